@@ -1,0 +1,44 @@
+#pragma once
+// What the sizing run needs of the window's controls, as plain interfaces, so
+// that code which computes never sees the toolkit. The Qt classes in
+// qt_controls.h implement them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// Colours in the forms encoding: 0x00BBGGRR, or a system colour when the high
+// bit is set (its index in the low byte).
+using Color = std::uint32_t;
+inline constexpr Color kSystemScrollBars = 0x80000000u;
+inline constexpr Color kSystemWindowBackground = 0x80000005u;
+inline constexpr Color kRed = 0x000000FFu;
+
+class TextField {
+public:
+    virtual ~TextField() = default;
+    virtual std::string text() const = 0;
+    // Runs the change handler before returning when the text changes.
+    virtual void setText(std::string_view text) = 0;
+    // Reads back exactly what was written.
+    virtual Color backColor() const = 0;
+    virtual void setBackColor(Color color) = 0;
+};
+
+class OptionChoice {
+public:
+    virtual ~OptionChoice() = default;
+    // Index of the selected button, -1 when none is.
+    virtual int selected() const = 0;
+};
+
+class ListText {
+public:
+    virtual ~ListText() = default;
+    // The selected entry's text; empty when no entry is selected.
+    virtual std::string text() const = 0;
+};
+
+} // namespace rt

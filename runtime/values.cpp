@@ -1,0 +1,189 @@
+#include "runtime/values.h"
+
+#include "runtime/errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace rt {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text stripped of blanks and of a leading '+', ready for from_chars, with
+// the decimal order of magnitude of its value (to tell an overflow from an
+// underflow when from_chars gives up). Empty when the text breaks the grammar.
+struct Scanned {
+    std::string_view number;
+    long magnitude = 0;
+    bool zero = true;
+};
+
+std::optional<Scanned> scan(std::string_view text)
+{
+    std::size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b])) ++b;
+    while (e > b && isBlank(text[e - 1])) --e;
+    std::string_view s = text.substr(b, e - b);
+
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t start = (i == 1 && s[0] == '+') ? 1 : 0;
+
+    long digitsBeforePoint = 0;
+    long leadingZerosAfterPoint = 0;
+    bool seenPoint = false, anyDigit = false, nonZero = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (isDigit(c)) {
+            anyDigit = true;
+            if (c != '0') nonZero = true;
+            if (!seenPoint) {
+                if (nonZero) ++digitsBeforePoint;
+            } else if (!nonZero) {
+                ++leadingZerosAfterPoint;
+            }
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+
+    long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+        if (i == s.size() || !isDigit(s[i])) return std::nullopt;
+        for (; i < s.size() && isDigit(s[i]); ++i) {
+            if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+        }
+        if (negative) exponent = -exponent;
+    }
+    if (i != s.size()) return std::nullopt;
+
+    Scanned r;
+    r.number = s.substr(start);
+    r.zero = !nonZero;
+    r.magnitude = exponent + (digitsBeforePoint > 0 ? digitsBeforePoint : -leadingZerosAfterPoint);
+    return r;
+}
+
+template <typename T>
+std::optional<T> convert(const Scanned& s)
+{
+    if (s.zero) return s.number.front() == '-' ? -T(0) : T(0);
+    T value{};
+    const auto [end, ec] = std::from_chars(s.number.data(), s.number.data() + s.number.size(), value);
+    if (ec == std::errc() && end == s.number.data() + s.number.size()) return value;
+    if (ec == std::errc::result_out_of_range && s.magnitude <= 0) {
+        return s.number.front() == '-' ? -T(0) : T(0);  // underflow
+    }
+    return std::nullopt;  // overflow
+}
+
+} // namespace
+
+std::optional<double> parseNumber(std::string_view text)
+{
+    const auto s = scan(text);
+    if (!s) return std::nullopt;
+    return convert<double>(*s);
+}
+
+bool isNumeric(std::string_view text) { return parseNumber(text).has_value(); }
+
+double toDouble(std::string_view text)
+{
+    const auto v = parseNumber(text);
+    if (!v) throw RuntimeError(ErrorCode::TypeMismatch);
+    return *v;
+}
+
+float toSingle(std::string_view text)
+{
+    const auto s = scan(text);
+    if (!s) throw RuntimeError(ErrorCode::TypeMismatch);
+    const auto d = convert<double>(*s);
+    if (!d) throw RuntimeError(ErrorCode::TypeMismatch);
+    if (const auto f = convert<float>(*s)) return *f;
+    // from_chars<float> gives up on subnormal results too; those round from the
+    // double, everything else is beyond the single range.
+    if (std::fabs(*d) < 1.0) return static_cast<float>(*d);
+    throw RuntimeError(ErrorCode::Overflow);
+}
+
+std::string singleToText(float value)
+{
+    if (value == 0.0f) return "0";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    std::string s(buf);
+    const auto e = s.find('e');
+    if (e == std::string::npos) return s;
+    // "1.234568e+07" -> "1.234568E+07"
+    s[e] = 'E';
+    return s;
+}
+
+std::string int16ToText(std::int16_t value) { return std::to_string(value); }
+
+std::string formatFixed2(float value)
+{
+    // A single times 100 is exact in double (24 + 7 bits < 53), so the halfway
+    // test below looks at the exact binary value, not at a rounded product.
+    const double hundredths = static_cast<double>(value) * 100.0;
+    const double whole = std::floor(std::fabs(hundredths));
+    const double fraction = std::fabs(hundredths) - whole;
+    const double rounded = fraction >= 0.5 ? whole + 1.0 : whole;
+
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.0f", rounded);
+    std::string d(digits);
+    if (d.size() < 3) d.insert(0, 3 - d.size(), '0');
+    d.insert(d.size() - 2, 1, '.');
+    if (value < 0.0f && rounded != 0.0) d.insert(0, 1, '-');
+    return d;
+}
+
+std::string trim(std::string_view text)
+{
+    std::size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    return std::string(text.substr(b, e - b));
+}
+
+float single(double value)
+{
+    if (std::isnan(value)) throw RuntimeError(ErrorCode::InvalidOperation);
+    // A value a little above the largest single still rounds down to it; only a
+    // result that rounds to infinity is an overflow.
+    const float f = static_cast<float>(value);
+    if (std::isinf(f)) throw RuntimeError(ErrorCode::Overflow);
+    return f;
+}
+
+double divide(double dividend, double divisor)
+{
+    if (divisor == 0.0) {
+        throw RuntimeError(dividend == 0.0 || std::isnan(dividend) ? ErrorCode::InvalidOperation
+                                                                   : ErrorCode::DivisionByZero);
+    }
+    return dividend / divisor;
+}
+
+double squareRoot(double value)
+{
+    if (value < 0.0 || std::isnan(value)) throw RuntimeError(ErrorCode::InvalidOperation);
+    return std::sqrt(value);
+}
+
+double power(double base, double exponent) { return std::pow(base, exponent); }
+
+} // namespace rt

@@ -1,0 +1,55 @@
+#pragma once
+// Value services: the one text-to-number conversion that every numeric test
+// and every read of an input box goes through, the number-to-text forms the
+// results are shown in, and the float status test that turns a bad double
+// result into a typed run-time error. Plain C++, locale-independent.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// The accepted number grammar: optional blanks (space, tab) around, an optional
+// sign, decimal digits with at most one full stop and at least one digit, an
+// optional exponent (e or E, optional sign, digits). Nothing else: no grouping
+// separators, no hex, no inf/nan. A value too large for a double is not a number;
+// one too small becomes 0.
+std::optional<double> parseNumber(std::string_view text);
+
+bool isNumeric(std::string_view text);
+
+// Both raise TypeMismatch for a text that is not numeric; toSingle raises
+// Overflow for a value beyond the single-precision range.
+double toDouble(std::string_view text);
+float toSingle(std::string_view text);
+
+// Single to text: at most seven significant digits, no trailing zeros, no point
+// for a whole number, "0.25" below 1; E notation outside 1e-4 .. 1e7.
+std::string singleToText(float value);
+
+std::string int16ToText(std::int16_t value);
+
+// The patterns "0.00" and "###0.00", which give the same text: at least one
+// integer digit, exactly two decimals, no grouping, a minus sign before a
+// negative value. Rounds the exact binary value to the nearest hundredth; an
+// exactly halfway value rounds away from zero.
+std::string formatFixed2(float value);
+
+// Removes leading and trailing blanks (U+0020).
+std::string trim(std::string_view text);
+
+// Exact comparison, code unit by code unit.
+inline bool textEquals(std::string_view a, std::string_view b) { return a == b; }
+
+// The float status test. Every formula computes in double and hands its result
+// to single(), which rounds it once and raises InvalidOperation for a NaN and
+// Overflow for a value beyond the single range. divide() and squareRoot() raise
+// before the fault can turn into an infinity or a NaN.
+float single(double value);
+double divide(double dividend, double divisor);
+double squareRoot(double value);
+double power(double base, double exponent);
+
+} // namespace rt
