@@ -1,0 +1,33 @@
+#pragma once
+// One result line per schedule row, as CSV or as a JSON object.
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+struct RowResult {
+    std::string tag, status, flow, kv, kv_standard, dn, dp_actual, dp_unit, valve_body, actuator, message;
+};
+
+inline constexpr std::array<std::string_view, 11> kOutputColumns = {
+    "tag", "status", "flow", "kv", "kv_standard", "dn", "dp_actual", "dp_unit", "valve_body", "actuator", "message"};
+
+enum class Format { Csv, Json };
+
+class ResultWriter {
+public:
+    ResultWriter(std::ostream& out, Format format) : m_out(out), m_format(format) {}
+    // The CSV header line; nothing for JSON.
+    void header();
+    void write(const RowResult& row);
+
+private:
+    std::ostream& m_out;
+    Format m_format;
+    std::string m_line;
+};
+
+} // namespace batch

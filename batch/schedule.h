@@ -1,0 +1,56 @@
+#pragma once
+// A valve schedule: the header of a schedule CSV and the meaning of each row,
+// as the entries a user would make in the window.
+
+#include "engine/types.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace batch {
+
+enum class Column { Tag, Medium, Type, Method, Flow, Dp, Load, Dt, FlowUnit, DpUnit, LoadUnit };
+inline constexpr std::size_t kColumnCount = 11;
+
+// Which field of a record holds which column; built from the header line.
+class Header {
+public:
+    // Empty with a message on an unknown or repeated column name.
+    static std::variant<Header, std::string> parse(const std::vector<std::string>& names);
+
+    std::size_t size() const { return m_size; }
+    // The field of a record for a column, or nullopt when the schedule has no such column.
+    std::optional<std::size_t> field(Column c) const { return m_fields[static_cast<std::size_t>(c)]; }
+
+private:
+    std::array<std::optional<std::size_t>, kColumnCount> m_fields{};
+    std::size_t m_size = 0;
+};
+
+// One row as window entries. Unit indices are into the window's lists; the
+// flow unit indexes cboUnits(3) for steam, cboUnits(0) for water.
+struct Entries {
+    std::string tag;
+    engine::Medium medium = engine::Medium::Water;
+    engine::ValveType type = engine::ValveType::TwoWay;
+    engine::SizingMethod method = engine::SizingMethod::ByFlow;
+    std::string flow;
+    std::string dp = "5.5";
+    std::string load;
+    std::string dt = "5";
+    int flowUnit = 0;
+    int dpUnit = 0;
+    int loadUnit = 0;
+};
+
+struct InvalidRow {
+    std::string tag;
+    std::string message;
+};
+
+std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields);
+
+} // namespace batch
