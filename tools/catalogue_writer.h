@@ -1,0 +1,48 @@
+#pragma once
+// Writing a catalogue file: the whole file is written under a temporary name
+// in the target folder and renamed into place only when it is complete, so a
+// failed or interrupted build leaves no file behind and never a partial one.
+
+#include "tools/catalogue_rows.h"
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+// The table the lookup reads. 类型 compares without trailing blanks because the
+// lookup's quoted type name ends in one; kv is a number, so that kv=6.3
+// matches however the number was written.
+inline constexpr std::string_view kCatalogueSchema =
+    "CREATE TABLE valve ("
+    "类型 TEXT COLLATE RTRIM NOT NULL, "
+    "kv REAL NOT NULL, "
+    "阀门编号 TEXT, "
+    "驱动器编号 TEXT);"
+    "CREATE INDEX valve_type_kv ON valve (类型, kv);";
+
+class BuildError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class BuildInterrupted : public BuildError {
+public:
+    BuildInterrupted() : BuildError("interrupted; nothing was written") {}
+};
+
+struct BuildOptions {
+    bool force = false;  // replace a file that is already there
+    // Asked between rows; true abandons the build (BuildInterrupted).
+    std::function<bool()> interrupted = [] { return false; };
+};
+
+// Throws BuildError when the target exists (without force) or anything fails;
+// the target is then as it was before.
+void writeCatalogue(const std::vector<CatalogueRow>& rows, const std::filesystem::path& target,
+                    const BuildOptions& options);
+
+} // namespace tools

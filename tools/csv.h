@@ -1,0 +1,45 @@
+#pragma once
+// The CSV that spreadsheets export: fields separated by commas, records by
+// CRLF, LF or CR, fields in double quotes where they hold a comma, a quote
+// (doubled) or a line break, and an optional UTF-8 byte order mark.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+struct CsvRecord {
+    std::size_t line = 0;  // the line the record begins on, from 1
+    std::vector<std::string> fields;
+};
+
+// A line of the text that cannot be read, or (for the catalogue's checks)
+// cannot be used.
+class BadLine : public std::runtime_error {
+public:
+    BadLine(std::size_t line, const std::string& message) : std::runtime_error(message), m_line(line) {}
+    std::size_t line() const { return m_line; }
+
+private:
+    std::size_t m_line;
+};
+
+// All records of the text; an empty line is no record. Throws BadLine for
+// text that is not UTF-8, a quote inside an unquoted field, text after a
+// closing quote, or a quote never closed.
+std::vector<CsvRecord> parseCsv(std::string_view text);
+
+// One field as CSV: quoted when it holds a comma, a quote, a line break or
+// nothing at all, so that an empty text is told from a missing value.
+std::string csvField(std::string_view field);
+
+// One record as a line ending in LF.
+std::string csvLine(const std::vector<std::string>& fields);
+
+// The line of the first byte that is not part of well-formed UTF-8, or 0.
+std::size_t firstBadUtf8Line(std::string_view text);
+
+} // namespace tools
