@@ -100,13 +100,27 @@ OptionGroup::OptionGroup(QObject* parent) : m_group(new QButtonGroup(parent))
 {
     m_group->setExclusive(true);
     QObject::connect(m_group, &QButtonGroup::idToggled, m_group, [this](int id, bool checked) {
-        if (checked && m_handler) m_handler(id);
+        if (!checked) return;
+        keepTabOnSelected();
+        if (m_handler) m_handler(id);
     });
+}
+
+void OptionGroup::keepTabOnSelected()
+{
+    // Tab enters the group at its selected button; the arrow keys move
+    // within. Qt by itself enters at the button that last had the focus.
+    for (QAbstractButton* b : m_group->buttons()) {
+        const Qt::FocusPolicy policy = b->focusPolicy();
+        b->setFocusPolicy(b->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                         : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
 }
 
 QRadioButton* OptionGroup::add(int index, QRadioButton* button)
 {
     m_group->addButton(button, index);
+    if (m_group->checkedButton()) keepTabOnSelected();
     return button;
 }
 

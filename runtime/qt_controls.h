@@ -2,8 +2,9 @@
 // Thin control classes over Qt widgets with the behaviour the window's logic
 // relies on: a background colour that reads back exactly as written, change
 // handlers that run inside a write from code, option groups whose handler runs
-// whenever the selection changes (by click, arrow key or code), lists that hold
-// no selection until one is picked, and labels that size themselves.
+// whenever the selection changes (by click, arrow key or code) and that Tab
+// enters at the selected button, lists that hold no selection until one is
+// picked, and labels that size themselves.
 
 #include "runtime/controls.h"
 
@@ -77,6 +78,8 @@ public:
     void onClick(std::function<void(int index)> handler);
 
 private:
+    void keepTabOnSelected();
+
     QButtonGroup* m_group;
     std::function<void(int)> m_handler;
 };

@@ -1,0 +1,10 @@
+#pragma once
+// The window's own 16 × 16 icon: a two-way valve with its actuator.
+
+#include <QIcon>
+
+namespace window {
+
+QIcon valveIcon();
+
+} // namespace window

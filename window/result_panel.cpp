@@ -1,0 +1,27 @@
+// The result panel: the figures of the finished run, the pressure unit right
+// behind the pressure figure, and the models the catalogue lists.
+
+#include "window/form2.h"
+
+#include "window/result_texts.h"
+
+#include <QGroupBox>
+
+namespace window {
+
+void Form2::display()
+{
+    const ResultTexts texts = resultTexts(m_state, m_cboUnits[1], m_optValvetype, m_catalogue);
+    m_Label6_4.setCaption(texts.nominalDiameter);
+    m_Label6_5.setCaption(texts.standardKv);
+    m_Label6_6.setCaption(texts.actualPressure);
+    // The unit starts where the number, at its new width, ends.
+    m_Label6_8.setLeft(m_Label6_6.left() + m_Label6_6.width());
+    m_Label6_8.setCaption(texts.pressureUnit);
+    m_Label8[1].setCaption(texts.models.valveBodyModel);
+    m_Label8[3].setCaption(texts.models.actuatorModel);
+    // Shown also after a failed lookup: the models then read "无".
+    m_fraRuslt->setVisible(true);
+}
+
+} // namespace window

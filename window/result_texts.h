@@ -1,0 +1,28 @@
+#pragma once
+// What the result panel shows for a finished run, as texts: shared by the
+// window's display and by the batch front end, so both show the same figures.
+
+#include "catalogue/catalogue.h"
+#include "engine/types.h"
+#include "runtime/controls.h"
+
+#include <string>
+
+namespace window {
+
+struct ResultTexts {
+    std::string nominalDiameter;  // Label6(4)
+    std::string standardKv;       // Label6(5)
+    std::string actualPressure;   // Label6(6)
+    std::string pressureUnit;     // Label6(8)
+    catalogue::Models models;     // Label8(1), Label8(3)
+};
+
+// The catalogue's name of the selected valve type: "二通阀", "三通混合阀",
+// "三通分流阀", or empty when no button is set.
+std::string valveTypeName(const rt::OptionChoice& optValvetype);
+
+ResultTexts resultTexts(const engine::SizingState& state, const rt::ListText& pressureUnits,
+                        const rt::OptionChoice& optValvetype, catalogue::Catalogue& catalogue);
+
+} // namespace window
