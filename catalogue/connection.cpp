@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 namespace catalogue {
@@ -64,6 +65,18 @@ bool onlyBlanks(const char* text)
     return true;
 }
 
+// A database in write-ahead-log mode cannot be read without creating its -wal
+// and -shm files beside it, and the catalogue's folder is never written.
+bool inWalMode(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() != static_cast<std::streamsize>(sizeof header)) return false;
+    if (std::memcmp(header, "SQLite format 3", 16) != 0) return false;
+    return header[18] == 2 || header[19] == 2;
+}
+
 } // namespace
 
 std::optional<FileIdentity> identify(const std::filesystem::path& file)
@@ -89,6 +102,7 @@ std::unique_ptr<ReadOnlyConnection> ReadOnlyConnection::open(const std::filesyst
     if (file.empty()) return fail("no catalogue file named");
     const std::optional<FileIdentity> identity = identify(file);
     if (!identity) return fail(std::strerror(errno));
+    if (inWalMode(file)) return fail("the catalogue is in write-ahead-log mode");
 
     // An absolute name never begins with "file:", so it is never read as a URI.
     std::error_code ec;

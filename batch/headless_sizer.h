@@ -1,0 +1,23 @@
+#pragma once
+// Sizes schedule rows with the window's own sizing run and result texts, on
+// plain controls instead of widgets: each row starts as a freshly opened window
+// with the row's entries made.
+
+#include "batch/output.h"
+#include "batch/schedule.h"
+#include "catalogue/catalogue.h"
+
+namespace batch {
+
+class HeadlessSizer {
+public:
+    explicit HeadlessSizer(catalogue::Catalogue& catalogue) : m_catalogue(catalogue) {}
+
+    RowResult size(const Entries& entries);
+    static RowResult invalid(const InvalidRow& row);
+
+private:
+    catalogue::Catalogue& m_catalogue;
+};
+
+} // namespace batch

@@ -1,0 +1,120 @@
+// kelbrin-batch: sizes every row of a valve schedule with the window's own
+// code, headless, and writes one result line per row.
+
+#include "batch/batch_run.h"
+#include "catalogue/catalogue.h"
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: kelbrin-batch [--json] [--catalogue FILE] [INPUT.csv]
+
+Sizes every row of a valve schedule exactly as the Kelbrin window does and
+writes one result line per row, in input order, to standard output. The
+schedule is a UTF-8 CSV file (RFC 4180: quoted fields, doubled quotes, LF or
+CRLF, an optional byte-order mark) read from INPUT.csv, or from standard input
+when INPUT.csv is missing or "-".
+
+Input columns (first line; any order; each optional; unknown names are an error):
+  tag        free text, copied to the output
+  medium     water | steam                    (or 冷/热水, 蒸汽)         default water
+  type       two-way | three-way-mixing | three-way-diverting
+                                              (or 二通阀, 三通混合阀, 三通分流阀) default two-way
+  method     flow | load                      (or 根据流量计算, 根据冷/热量计算) default flow
+  flow, dp, load, dt
+             the texts as typed into the window's boxes; defaults "", "5.5", "", "5"
+  flow_unit  water: m3/h | l/s | l/m | gpm; steam: kg/h | kg/m | kg/s | lb/h
+  dp_unit    psi | kg/cm2 | kPa | bar
+  load_unit  kw | kcal/h
+             a unit is its list entry text or the symbol in its parentheses;
+             default: the first entry of the list. Blank choice cells take the default.
+
+Output columns:
+  tag,status,flow,kv,kv_standard,dn,dp_actual,dp_unit,valve_body,actuator,message
+  status ok        the texts the window shows after 计算 (flow: the flow box, for a
+                   by-load row the derived flow; kv: 计算Kv; kv_standard: 阀Kv;
+                   dn: 阀径(mm); dp_actual and dp_unit: 实际压差 and its unit;
+                   valve_body and actuator: the catalogue models, 无 when none)
+  status rejected  a box was marked red; message names the fields (e.g. flow;dp)
+  status error     the run stopped on a run-time error; message says which
+                   (overflow, division by zero, ...)
+  status invalid   the row asks for something the window cannot do; message
+                   names the column; the run goes on with the next row
+
+Options:
+  --json            one JSON object per line with the same keys instead of CSV
+  --catalogue FILE  the valve catalogue to read models from (default: the
+                    program's own, share/valve/Valve.mdb beside its bin/)
+  -h, --help        this text
+
+Exit status: 0 when the input was read to its end (whatever the row statuses);
+2 when it cannot be (no header, an unknown column, a malformed CSV line, invalid
+UTF-8), with a message naming the line; 1 when the input cannot be opened or
+read, or the output cannot be written.
+)";
+
+int usageError(const std::string& message)
+{
+    std::cerr << "kelbrin-batch: " << message << "\nTry 'kelbrin-batch --help'.\n";
+    return batch::kExitInput;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool json = false;
+    std::optional<std::string> cataloguePath;
+    std::optional<std::string> input;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            return batch::kExitOk;
+        }
+        if (arg == "--json") {
+            json = true;
+        } else if (arg == "--catalogue") {
+            if (++i == argc) return usageError("--catalogue needs a file");
+            cataloguePath = argv[i];
+        } else if (arg.rfind("--catalogue=", 0) == 0) {
+            cataloguePath = arg.substr(std::strlen("--catalogue="));
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usageError("unknown option " + arg);
+        } else if (input) {
+            return usageError("one input file at most");
+        } else {
+            input = arg;
+        }
+    }
+
+    // A closed pipe is an unwritable output, told by the exit status.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::ifstream file;
+    if (input && *input != "-") {
+        file.open(*input, std::ios::binary);
+        if (!file) {
+            std::cerr << "kelbrin-batch: cannot open " << *input << ": " << std::strerror(errno) << '\n';
+            return batch::kExitIo;
+        }
+    }
+    std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
+
+    catalogue::Catalogue catalogue(cataloguePath ? std::filesystem::path(*cataloguePath)
+                                                 : catalogue::Catalogue::defaultPath());
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(catalogue.file(), ec)) {
+        std::cerr << "kelbrin-batch: no catalogue at " << catalogue.file().string()
+                  << "; valve_body and actuator will read 无\n";
+    }
+
+    std::ios::sync_with_stdio(false);
+    return batch::runSchedule(in, std::cout, std::cerr, json ? batch::Format::Json : batch::Format::Csv, catalogue);
+}

@@ -1,0 +1,122 @@
+// The catalogue file is only ever read: a burst of lookups leaves its bytes,
+// its modification time and its folder as they were, also while another
+// process has the file open in a read transaction.
+
+#include "catalogue/catalogue.h"
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesOf(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> namesIn(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+class CatalogueUntouched : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("kelbrin-untouched-" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        m_file = m_dir / "Valve.mdb";
+        fs::copy_file(KELBRIN_SAMPLE_CATALOGUE, m_file, fs::copy_options::overwrite_existing);
+        // An old modification time, so a write in the same second would still show.
+        fs::last_write_time(m_file, fs::last_write_time(m_file) - std::chrono::hours(24));
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    void burstOfLookups()
+    {
+        catalogue::Catalogue c(m_file);
+        for (int i = 0; i < 500; ++i) {
+            const auto m = c.lookupModels(catalogue::kTypeNames[static_cast<std::size_t>(i % 3)], i % 2 ? 6.3f : 350.0f);
+            ASSERT_NE(m.valveBodyModel, catalogue::kNone);
+        }
+    }
+
+    fs::path m_dir, m_file;
+};
+
+TEST_F(CatalogueUntouched, ByABurstOfLookups)
+{
+    const auto bytes = bytesOf(m_file);
+    const auto mtime = fs::last_write_time(m_file);
+    const auto names = namesIn(m_dir);
+    burstOfLookups();
+    EXPECT_EQ(bytesOf(m_file), bytes);
+    EXPECT_EQ(fs::last_write_time(m_file), mtime);
+    EXPECT_EQ(namesIn(m_dir), names);
+}
+
+TEST_F(CatalogueUntouched, WhileAnotherProcessHoldsItOpen)
+{
+    const auto bytes = bytesOf(m_file);
+    const auto mtime = fs::last_write_time(m_file);
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other program: it holds a shared lock in an open read transaction.
+        sqlite3* db = nullptr;
+        int ok = sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                 sqlite3_exec(db, "BEGIN; SELECT count(*) FROM valve;", nullptr, nullptr, nullptr) == SQLITE_OK;
+        char c = ok ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(2);
+        if (read(release[0], &c, 1) < 0) _exit(2);
+        sqlite3_close(db);
+        _exit(ok ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    burstOfLookups();
+    EXPECT_EQ(write(release[1], "x", 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+    EXPECT_EQ(bytesOf(m_file), bytes);
+    EXPECT_EQ(fs::last_write_time(m_file), mtime);
+}
+
+TEST_F(CatalogueUntouched, AWriteAheadLogCatalogueIsNotReadRatherThanWrittenBeside)
+{
+    // Reading such a file would create its -wal and -shm files in the folder.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto names = namesIn(m_dir);
+    ASSERT_EQ(names, std::set<std::string>{"Valve.mdb"});
+    catalogue::Catalogue c(m_file);
+    const auto m = c.lookupModels("二通阀", 6.3f);
+    EXPECT_EQ(m.valveBodyModel, catalogue::kNone);
+    EXPECT_EQ(m.actuatorModel, catalogue::kNone);
+    EXPECT_EQ(namesIn(m_dir), names);
+}
+
+} // namespace

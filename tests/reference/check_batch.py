@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Checks kelbrin-batch against an independent computation of the sizing
+rules, written from the rules themselves in Python (single precision by
+struct packing, exact decimal rounding), on thousands of random schedule rows.
+
+usage: check_batch.py KELBRIN_BATCH [ROWS] [SEED]
+"""
+import math
+import random
+import struct
+import subprocess
+import sys
+import csv
+import io
+from decimal import Decimal, ROUND_HALF_UP
+
+
+def f32(x):
+    return struct.unpack('f', struct.pack('f', x))[0]
+
+
+def fixed2(x):
+    q = Decimal(x).quantize(Decimal('0.01'), rounding=ROUND_HALF_UP)
+    s = f"{q:.2f}"
+    return s[1:] if s.startswith('-') and q == 0 else s
+
+
+def single_text(x):
+    if x == 0:
+        return "0"
+    s = f"{x:.7g}"
+    return s.replace('e', 'E')
+
+
+SERIES = [0.25, 0.4, 0.63, 1, 1.6, 2.5, 4, 6.3, 10, 16, 25, 40, 63, 100, 160, 250, 350]
+DN = [15, 15, 15, 15, 15, 15, 15, 20, 25, 32, 40, 50, 65, 80, 100, 125, 150]
+FLOW = {'m3/h': 1.0, 'l/s': 3.6, 'l/m': 0.06, 'gpm': 0.227}
+PRESSURE = {'psi': 1.0, 'kg/cm2': 14.2233, 'kPa': 0.14504, 'bar': 14.5038}
+PRESSURE_TEXT = {'psi': '磅/平方英寸 (psi)', 'kg/cm2': '公斤/平方厘米(kg/cm2)', 'kPa': '千帕 (kPa)', 'bar': '巴 (bar)'}
+LOAD = {'kw': 1.0, 'kcal/h': 0.001163}
+STEAM = {'kg/h': (2.2046, 1.0), 'kg/m': (2.2046, 60.0), 'kg/s': (2.2046, 3600.0), 'lb/h': (1.0, 1.0)}
+
+
+def bracket(v):
+    if v < 0.25:
+        return f32(0.25), f32(0.25)
+    for i in range(15):
+        if SERIES[i] <= v < SERIES[i + 1]:
+            return f32(SERIES[i]), f32(SERIES[i + 1])
+    if v <= 350:
+        return 250.0, 350.0
+    return 350.0, 350.0
+
+
+def dn(kv):
+    return next(DN[i] for i, s in enumerate(SERIES) if kv == f32(s))
+
+
+def water(flow_text, fu, dp_text, pu):
+    flow = f32(f32(float(flow_text)) * FLOW[fu])
+    p = f32(f32(float(dp_text)) * PRESSURE[pu])
+    kv_text = fixed2(f32((flow * 4.41) / (math.sqrt(p) * 1.17)))
+    lo, hi = bracket(float(kv_text))
+    p_lo = f32(((flow * 4.41) / (lo * 1.17)) ** 2.0)
+    p_hi = f32(((flow * 4.41) / (hi * 1.17)) ** 2.0)
+    kv, drop = (hi, p_hi) if f32(p_lo - p * 0.02) > p else (lo, p_lo)
+    return kv_text, kv, drop
+
+
+def steam(flow_text, fu, dp_text, pu):
+    a, b = STEAM[fu]
+    flow = f32(f32(float(flow_text)) * a * b)
+    p = f32(f32(float(dp_text)) * PRESSURE[pu])
+    c = 1.76 * 1.17
+    kv_text = fixed2(f32(flow / ((p + 14.7) * c)))
+    lo, hi = bracket(float(kv_text))
+    p_lo = f32(flow / (lo * c) - 14.7)
+    p_hi = f32(flow / (hi * c) - 14.7)
+    b_ = (p_lo + 14.7) * 0.45 - (p + 14.7) * (0.45 * 0.02)
+    a_ = (p + 14.7) * 0.45
+    if a_ >= b_:
+        return kv_text, lo, f32((p_lo + 14.7) * 0.45)
+    return kv_text, hi, f32((p_hi + 14.7) * 0.45)
+
+
+def expected(row):
+    """The status and the six figures the window shows, or None for a row the
+    generator should not have made."""
+    medium, method, fu, pu = row['medium'], row['method'], row['flow_unit'], row['dp_unit']
+    flow_text = row['flow']
+    boxes = ['load', 'dt', 'dp'] if method == 'load' else ['flow', 'dp']
+    red = [b for b in boxes if float(row[b]) <= 0]
+    if red:
+        return 'rejected', ';'.join(red)
+    if medium == 'steam':
+        kv_text, kv, drop = steam(flow_text, fu, row['dp'], pu)
+    else:
+        if method == 'load':
+            load = f32(f32(float(row['load'])) * LOAD[row['load_unit']])
+            flow = f32((load * 3.6) / (f32(float(row['dt'])) * 4.18))
+            flow_text = fixed2(f32(flow / FLOW[fu]))
+        kv_text, kv, drop = water(flow_text, fu, row['dp'], pu)
+    return 'ok', [flow_text, kv_text, single_text(kv), str(dn(kv)), fixed2(f32(drop / PRESSURE[pu])), PRESSURE_TEXT[pu]]
+
+
+def number(rng):
+    kind = rng.random()
+    if kind < 0.02:
+        return rng.choice(['0', '-3', '0.000'])
+    if kind < 0.6:
+        return f"{rng.uniform(0.01, 500):.{rng.randint(0, 4)}f}"
+    if kind < 0.8:
+        return f"{rng.uniform(1, 9):.2f}e{rng.randint(-1, 3)}"
+    return str(rng.randint(1, 2000))
+
+
+def rows(n, seed):
+    rng = random.Random(seed)
+    for i in range(n):
+        medium = 'steam' if rng.random() < 0.3 else 'water'
+        method = 'load' if medium == 'water' and rng.random() < 0.4 else 'flow'
+        yield {
+            'tag': f"R{i}", 'medium': medium, 'method': method,
+            'type': 'two-way' if medium == 'steam' else rng.choice(['two-way', 'three-way-mixing', 'three-way-diverting']),
+            'flow': number(rng), 'dp': number(rng), 'load': number(rng), 'dt': f"{rng.uniform(1, 30):.1f}",
+            'flow_unit': rng.choice(list(STEAM if medium == 'steam' else FLOW)),
+            'dp_unit': rng.choice(list(PRESSURE)), 'load_unit': rng.choice(list(LOAD)),
+        }
+
+
+def main():
+    binary = sys.argv[1]
+    n = int(sys.argv[2]) if len(sys.argv) > 2 else 5000
+    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 2026
+    cases = list(rows(n, seed))
+    columns = ['tag', 'medium', 'type', 'method', 'flow', 'dp', 'load', 'dt', 'flow_unit', 'dp_unit', 'load_unit']
+    schedule = io.StringIO()
+    writer = csv.DictWriter(schedule, fieldnames=columns, lineterminator='\n')
+    writer.writeheader()
+    writer.writerows(cases)
+    done = subprocess.run([binary, '--catalogue', '/nonexistent/Valve.mdb'], input=schedule.getvalue().encode(),
+                          capture_output=True, check=False)
+    if done.returncode != 0:
+        print(done.stderr.decode(), file=sys.stderr)
+        return 1
+    results = list(csv.DictReader(io.StringIO(done.stdout.decode())))
+    if len(results) != len(cases):
+        print(f"{len(results)} results for {len(cases)} rows", file=sys.stderr)
+        return 1
+    keys = ['flow', 'kv', 'kv_standard', 'dn', 'dp_actual', 'dp_unit']
+    bad = 0
+    for case, got in zip(cases, results):
+        status, want = expected(case)
+        have = [got[k] for k in keys] if status == 'ok' else got['message']
+        if got['status'] != status or have != want:
+            bad += 1
+            if bad <= 10:
+                print(f"{case}\n  want {want}\n  have {got['status']} {have} {got['message']}", file=sys.stderr)
+    print(f"{len(cases) - bad} of {len(cases)} rows agree")
+    return 1 if bad else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
