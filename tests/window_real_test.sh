@@ -30,10 +30,15 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Every X call has its own time limit and every wait a deadline, so the test
+# ends within about 30 s whatever happens.
+x() { timeout 5 "$@" 2>/dev/null; }
+
 # Xvfb picks a free display itself and writes its number when it is ready.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do
+deadline=$((SECONDS + 5))
+while [ $SECONDS -lt $deadline ]; do
   [ -s "$work/display" ] && break
   kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.1
@@ -46,9 +51,10 @@ app_pid=$!
 
 wid="$(timeout 10 xdotool search --sync --onlyvisible --name '^Kelbrin$' 2>/dev/null | head -n1)"
 [ -n "$wid" ] || { cat "$work/kelbrin.log"; fail "no window named Kelbrin within 10 s"; }
-[ "$(xdotool getwindowname "$wid")" = "Kelbrin" ] || fail "window title is '$(xdotool getwindowname "$wid")'"
+title="$(x xdotool getwindowname "$wid")"
+[ "$title" = "Kelbrin" ] || fail "window title is '$title'"
 
-info="$(xwininfo -id "$wid")"
+info="$(x xwininfo -id "$wid")"
 width="$(awk '/^ *Width:/ {print $2}' <<<"$info")"
 height="$(awk '/^ *Height:/ {print $2}' <<<"$info")"
 [ "$width" = 509 ] && [ "$height" = 457 ] || fail "client area is ${width}x${height}, not 509x457"
@@ -59,21 +65,22 @@ echo "window $wid: client area ${width}x${height} at $left,$top"
 
 # The result panel: fraRuslt at 24,312, 457 x 89 pixels of the client area.
 panel_colours() {
-  import -window "$wid" "$1" 2>/dev/null || return 1
-  convert "$1" -crop 457x89+24+312 +repage -format %k info:
+  x import -window "$wid" "$1" || return 1
+  x convert "$1" -crop 457x89+24+312 +repage -format %k info:
 }
 before="$(panel_colours "$work/before.png")" || fail "no screenshot of the window"
 [ "$before" = 1 ] || fail "the result panel's place is not plain background at start ($before colours)"
 
 # txtFlow has the focus at start; type a flow as a user does, then click 计算
 # (Command1 at 24,408, 105 x 33).
-xdotool windowfocus "$wid" 2>/dev/null
+x xdotool windowfocus "$wid"
 sleep 0.3
-xdotool type --delay 50 "4" 2>/dev/null
-xdotool mousemove --window "$wid" 76 424 click 1 2>/dev/null
+x xdotool type --delay 50 "4"
+x xdotool mousemove --window "$wid" 76 424 click 1
 
 after=1
-for _ in $(seq 50); do
+deadline=$((SECONDS + 5))
+while [ $SECONDS -lt $deadline ]; do
   after="$(panel_colours "$work/after.png")" || after=1
   [ "$after" -gt 20 ] && break
   sleep 0.1
@@ -84,8 +91,9 @@ cp "$work/after.png" "$shot"
 echo "result panel shown ($after colours); screenshot: $shot"
 
 # 取消 (Command2 at 168,408) unloads the window, and the program ends.
-xdotool mousemove --window "$wid" 220 424 click 1 2>/dev/null
-for _ in $(seq 50); do
+x xdotool mousemove --window "$wid" 220 424 click 1
+deadline=$((SECONDS + 5))
+while [ $SECONDS -lt $deadline ]; do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
 done
