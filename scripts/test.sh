@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
+# Installs what is missing, builds, and runs the whole test suite: the tests,
+# the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and a bounded run of every fuzz target (FUZZ_SECONDS each, 30 by default).
+# --quick runs the tests of the plain build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)"
+[ "${1:-}" = "--quick" ] && exit 0
+bash scripts/sanitize.sh
+bash scripts/fuzz.sh
