@@ -10,13 +10,13 @@
 #include "window/look.h"
 #include "window/icon.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QComboBox>
 
 #include <stdexcept>
 #include <string>
