@@ -20,13 +20,22 @@ done
 work="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 20); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null
+}
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$app_pid" ] && stop "$app_pid"
+  [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -34,8 +43,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 # ends within about 30 s whatever happens.
 x() { timeout 5 "$@" 2>/dev/null; }
 
-# Xvfb picks a free display itself and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number when it is ready;
+# it ends by itself once its last client has gone.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -terminate 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 deadline=$((SECONDS + 5))
 while [ $SECONDS -lt $deadline ]; do
@@ -46,6 +56,10 @@ done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "SKIP: Xvfb did not start"; exit $skip; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# In a sanitizer build: libxkbcommon-x11 hands strndup a buffer that ends
+# without a NUL within its length, which is allowed but trips ASan's strict
+# string check; that check is for our code, not the X libraries.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 QT_QPA_PLATFORM=xcb "$binary" >"$work/kelbrin.log" 2>&1 &
 app_pid=$!
 
