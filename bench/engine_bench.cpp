@@ -1,0 +1,124 @@
+// One sizing through the pure formulas, the way a run chains them after the
+// boxes are read: water by flow and steam. The floors are an empty loop and
+// one double division, so a figure reads as "so many divisions". The step_
+// benchmarks time the links of the water chain one by one, to show where a
+// sizing's time goes.
+
+#include "engine/formulas.h"
+#include "engine/kv_series.h"
+#include "engine/units.h"
+#include "runtime/values.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace {
+
+// The units of the entries; all but kg/h lie past the first entry of their
+// list, so the unit match walks the list as it does for most users.
+constexpr std::size_t kLitresPerSecond = 1;
+constexpr std::size_t kKiloPascal = 2;
+constexpr std::size_t kKilogramPerHour = 0;
+
+struct Result {
+    float valveKv;
+    float actual;
+    std::int16_t dn;
+};
+
+Result waterByFlow(const float& flow, const float& dp)
+{
+    const float flowM3h = engine::flowCMH(flow, engine::kFlowUnits[kLitresPerSecond]);
+    const float designPSI = engine::pressurePSI(dp, engine::kPressureUnits[kKiloPascal]);
+    const float kv = engine::calc_KV(designPSI, flowM3h);
+    float lower = 0;
+    float upper = 0;
+    engine::bracketKv(rt::toDouble(rt::formatFixed2(kv)), lower, upper);
+    const float pressureLower = engine::calc_DP(flowM3h, lower);
+    const float pressureUpper = engine::calc_DP(flowM3h, upper);
+    const bool takesUpper = engine::waterTakesUpper(pressureLower, designPSI);
+    Result r{takesUpper ? upper : lower, 0, 0};
+    r.actual = engine::pressureother(takesUpper ? pressureUpper : pressureLower,
+                                     engine::kPressureUnits[kKiloPascal]);
+    engine::nominalDiameter(r.valveKv, r.dn);
+    return r;
+}
+
+Result steam(const float& flow, const float& pressure)
+{
+    const float flowLbh = engine::zqflowLBH(flow, engine::kSteamFlowUnits[kKilogramPerHour]);
+    const float designPSI = engine::pressurePSI(pressure, engine::kPressureUnits[kKiloPascal]);
+    const float kv = engine::zqcalc_KV(designPSI, flowLbh);
+    float lower = 0;
+    float upper = 0;
+    engine::bracketKv(rt::toDouble(rt::formatFixed2(kv)), lower, upper);
+    const float pressureLower = engine::zqcalc_DP(flowLbh, lower);
+    const float pressureUpper = engine::zqcalc_DP(flowLbh, upper);
+    const bool takesUpper = engine::steamTakesUpper(pressureLower, designPSI);
+    Result r{takesUpper ? upper : lower, 0, 0};
+    r.actual = engine::pressureother(engine::steamDrop(takesUpper ? pressureUpper : pressureLower),
+                                     engine::kPressureUnits[kKiloPascal]);
+    engine::nominalDiameter(r.valveKv, r.dn);
+    return r;
+}
+
+// Times fn(args...), the arguments and the result kept opaque to the optimiser.
+template <typename Fn, typename... Args>
+void Call(benchmark::State& state, Fn fn, Args... args)
+{
+    for (auto _ : state) {
+        (benchmark::DoNotOptimize(args), ...);
+        auto result = fn(args...);
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+// --- floors --------------------------------------------------------------------
+
+void EmptyLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+    }
+}
+BENCHMARK(EmptyLoop);
+BENCHMARK_CAPTURE(Call, division, [](double dividend, double divisor) { return dividend / divisor; }, 17.64, 1.17);
+
+// --- whole sizings ---------------------------------------------------------------
+
+BENCHMARK_CAPTURE(Call, water_by_flow, waterByFlow, 1.1f, 30.0f);  // 1.1 l/s, 30 kPa
+BENCHMARK_CAPTURE(Call, steam, steam, 200.0f, 100.0f);             // 200 kg/h, 100 kPa
+
+// --- the water chain, step by step -------------------------------------------------
+
+BENCHMARK_CAPTURE(Call, step_flowCMH,
+                  [](const float& flow) { return engine::flowCMH(flow, engine::kFlowUnits[kLitresPerSecond]); },
+                  1.1f);
+BENCHMARK_CAPTURE(Call, step_calc_KV, engine::calc_KV, 4.35f, 3.96f);
+BENCHMARK_CAPTURE(Call, step_formatFixed2, rt::formatFixed2, 7.1647f);
+BENCHMARK_CAPTURE(Call, step_toDouble, [](const std::string& text) { return rt::toDouble(text); },
+                  std::string("7.16"));
+BENCHMARK_CAPTURE(
+    Call, step_bracketKv,
+    [](double v) {
+        std::pair<float, float> band{0, 0};
+        engine::bracketKv(v, band.first, band.second);
+        return band;
+    },
+    7.16);
+BENCHMARK_CAPTURE(Call, step_calc_DP, engine::calc_DP, 3.96f, 6.3f);
+BENCHMARK_CAPTURE(
+    Call, step_pressureother,
+    [](const float& psi) { return engine::pressureother(psi, engine::kPressureUnits[kKiloPascal]); }, 5.5f);
+BENCHMARK_CAPTURE(
+    Call, step_nominalDiameter,
+    [](float kv) {
+        std::int16_t dn = 0;
+        engine::nominalDiameter(kv, dn);
+        return dn;
+    },
+    10.0f);
+
+} // namespace

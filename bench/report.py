@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table (Markdown) from what bench/run.sh collected.
+
+usage: report.py RESULTS CALCULATE.json ENGINE.json
+
+RESULTS holds key=value lines: start-up samples as space-separated lists,
+batch runs as "seconds peak_kB". The two JSON files are Google Benchmark output.
+"""
+
+import json
+import os
+import platform
+import statistics
+import sys
+
+MIB = 1024  # ru_maxrss and GNU time give KiB
+
+
+def read_results(path):
+    values = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.rstrip("\n").partition("=")
+            values[key] = value
+    return values
+
+
+def numbers(text):
+    return [float(x) for x in text.split()]
+
+
+def benchmarks(path):
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    by_name = {}
+    for b in data["benchmarks"]:
+        if b.get("error_occurred"):
+            sys.exit(f"report.py: {b['name']}: {b.get('error_message')}")
+        by_name[b["name"]] = b
+    return by_name
+
+
+def machine():
+    model = "unknown"
+    with open("/proc/cpuinfo", encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    mem_kib = 0
+    with open("/proc/meminfo", encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("MemTotal:"):
+                mem_kib = int(line.split()[1])
+    return f"{os.cpu_count()} CPUs (nproc {len(os.sched_getaffinity(0))}), {model}, " \
+           f"{mem_kib / MIB / 1024:.1f} GiB RAM, Linux {platform.release()}"
+
+
+def verdict(ok):
+    return "yes" if ok else "**no**"
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__.strip().splitlines()[2])
+    r = read_results(sys.argv[1])
+    calc = benchmarks(sys.argv[2])
+    engine = benchmarks(sys.argv[3])
+    rows = []
+
+    # Start-up
+    ms = {p: numbers(r[f"startup_{p}_ms"]) for p in ("floor", "text", "kelbrin")}
+    kb = {p: numbers(r[f"startup_{p}_kb"]) for p in ("floor", "text", "kelbrin")}
+    med_ms = {p: statistics.median(v) for p, v in ms.items()}
+    med_mib = {p: statistics.median(v) / MIB for p, v in kb.items()}
+
+    def spread(p):
+        return f"{med_ms[p]:.1f} ms (min {min(ms[p]):.1f}, max {max(ms[p]):.1f})"
+
+    ratio = med_ms["kelbrin"] / med_ms["floor"]
+    rows.append([f"Start-up, exec to window mapped under Xvfb (median of {len(ms['kelbrin'])})",
+                 spread("kelbrin"), spread("floor") + " — empty fixed-size Qt window",
+                 f"×{ratio:.2f}", "≤ ×1.15", verdict(ratio <= 1.15)])
+    extra = med_mib["kelbrin"] - med_mib["floor"]
+    rows.append(["Start-up, peak resident memory (median)", f"{med_mib['kelbrin']:.1f} MiB",
+                 f"{med_mib['floor']:.1f} MiB", f"+{extra:.1f} MiB", "≤ floor + 8 MiB", verdict(extra <= 8)])
+    rows.append(["Start-up, second floor: the same window with one Latin text label (time; memory)",
+                 "as above", f"{spread('text')}; {med_mib['text']:.1f} MiB",
+                 f"kelbrin ×{med_ms['kelbrin'] / med_ms['text']:.2f}, "
+                 f"+{med_mib['kelbrin'] - med_mib['text']:.1f} MiB", "—", "—"])
+
+    # Calculate
+    bare = calc["Floor/bare_button_click/manual_time"]["median_us"]
+
+    def click(name, label, goal=None):
+        b = calc[name + "/manual_time"]
+        med, p99 = b["median_us"], b["p99_us"]
+        rows.append([label, f"median {med:.1f} µs, p99 {p99:.1f} µs ({b['iterations']} runs)",
+                     f"{bare:.2f} µs — click on a bare button, empty handler",
+                     f"×{med / bare:.0f}", "median ≤ 1 ms" if goal else "—",
+                     verdict(med <= 1000) if goal else "—"])
+
+    click("Calculate/sample_catalogue", "计算: click to result panel shown, sample catalogue", goal=True)
+    click("Calculate/sample_catalogue+paint", "计算 and the repaint that follows, sample catalogue")
+    click("Calculate/missing_catalogue", "计算, catalogue file missing (lookup fails at the open)")
+    click("Lookup/sample_catalogue", "Catalogue lookup alone (lookupModels), sample catalogue")
+
+    # Engine
+    def median_ns(name):
+        b = engine[name + "_median"]
+        assert b["time_unit"] == "ns"
+        return b["real_time"]
+
+    division = median_ns("Call/division")
+    for name, label in (("Call/water_by_flow", "Engine: water by flow, formulas only"),
+                        ("Call/steam", "Engine: steam, formulas only")):
+        t = median_ns(name)
+        rows.append([label, f"{t:.1f} ns", f"{division:.2f} ns — one double division",
+                     f"×{t / division:.0f}", "≤ 100 ns", verdict(t <= 100)])
+    rows.append(["Engine floor: empty benchmark loop", f"{median_ns('EmptyLoop'):.2f} ns",
+                 "", "", "—", "—"])
+
+    # Batch
+    def batch(rows_in):
+        runs = [numbers(r[f"batch_{rows_in}_{rep}"]) for rep in (1, 2, 3)]
+        return statistics.median(x[0] for x in runs), statistics.median(x[1] for x in runs)
+
+    t0, kb0 = batch(0)
+    t1k, kb1k = batch(1000)
+    t100k, kb100k = batch(100000)
+    per_row_us = (t100k - t0) / 100000 * 1e6
+    rows.append([f"Batch: 100,000-row schedule (median of 3, pinned to core {r['batch_core']})",
+                 f"{t100k:.2f} s = {100000 / t100k:,.0f} rows/s; 1,000 rows {t1k:.3f} s",
+                 f"{t0 * 1000:.0f} ms — header only", f"{per_row_us:.1f} µs a row above the floor",
+                 "< 10 s", verdict(t100k < 10)])
+    growth = (kb100k - kb1k) / MIB
+    growth = 0.0 if abs(growth) < 0.05 else growth  # no "-0.0"
+    rows.append(["Batch: peak resident memory, 1,000 → 100,000 rows",
+                 f"{kb1k / MIB:.1f} → {kb100k / MIB:.1f} MiB", f"{kb0 / MIB:.1f} MiB — header only",
+                 f"{growth:+.1f} MiB", "flat (≤ +4 MiB)", verdict(growth <= 4)])
+
+    steps = [(name[len("Call/step_"):-len("_median")], b["real_time"])
+             for name, b in engine.items() if name.startswith("Call/step_") and name.endswith("_median")]
+
+    print(f"Machine: {machine()}")
+    print(f"Batch statuses (100,000 rows): {r['batch_statuses'].strip()}")
+    print()
+    print("| Benchmark | Kelbrin | Floor (same run) | Ratio / difference | Goal | Met |")
+    print("|---|---|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+    print()
+    print("Engine, the water chain step by step (median ns a call):")
+    print()
+    print("| Step | ns |")
+    print("|---|---|")
+    for name, t in steps:
+        print(f"| {name} | {t:.1f} |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Builds what the benchmarks need, runs them all and prints the table.
+#
+#   bash bench/run.sh [BUILD_DIR]      (default: build-bench, beside this folder)
+#
+# Every figure is set against a floor measured in the same run, since absolute
+# times drift from machine to machine. Needs Xvfb, python3 and GNU time
+# (scripts/deps.sh installs them). Takes about two minutes.
+set -euo pipefail
+shopt -s inherit_errexit
+cd "$(dirname "$0")/.."
+build="${1:-build-bench}"
+
+startup_runs=25     # per program, interleaved floor / floor with text / kelbrin
+linger_ms=300       # after the map, before the kill: the first paint counts for memory
+
+for tool in Xvfb python3 /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (bash scripts/deps.sh)" >&2; exit 1; }
+done
+
+echo "== building in $build" >&2
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kelbrin kelbrin-batch sample_catalogue \
+  kelbrin-bench-floor-window kelbrin-bench-map-timer kelbrin-bench-engine kelbrin-bench-calculate >/dev/null
+bin="$build/bin"
+for exe in kelbrin kelbrin-batch kelbrin-bench-floor-window kelbrin-bench-map-timer \
+           kelbrin-bench-engine kelbrin-bench-calculate; do
+  [ -x "$bin/$exe" ] || { echo "bench/run.sh: $bin/$exe was not built (Xlib or Google Benchmark missing?)" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+results="$work/results"
+: >"$results"
+mkdir -m 700 "$work/xdg"
+export XDG_RUNTIME_DIR="$work/xdg"
+
+# --- start-up ----------------------------------------------------------------
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "bench/run.sh: Xvfb did not come up" >&2; exit 1; }
+display=":$(head -n1 "$work/display")"
+echo "== start-up, $startup_runs runs each on $display" >&2
+
+timed_map() {  # timed_map OUT_FILE TIMER_ARGS... -- PROGRAM
+  local out="$1"
+  shift
+  env -u QT_QPA_PLATFORM DISPLAY="$display" "$bin/kelbrin-bench-map-timer" --linger "$linger_ms" "$@" >>"$out"
+}
+floor=("$bin/kelbrin-bench-floor-window")
+text_floor=("$bin/kelbrin-bench-floor-window" --text)
+kelbrin=("$bin/kelbrin")
+# One run of each first, unrecorded, so that all start from a warm page cache.
+timed_map /dev/null -- "${floor[@]}"
+timed_map /dev/null -- "${text_floor[@]}"
+timed_map /dev/null --title Kelbrin -- "${kelbrin[@]}"
+for _ in $(seq "$startup_runs"); do
+  timed_map "$work/startup_floor" -- "${floor[@]}"
+  timed_map "$work/startup_text" -- "${text_floor[@]}"
+  timed_map "$work/startup_kelbrin" --title Kelbrin -- "${kelbrin[@]}"
+done
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+for program in floor text kelbrin; do
+  echo "startup_${program}_ms=$(cut -d' ' -f1 "$work/startup_$program" | tr '\n' ' ')"
+  echo "startup_${program}_kb=$(cut -d' ' -f2 "$work/startup_$program" | tr '\n' ' ')"
+done >>"$results"
+
+# --- calculate and engine ----------------------------------------------------
+echo "== calculate (offscreen)" >&2
+QT_QPA_PLATFORM=offscreen "$bin/kelbrin-bench-calculate" --benchmark_min_time=1 \
+  --benchmark_format=json --benchmark_out="$work/calculate.json" --benchmark_out_format=json >/dev/null
+echo "== engine" >&2
+"$bin/kelbrin-bench-engine" --benchmark_min_time=0.1 --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/engine.json"
+
+# --- batch ---------------------------------------------------------------------
+echo "== batch" >&2
+# One core: the last one this shell may run on; unpinned if taskset is refused.
+core="$(taskset -pc $$ 2>/dev/null | sed 's/.*: //; s/.*[,-]//')"
+pin=()
+[ -n "$core" ] && taskset -c "$core" true 2>/dev/null && pin=(taskset -c "$core")
+for rows in 0 1000 100000; do
+  python3 bench/make_schedule.py "$rows" >"$work/schedule_$rows.csv"
+done
+batch_run() {  # batch_run ROWS: prints "seconds peak_kB", checks every row came out
+  local rows="$1" lines start end
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$work/time" "${pin[@]}" "$bin/kelbrin-batch" "$work/schedule_$rows.csv" >"$work/out.csv"
+  end=$(date +%s%N)
+  lines=$(($(wc -l <"$work/out.csv") - 1))
+  [ "$lines" -eq "$rows" ] || { echo "bench/run.sh: $rows rows in, $lines out" >&2; exit 1; }
+  echo "$(((end - start) / 1000))e-6 $(cat "$work/time")"
+}
+batch_run 1000 >/dev/null  # warm-up
+for rows in 0 1000 100000; do
+  for rep in 1 2 3; do
+    figures="$(batch_run "$rows")"
+    echo "batch_${rows}_$rep=$figures" >>"$results"
+  done
+done
+echo "batch_statuses=$(tail -n +2 "$work/out.csv" | cut -d, -f2 | sort | uniq -c | awk '{printf "%s %s; ", $2, $1}')" >>"$results"
+echo "batch_core=${core:-unpinned}" >>"$results"
+
+# --- table ---------------------------------------------------------------------
+python3 bench/report.py "$results" "$work/calculate.json" "$work/engine.json"
