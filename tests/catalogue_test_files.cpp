@@ -203,7 +203,8 @@ TEST(SampleCatalogue, ListsModelsForEveryTypeAndStandardKv)
     for (const tools::CatalogueRow& row : sample.rows) {
         const Models models = catalogue.lookupModels(row.type, rt::toSingle(row.kv));
         EXPECT_EQ(models, (Models{row.valveBodyModel, row.actuatorModel})) << row.type << " " << row.kv;
-        EXPECT_TRUE(models.valveBodyModel.starts_with("SAMPLE-") && models.actuatorModel.starts_with("SAMPLE-"));
+        // Plainly sample data; the actuator's short form fits its fixed-width label.
+        EXPECT_TRUE(models.valveBodyModel.starts_with("SAMPLE-") && models.actuatorModel.starts_with("样例-"));
         covered.insert({row.type, rt::singleToText(rt::toSingle(row.kv))});
     }
     for (const std::string_view type : catalogue::kTypeNames) {
