@@ -19,10 +19,19 @@ void bracketKv(double v, float& kvtest1, float& kvtest2)
     if (v > kKvSeries[last]) store(last, last);
 }
 
+namespace {
+// The series as stored, in single precision.
+constexpr auto kKvSeriesSingle = [] {
+    std::array<float, kKvSeries.size()> singles{};
+    for (std::size_t i = 0; i < kKvSeries.size(); ++i) singles[i] = static_cast<float>(kKvSeries[i]);
+    return singles;
+}();
+} // namespace
+
 void nominalDiameter(float kv, std::int16_t& dn)
 {
-    for (std::size_t i = 0; i < kKvSeries.size(); ++i) {
-        if (kv == static_cast<float>(kKvSeries[i])) dn = kNominalDiameters[i];
+    for (std::size_t i = 0; i < kKvSeriesSingle.size(); ++i) {
+        if (kv == kKvSeriesSingle[i]) dn = kNominalDiameters[i];
     }
 }
 

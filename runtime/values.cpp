@@ -137,14 +137,20 @@ std::string formatFixed2(float value)
 {
     // A single times 100 is exact in double (24 + 7 bits < 53), so the halfway
     // test below looks at the exact binary value, not at a rounded product.
-    const double hundredths = static_cast<double>(value) * 100.0;
-    const double whole = std::floor(std::fabs(hundredths));
-    const double fraction = std::fabs(hundredths) - whole;
-    const double rounded = fraction >= 0.5 ? whole + 1.0 : whole;
+    const double hundredths = std::fabs(static_cast<double>(value) * 100.0);
+    const double whole = std::floor(hundredths);
+    const double rounded = hundredths - whole >= 0.5 ? whole + 1.0 : whole;
 
     char digits[64];
-    std::snprintf(digits, sizeof digits, "%.0f", rounded);
-    std::string d(digits);
+    char* end;
+    if (rounded < 9.2e18) {
+        end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(rounded)).ptr;
+    } else {
+        // Beyond 64 bits the value is a whole number of hundredths already;
+        // printf writes it exactly.
+        end = digits + std::snprintf(digits, sizeof digits, "%.0f", rounded);
+    }
+    std::string d(digits, end);
     if (d.size() < 3) d.insert(0, 3 - d.size(), '0');
     d.insert(d.size() - 2, 1, '.');
     if (value < 0.0f && rounded != 0.0) d.insert(0, 1, '-');
