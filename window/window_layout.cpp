@@ -36,11 +36,36 @@ void place(QWidget* w, const char* name, int left, int top, int width, int heigh
     w->setGeometry(px(left), px(top), px(width), px(height));
 }
 
+// Fixed single border: system menu, minimise and close, no maximise. Given to
+// the constructor, so the window is not made again once its controls exist.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint;
+
+// The fonts and style are in place before the first control is made, so no
+// control has to be laid out again for them.
+QWidget* withLookInstalled(QWidget* parent)
+{
+    installApplicationLook();
+    return parent;
+}
+
+// Every control has the control font of its own. The frames and buttons on
+// the window carry it; what a frame holds takes it from the frame, before
+// anything inside is made.
 QGroupBox* frame(QWidget* form, const char* caption, const char* name, int left, int top, int width, int height)
 {
     auto* box = new QGroupBox(rt::qs(caption), form);
+    box->setFont(controlFont());
     place(box, name, left, top, width, height);
     return box;
+}
+
+QPushButton* button(QWidget* form, const char* caption)
+{
+    auto* b = new QPushButton(rt::qs(caption), form);
+    b->setFont(controlFont());
+    return b;
 }
 
 rt::Label label(QGroupBox* frame, const char* caption, const char* name, int left, int top, int width, int height)
@@ -90,7 +115,7 @@ void inputBox(rt::TextBox& box, const char* name, const char* text, const char* 
 } // namespace
 
 Form2::Form2(catalogue::Catalogue& catalogue, QWidget* parent)
-    : QWidget(parent),
+    : QWidget(withLookInstalled(parent), kWindowFlags),
       m_catalogue(catalogue),
       m_Frame1(frame(this, "介质", "Frame1", 360, 240, 1695, 1455)),
       m_Frame2(frame(this, "类型", "Frame2", 2520, 240, 1935, 1455)),
@@ -125,20 +150,16 @@ Form2::Form2(catalogue::Catalogue& catalogue, QWidget* parent)
                autoLabel(m_fraRuslt, "VB-2W-25", "Label8(1)", 3360, 600),
                label(m_fraRuslt, "驱动器型号:", "Label8(2)", 2160, 960, 1215, 330),
                label(m_fraRuslt, "EA-1000N", "Label8(3)", 3360, 960, 1335, 255)},
-      m_Command1(new QPushButton(rt::qs("计算"), this)),
-      m_Command2(new QPushButton(rt::qs("取消"), this)),
+      m_Command1(button(this, "计算")),
+      m_Command2(button(this, "取消")),
       m_Data1(new QWidget(this)),
       m_run(engine::SizingControls{m_txtFlow, m_txtDP, m_txtLoad, m_txtDT, m_txtKv, m_optMedium, m_optMethod,
                                    m_cboUnits[0], m_cboUnits[1], m_cboUnits[2], m_cboUnits[3]},
             m_state, *this)
 {
-    installApplicationLook();
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Kelbrin"));
     setWindowIcon(valveIcon());
-    // Fixed single border: system menu, minimise and close, no maximise.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // The client area's size and its top-left corner on the screen.
     setGeometry(px(2175), px(570), px(7635), px(6855));
     setFixedSize(px(7635), px(6855));
@@ -190,14 +211,6 @@ Form2::Form2(catalogue::Catalogue& catalogue, QWidget* parent)
     place(m_Data1, "Data1", 4440, 6120, 2535, 375);
     m_Data1->setVisible(false);
     m_fraRuslt->setVisible(false);
-
-    // Every control has its own font; auto-sized labels then fit their caption
-    // in it.
-    const QFont font = controlFont();
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w != m_Data1) w->setFont(font);
-    }
-    for (rt::Label* l : {&m_Label6_4, &m_Label6_5, &m_Label6_6, &m_Label6_8, &m_Label8[1]}) l->setCaption(l->caption());
 
     // The boxes lie above the labels that reach under them.
     for (rt::TextBox* box : {&m_txtFlow, &m_txtDP, &m_txtLoad, &m_txtDT, &m_txtKv}) box->widget()->raise();
