@@ -1,36 +1,40 @@
-// Any byte stream read as a schedule gives records and row entries, or an error
-// that names a line inside the input; nothing crashes or loops.
+// Any byte stream given to the batch front end as a schedule: every row gets
+// a result line, or the run stops with exit 2 and a message naming a line
+// inside the input; nothing crashes or loops.
 
-#include "batch/csv.h"
-#include "batch/schedule.h"
+#include "batch/batch_run.h"
+#include "catalogue/catalogue.h"
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <variant>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
 {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    batch::CsvReader reader(in);
-    std::vector<std::string> fields;
+    static catalogue::Catalogue none("/nonexistent/kelbrin-fuzz/Valve.mdb");
+    const std::string input(reinterpret_cast<const char*>(data), size);
     long lines = 1;
-    for (std::size_t i = 0; i < size; ++i) lines += data[i] == '\n' || data[i] == '\r';
+    for (char c : input) lines += c == '\n' || c == '\r';
 
-    std::optional<batch::Header> header;
-    while (reader.next(fields)) {
-        if (!header) {
-            auto h = batch::Header::parse(fields);
-            if (std::holds_alternative<std::string>(h)) return 0;
-            header = std::get<batch::Header>(h);
-            continue;
+    for (const auto format : {batch::Format::Csv, batch::Format::Json}) {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const int exit = batch::runSchedule(in, out, err, format, none);
+        const std::string message = err.str();
+        if (exit == batch::kExitOk) {
+            if (!message.empty()) std::abort();
+        } else if (exit == batch::kExitInput) {
+            // "kelbrin-batch: line N: ..."
+            const auto at = message.find(": line ");
+            if (at == std::string::npos) std::abort();
+            const long line = std::strtol(message.c_str() + at + 7, nullptr, 10);
+            if (line < 1 || line > lines) std::abort();
+        } else {
+            std::abort();  // memory streams never fail to read or write
         }
-        if (fields.size() != header->size()) return 0;
-        const auto row = batch::readRow(*header, fields);
-        if (const auto* bad = std::get_if<batch::InvalidRow>(&row); bad && bad->message.empty()) std::abort();
-    }
-    if (const auto& e = reader.error()) {
-        if (e->line < 1 || e->line > lines || e->message.empty()) std::abort();
+        // Every line written is a whole result line.
+        const std::string written = out.str();
+        if (!written.empty() && written.back() != '\n') std::abort();
     }
     return 0;
 }
