@@ -50,8 +50,13 @@ public:
         : m_state(state), m_pressureUnits(pressureUnits), m_type(type), m_catalogue(catalogue)
     {
     }
-    void display() override { texts = window::resultTexts(m_state, m_pressureUnits, m_type, m_catalogue); }
-    std::optional<window::ResultTexts> texts;
+    void display() override
+    {
+        figures = window::resultFigures(m_state, m_pressureUnits);
+        models = window::resultModels(m_state, m_type, m_catalogue);
+    }
+    std::optional<window::ResultFigures> figures;
+    catalogue::Models models;
 
 private:
     const engine::SizingState& m_state;
@@ -116,7 +121,7 @@ RowResult HeadlessSizer::size(const Entries& e)
         r.message = rt::errorName(error.code());
         return r;
     }
-    if (!panel.texts) {
+    if (!panel.figures) {
         r.status = "rejected";
         // The boxes of the case, in the order the run validates them.
         using Box = std::pair<const char*, const PlainText*>;
@@ -128,16 +133,16 @@ RowResult HeadlessSizer::size(const Entries& e)
         }
         return r;
     }
-    const auto& t = *panel.texts;
+    const auto& f = *panel.figures;
     r.status = "ok";
     r.flow = txtFlow.text();
     r.kv = txtKv.text();
-    r.kv_standard = t.standardKv;
-    r.dn = t.nominalDiameter;
-    r.dp_actual = t.actualPressure;
-    r.dp_unit = t.pressureUnit;
-    r.valve_body = t.models.valveBodyModel;
-    r.actuator = t.models.actuatorModel;
+    r.kv_standard = f.standardKv;
+    r.dn = f.nominalDiameter;
+    r.dp_actual = f.actualPressure;
+    r.dp_unit = f.pressureUnit;
+    r.valve_body = panel.models.valveBodyModel;
+    r.actuator = panel.models.actuatorModel;
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QRadioButton>
+#include <QValidator>
 
 namespace rt {
 
@@ -57,6 +58,25 @@ private:
     bool m_byMouse = false;
 };
 
+// Refuses an edit that makes the text longer than the limit and longer than
+// it was. QLineEdit's own maximum length would also cut a text written by
+// code; a validator is not asked to undo such a write.
+class LengthLimit final : public QValidator {
+public:
+    LengthLimit(QLineEdit* edit, int limit) : QValidator(edit), m_limit(limit), m_accepted(edit->text().size())
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_accepted = text.size(); });
+    }
+    State validate(QString& input, int&) const override
+    {
+        return input.size() > m_limit && input.size() > m_accepted ? Invalid : Acceptable;
+    }
+
+private:
+    qsizetype m_limit;
+    qsizetype m_accepted;
+};
+
 } // namespace
 
 TextBox::TextBox(QWidget* parent) : m_edit(new FocusLineEdit(parent)) {}
@@ -76,6 +96,13 @@ void TextBox::setBackColor(Color color)
 bool TextBox::locked() const { return m_edit->isReadOnly(); }
 
 void TextBox::setLocked(bool locked) { m_edit->setReadOnly(locked); }
+
+void TextBox::setMaxLength(int length)
+{
+    m_maxLength = length;
+    delete m_edit->validator();
+    m_edit->setValidator(length > 0 ? new LengthLimit(m_edit, length) : nullptr);
+}
 
 int TextBox::selStart() const
 {

@@ -48,6 +48,12 @@ public:
     bool locked() const;
     void setLocked(bool locked);
 
+    // The box refuses typed or pasted input that would make its text longer
+    // than this; a text written by code is kept whole, so a figure the
+    // program writes reads back as written.
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length);
+
     int selStart() const;
     int selLength() const;
     // Select `length` characters from `start` (both in characters of the text).
@@ -59,6 +65,7 @@ public:
 private:
     QLineEdit* m_edit;
     Color m_backColor = kSystemWindowBackground;
+    int m_maxLength = 0;  // 0: no limit
 };
 
 class OptionGroup final : public OptionChoice {

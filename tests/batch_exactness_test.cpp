@@ -125,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         entries("load_lps_kcal", W, Mix, L, "junk", "30", "86000", "25", 1, 2, 1),
         entries("load_gpm", W, Div, L, "", "0.5", "100", "10", 3, 3, 0),
         entries("load_tiny", W, Two, L, "", "5.5", "0.01", "5", 0, 0, 0),
+        // A derived flow longer than a box takes by typing is still read back whole.
+        entries("load_flow_beyond_20_characters", W, Two, L, "", "5.5", "1e21", "1", 0, 0, 0),
+        entries("load_flow_overflowing_the_drop", W, Two, L, "", "5.5", "5e21", "1", 0, 0, 0),
         entries("steam_kgh_bar", S, Two, F, "1000", "5", "", "5", 0, 3, 0),
         entries("steam_kgm_psi", S, Two, F, "1", "1", "", "5", 1, 0, 0),
         entries("steam_lbh", S, Two, F, "500", "15", "", "5", 3, 0, 0),

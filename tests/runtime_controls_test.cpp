@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,32 @@ TEST(TextBoxControl, BackColourReadsBackAsWrittenAndChangesRunInsideTheWrite)
     box.setSelection(0, 2);
     EXPECT_EQ(box.selStart(), 0);
     EXPECT_EQ(box.selLength(), 2);
+}
+
+TEST(TextBoxControl, MaximumLengthLimitsWhatIsTypedNotWhatCodeWrites)
+{
+    QWidget form;
+    rt::TextBox box(&form);
+    box.setMaxLength(5);
+    int changes = 0;
+    box.onChange([&] { ++changes; });
+
+    // A figure the program writes reads back whole.
+    box.setText("1234567.00");
+    EXPECT_EQ(box.text(), "1234567.00");
+    EXPECT_EQ(changes, 1);
+
+    // Shortening a long text is an edit like any other.
+    box.widget()->setCursorPosition(10);
+    QTest::keyClick(box.widget(), Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), "1234567.0");
+    // Growing it is refused.
+    QTest::keyClick(box.widget(), Qt::Key_5);
+    EXPECT_EQ(box.text(), "1234567.0");
+
+    box.setText("");
+    QTest::keyClicks(box.widget(), "123456");
+    EXPECT_EQ(box.text(), "12345");
 }
 
 TEST(OptionGroupControl, HandlerRunsWhenCodeOrUserChangesTheSelectionOnly)

@@ -181,7 +181,7 @@ TEST_F(CreatedWindow, StartsWaterTwoWayByFlowWithAirVolumeDisabled)
     EXPECT_FALSE(form.optMethod().button(2)->isEnabled());
     for (rt::TextBox* box : {&form.txtFlow(), &form.txtDP(), &form.txtLoad(), &form.txtDT()}) {
         EXPECT_EQ(box->backColor(), rt::kSystemWindowBackground);
-        EXPECT_EQ(box->widget()->maxLength(), 20);
+        EXPECT_EQ(box->maxLength(), 20);
         EXPECT_FALSE(box->locked());
     }
 }

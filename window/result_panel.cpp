@@ -11,15 +11,17 @@ namespace window {
 
 void Form2::display()
 {
-    const ResultTexts texts = resultTexts(m_state, m_cboUnits[1], m_optValvetype, m_catalogue);
-    m_Label6_4.setCaption(texts.nominalDiameter);
-    m_Label6_5.setCaption(texts.standardKv);
-    m_Label6_6.setCaption(texts.actualPressure);
+    const ResultFigures figures = resultFigures(m_state, m_cboUnits[1]);
+    m_Label6_4.setCaption(figures.nominalDiameter);
+    m_Label6_5.setCaption(figures.standardKv);
+    m_Label6_6.setCaption(figures.actualPressure);
     // The unit starts where the number, at its new width, ends.
     m_Label6_8.setLeft(m_Label6_6.left() + m_Label6_6.width());
-    m_Label6_8.setCaption(texts.pressureUnit);
-    m_Label8[1].setCaption(texts.models.valveBodyModel);
-    m_Label8[3].setCaption(texts.models.actuatorModel);
+    m_Label6_8.setCaption(figures.pressureUnit);
+    // The catalogue is asked once the figures are in place.
+    const catalogue::Models models = resultModels(m_state, m_optValvetype, m_catalogue);
+    m_Label8[1].setCaption(models.valveBodyModel);
+    m_Label8[3].setCaption(models.actuatorModel);
     // Shown also after a failed lookup: the models then read "无".
     m_fraRuslt->setVisible(true);
 }

@@ -4,6 +4,12 @@
 
 namespace window {
 
+ResultFigures resultFigures(const engine::SizingState& state, const rt::ListText& pressureUnits)
+{
+    return {rt::int16ToText(state.valveDN), rt::singleToText(state.valveKv), rt::formatFixed2(state.actualPressure),
+            pressureUnits.text()};
+}
+
 std::string valveTypeName(const rt::OptionChoice& optValvetype)
 {
     // Independent tests in this order; the group has exactly one set.
@@ -14,16 +20,10 @@ std::string valveTypeName(const rt::OptionChoice& optValvetype)
     return name;
 }
 
-ResultTexts resultTexts(const engine::SizingState& state, const rt::ListText& pressureUnits,
-                        const rt::OptionChoice& optValvetype, catalogue::Catalogue& catalogue)
+catalogue::Models resultModels(const engine::SizingState& state, const rt::OptionChoice& optValvetype,
+                               catalogue::Catalogue& catalogue)
 {
-    ResultTexts t;
-    t.nominalDiameter = rt::int16ToText(state.valveDN);
-    t.standardKv = rt::singleToText(state.valveKv);
-    t.actualPressure = rt::formatFixed2(state.actualPressure);
-    t.pressureUnit = pressureUnits.text();
-    t.models = catalogue.lookupModels(valveTypeName(optValvetype), state.valveKv);
-    return t;
+    return catalogue.lookupModels(valveTypeName(optValvetype), state.valveKv);
 }
 
 } // namespace window

@@ -10,19 +10,21 @@
 
 namespace window {
 
-struct ResultTexts {
+struct ResultFigures {
     std::string nominalDiameter;  // Label6(4)
     std::string standardKv;       // Label6(5)
     std::string actualPressure;   // Label6(6)
     std::string pressureUnit;     // Label6(8)
-    catalogue::Models models;     // Label8(1), Label8(3)
 };
+
+ResultFigures resultFigures(const engine::SizingState& state, const rt::ListText& pressureUnits);
 
 // The catalogue's name of the selected valve type: "二通阀", "三通混合阀",
 // "三通分流阀", or empty when no button is set.
 std::string valveTypeName(const rt::OptionChoice& optValvetype);
 
-ResultTexts resultTexts(const engine::SizingState& state, const rt::ListText& pressureUnits,
-                        const rt::OptionChoice& optValvetype, catalogue::Catalogue& catalogue);
+// The models for the chosen type and standard Kv (Label8(1), Label8(3)).
+catalogue::Models resultModels(const engine::SizingState& state, const rt::OptionChoice& optValvetype,
+                               catalogue::Catalogue& catalogue);
 
 } // namespace window

@@ -107,7 +107,7 @@ void inputBox(rt::TextBox& box, const char* name, const char* text, const char* 
               int height)
 {
     place(box.widget(), name, left, top, width, height);
-    box.widget()->setMaxLength(20);
+    box.setMaxLength(20);
     box.widget()->setToolTip(rt::qs(tip));
     box.setText(text);
 }
