@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -15,6 +16,8 @@ struct BandCase {
     float lower;
     float upper;
 };
+
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.v; }
 
 class KvBands : public ::testing::TestWithParam<BandCase> {};
 
@@ -53,6 +56,8 @@ struct DnCase {
     std::int16_t dn;
 };
 
+void PrintTo(const DnCase& c, std::ostream* os) { *os << c.kv; }
+
 class NominalDiameter : public ::testing::TestWithParam<DnCase> {};
 
 TEST_P(NominalDiameter, FromTheStandardKv)
@@ -76,6 +81,8 @@ struct ConversionCase {
     float in;
     float out;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.in << ' ' << c.unit; }
 
 class Conversions : public ::testing::TestWithParam<ConversionCase> {};
 

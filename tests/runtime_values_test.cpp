@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -13,6 +14,8 @@ struct NumberCase {
     bool numeric;
     double value;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class NumberGrammar : public ::testing::TestWithParam<NumberCase> {};
 
@@ -66,6 +69,8 @@ struct FormatCase {
     const char* text;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.text; }
+
 class Fixed2 : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(Fixed2, RoundsTheExactBinaryValue)
@@ -90,6 +95,8 @@ struct SingleTextCase {
     float value;
     const char* text;
 };
+
+void PrintTo(const SingleTextCase& c, std::ostream* os) { *os << c.text; }
 
 class SingleToText : public ::testing::TestWithParam<SingleTextCase> {};
 
