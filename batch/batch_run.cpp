@@ -1,27 +1,46 @@
 #include "batch/batch_run.h"
 
-#include "batch/csv.h"
+#include "csv/csv.h"
 #include "batch/headless_sizer.h"
 
 #include <variant>
 
 namespace batch {
 
+namespace {
+
+const char* faultText(csv::Fault fault)
+{
+    switch (fault) {
+    case csv::Fault::QuoteInPlainField: return "a quote inside an unquoted field";
+    case csv::Fault::TextAfterClosingQuote: return "text after a closing quote";
+    case csv::Fault::UnclosedQuote: return "a quoted field is not closed";
+    case csv::Fault::InvalidUtf8: return "invalid UTF-8";
+    case csv::Fault::ReadError: return "read error";
+    }
+    return "malformed CSV";
+}
+
+} // namespace
+
 int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format, catalogue::Catalogue& catalogue)
 {
-    CsvReader reader(in);
+    csv::Reader reader(in);
     std::vector<std::string> fields;
     const auto inputFault = [&](long line, const std::string& message) {
         err << "kelbrin-batch: line " << line << ": " << message << '\n';
         return kExitInput;
     };
 
+    // A fault of the text names its line; a stream that fails cannot be read at all.
+    const auto readFault = [&](const csv::Error& e) {
+        if (e.fault != csv::Fault::ReadError) return inputFault(e.line, faultText(e.fault));
+        err << "kelbrin-batch: the input cannot be read\n";
+        return kExitIo;
+    };
+
     if (!reader.next(fields)) {
-        if (reader.readFailed()) {
-            err << "kelbrin-batch: the input cannot be read\n";
-            return kExitIo;
-        }
-        if (const auto& e = reader.error()) return inputFault(e->line, e->message);
+        if (const auto& e = reader.error()) return readFault(*e);
         return inputFault(1, "no header line (an empty input)");
     }
     auto parsed = Header::parse(fields);
@@ -49,11 +68,7 @@ int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format f
         }
     }
     out.flush();
-    if (reader.readFailed()) {
-        err << "kelbrin-batch: the input cannot be read\n";
-        return kExitIo;
-    }
-    if (const auto& e = reader.error()) return inputFault(e->line, e->message);
+    if (const auto& e = reader.error()) return readFault(*e);
     if (!out) {
         err << "kelbrin-batch: the output cannot be written\n";
         return kExitIo;

@@ -1,8 +1,35 @@
 #include "batch/output.h"
 
-#include "batch/csv.h"
+#include "csv/csv.h"
+
+#include <cstdio>
 
 namespace batch {
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (u < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", u);
+                out += buf;
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    out.push_back('"');
+    return out;
+}
 
 void ResultWriter::header()
 {
@@ -24,7 +51,7 @@ void ResultWriter::write(const RowResult& r)
     if (m_format == Format::Csv) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i) m_line.push_back(',');
-            m_line += csvField(*values[i]);
+            m_line += csv::field(*values[i]);
         }
     } else {
         m_line.push_back('{');

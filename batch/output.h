@@ -17,6 +17,9 @@ inline constexpr std::array<std::string_view, 11> kOutputColumns = {
 
 enum class Format { Csv, Json };
 
+// A JSON string literal, with the text's UTF-8 kept and control characters escaped.
+std::string jsonString(std::string_view text);
+
 class ResultWriter {
 public:
     ResultWriter(std::ostream& out, Format format) : m_out(out), m_format(format) {}

@@ -1,4 +1,5 @@
-#include "batch/csv.h"
+#include "batch/output.h"
+#include "csv/csv.h"
 #include "batch/schedule.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,16 @@ TEST_P(CsvReading, RecordsOrTheLineOfTheFault)
 {
     const auto& c = GetParam();
     std::istringstream in(c.input);
-    batch::CsvReader reader(in);
+    csv::Reader reader(in);
     Records got;
     std::vector<std::string> fields;
     while (reader.next(fields)) got.push_back(fields);
     EXPECT_EQ(got, c.records);
     if (c.errorLine) {
         ASSERT_TRUE(reader.error().has_value());
-        EXPECT_EQ(reader.error()->line, c.errorLine) << reader.error()->message;
+        EXPECT_EQ(reader.error()->line, c.errorLine) << static_cast<int>(reader.error()->fault);
     } else {
-        EXPECT_FALSE(reader.error().has_value()) << reader.error()->message;
+        EXPECT_FALSE(reader.error().has_value()) << static_cast<int>(reader.error()->fault);
     }
 }
 
@@ -58,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CsvWriting, QuotesOnlyWhatNeedsIt)
 {
-    EXPECT_EQ(batch::csvField("plain 文本"), "plain 文本");
-    EXPECT_EQ(batch::csvField("a,b"), "\"a,b\"");
-    EXPECT_EQ(batch::csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
-    EXPECT_EQ(batch::csvField("two\nlines"), "\"two\nlines\"");
+    EXPECT_EQ(csv::field("plain 文本"), "plain 文本");
+    EXPECT_EQ(csv::field("a,b"), "\"a,b\"");
+    EXPECT_EQ(csv::field("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(csv::field("two\nlines"), "\"two\nlines\"");
     EXPECT_EQ(batch::jsonString("a\"b\\c\n\x01 二"), "\"a\\\"b\\\\c\\n\\u0001 二\"");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The CSV that spreadsheets export: fields separated by commas, records by
-// CRLF, LF or CR, fields in double quotes where they hold a comma, a quote
-// (doubled) or a line break, and an optional UTF-8 byte order mark.
+// The catalogue tool's side of the CSV that spreadsheets export: whole texts
+// read into records with their lines (by the shared reader of csv/csv.h),
+// faults worded for a user who saved the file from a spreadsheet.
 
 #include <cstddef>
 #include <stdexcept>
@@ -38,8 +38,5 @@ std::string csvField(std::string_view field);
 
 // One record as a line ending in LF.
 std::string csvLine(const std::vector<std::string>& fields);
-
-// The line of the first byte that is not part of well-formed UTF-8, or 0.
-std::size_t firstBadUtf8Line(std::string_view text);
 
 } // namespace tools

@@ -1,0 +1,153 @@
+#include "csv/csv.h"
+
+namespace csv {
+
+namespace {
+
+bool endsLine(char c, int next) { return c == '\n' || (c == '\r' && next != '\n'); }
+
+// Length of the well-formed UTF-8 sequence at the start of s, or 0.
+std::size_t utf8Length(std::string_view s)
+{
+    const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b = byte(0);
+    if (b < 0x80) return 1;
+    std::size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < n || byte(1) < lo || byte(1) > hi) return 0;
+    for (std::size_t i = 2; i < n; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    }
+    return n;
+}
+
+} // namespace
+
+std::size_t firstBadUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8Length(text.substr(i));
+        if (n == 0) return i;
+        i += n;
+    }
+    return std::string_view::npos;
+}
+
+bool Reader::fail(long line, Fault fault)
+{
+    m_error = Error{line, fault};
+    return false;
+}
+
+bool Reader::next(std::vector<std::string>& fields)
+{
+    if (m_error) return false;
+    fields.clear();
+    if (!m_started) {
+        m_started = true;
+        if (m_in.peek() == 0xEF) {
+            char bom[3] = {};
+            m_in.read(bom, 3);
+            if (m_in.gcount() != 3 || static_cast<unsigned char>(bom[1]) != 0xBB ||
+                static_cast<unsigned char>(bom[2]) != 0xBF) {
+                return fail(1, Fault::InvalidUtf8);
+            }
+        }
+    }
+
+    std::string field;
+    long fieldLine = m_line;  // where the current field began
+    bool quoted = false;      // inside a quoted field
+    bool wasQuoted = false;   // the current field was quoted and has closed
+    bool any = false;         // the record has at least one character
+    m_recordLine = m_line;
+
+    const auto endField = [&]() -> bool {
+        if (const std::size_t bad = firstBadUtf8(field); bad != std::string_view::npos) {
+            long line = fieldLine;
+            for (std::size_t i = 0; i < bad; ++i) line += endsLine(field[i], i + 1 < field.size() ? field[i + 1] : -1);
+            return fail(line, Fault::InvalidUtf8);
+        }
+        fields.push_back(std::move(field));
+        field.clear();
+        wasQuoted = false;
+        fieldLine = m_line;
+        return true;
+    };
+
+    for (;;) {
+        const int c = m_in.get();
+        if (c == std::char_traits<char>::eof()) {
+            if (m_in.bad()) return fail(m_line, Fault::ReadError);
+            if (quoted) return fail(fieldLine, Fault::UnclosedQuote);
+            if (!any) return false;
+            return endField();
+        }
+        if (quoted) {
+            if (c == '"') {
+                if (m_in.peek() == '"') {
+                    m_in.get();
+                    field.push_back('"');
+                } else {
+                    quoted = false;
+                    wasQuoted = true;
+                }
+            } else {
+                if (endsLine(static_cast<char>(c), m_in.peek())) ++m_line;
+                field.push_back(static_cast<char>(c));
+            }
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && m_in.peek() == '\n') m_in.get();
+            if (!any) {  // an empty line holds no record
+                m_recordLine = fieldLine = ++m_line;
+                continue;
+            }
+            const bool ok = endField();
+            ++m_line;
+            return ok;
+        }
+        any = true;
+        if (c == ',') {
+            if (!endField()) return false;
+            continue;
+        }
+        if (wasQuoted) return fail(m_line, Fault::TextAfterClosingQuote);
+        if (c == '"') {
+            if (!field.empty()) return fail(m_line, Fault::QuoteInPlainField);
+            quoted = true;
+            continue;
+        }
+        field.push_back(static_cast<char>(c));
+    }
+}
+
+std::string field(std::string_view text, bool quoteEmpty)
+{
+    if (!(quoteEmpty && text.empty()) && text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+} // namespace csv

@@ -1,0 +1,61 @@
+#pragma once
+// RFC 4180 CSV as spreadsheets export it, shared by the front ends that read
+// schedules and catalogues: records read one at a time from a stream (quoted
+// fields, doubled quotes, LF, CRLF or CR, an optional UTF-8 byte-order mark,
+// UTF-8 checked), faults told by kind and line, and fields quoted on the way
+// out. Plain C++; memory stays that of one record.
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace csv {
+
+enum class Fault {
+    QuoteInPlainField,      // a quote inside a field that does not begin with one
+    TextAfterClosingQuote,  // anything but a comma or a line break after a closing quote
+    UnclosedQuote,          // the input ends inside a quoted field
+    InvalidUtf8,            // bytes that are not well-formed UTF-8
+    ReadError,              // the stream itself failed
+};
+
+struct Error {
+    long line = 0;  // the line of the fault; for an unclosed quote, the line it opened on
+    Fault fault;
+};
+
+class Reader {
+public:
+    explicit Reader(std::istream& in) : m_in(in) {}
+
+    // Reads the next record into fields. Returns false at the end of the input
+    // or on a fault (then error() says which and where). Wholly empty lines
+    // hold no record and are passed over.
+    bool next(std::vector<std::string>& fields);
+
+    // The line the last record began on, from 1.
+    long recordLine() const { return m_recordLine; }
+    const std::optional<Error>& error() const { return m_error; }
+
+private:
+    bool fail(long line, Fault fault);
+
+    std::istream& m_in;
+    long m_line = 1;
+    long m_recordLine = 0;
+    bool m_started = false;
+    std::optional<Error> m_error;
+};
+
+// The offset of the first byte that is not part of well-formed UTF-8 (no
+// overlong forms, no surrogates, nothing beyond U+10FFFF), or npos.
+std::size_t firstBadUtf8(std::string_view text);
+
+// A field as RFC 4180 writes it: quoted when it holds a comma, a quote, CR or
+// LF, and, with quoteEmpty, when it is empty (to tell it from a missing value).
+std::string field(std::string_view text, bool quoteEmpty = false);
+
+} // namespace csv
