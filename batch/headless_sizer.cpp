@@ -2,8 +2,9 @@
 
 #include "engine/sizing_run.h"
 #include "engine/units.h"
+#include "engine/window_facts.h"
 #include "runtime/errors.h"
-#include "window/result_texts.h"
+#include "engine/result_texts.h"
 
 #include <optional>
 #include <span>
@@ -52,10 +53,10 @@ public:
     }
     void display() override
     {
-        figures = window::resultFigures(m_state, m_pressureUnits);
-        models = window::resultModels(m_state, m_type, m_catalogue);
+        figures = engine::resultFigures(m_state, m_pressureUnits);
+        models = engine::resultModels(m_state, m_type, m_catalogue);
     }
-    std::optional<window::ResultFigures> figures;
+    std::optional<engine::ResultFigures> figures;
     catalogue::Models models;
 
 private:
@@ -64,9 +65,6 @@ private:
     const rt::OptionChoice& m_type;
     catalogue::Catalogue& m_catalogue;
 };
-
-// A box takes at most this many characters (UTF-16 code units, as the widget counts).
-constexpr std::size_t kBoxLength = 20;
 
 std::size_t utf16Length(std::string_view utf8)
 {
@@ -83,8 +81,9 @@ std::optional<InvalidRow> tooLongForTheWindow(const Entries& e)
     const std::pair<const char*, const std::string*> boxes[] = {
         {"flow", &e.flow}, {"dp", &e.dp}, {"load", &e.load}, {"dt", &e.dt}};
     for (const auto& [name, text] : boxes) {
-        if (utf16Length(*text) > kBoxLength) {
-            return InvalidRow{e.tag, std::string(name) + ": longer than the 20 characters the box takes"};
+        if (utf16Length(*text) > engine::kBoxMaxLength) {
+            return InvalidRow{e.tag, std::string(name) + ": longer than the " + std::to_string(engine::kBoxMaxLength) +
+                                          " characters the box takes"};
         }
     }
     return std::nullopt;
@@ -99,7 +98,7 @@ RowResult HeadlessSizer::size(const Entries& e)
     const bool steam = e.medium == engine::Medium::Steam;
     // The window after start-up, with the row's choices and entries made. The
     // list that is not in use keeps its first entry, as after start-up.
-    PlainText txtFlow(e.flow), txtDP(e.dp), txtLoad(e.load), txtDT(e.dt), txtKv("3333.33");
+    PlainText txtFlow(e.flow), txtDP(e.dp), txtLoad(e.load), txtDT(e.dt), txtKv{std::string(engine::kStartKv)};
     PlainChoice optMedium(static_cast<int>(e.medium)), optMethod(static_cast<int>(e.method)),
         optValvetype(static_cast<int>(e.type));
     PlainList flowUnits(engine::kFlowUnits[steam ? 0 : e.flowUnit]);

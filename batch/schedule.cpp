@@ -1,6 +1,7 @@
 #include "batch/schedule.h"
 
 #include "engine/units.h"
+#include "engine/window_facts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -113,8 +114,9 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         e.medium = static_cast<engine::Medium>(*m);
     }
     if (auto v = choice(Column::Type)) {
-        const auto t = wordValue(*v, {{"two-way", "二通阀", 0}, {"three-way-mixing", "三通混合阀", 1},
-                                      {"three-way-diverting", "三通分流阀", 2}});
+        const auto t = wordValue(*v, {{"two-way", engine::kValveTypeNames[0], 0},
+                                      {"three-way-mixing", engine::kValveTypeNames[1], 1},
+                                      {"three-way-diverting", engine::kValveTypeNames[2], 2}});
         if (!t) return invalid("type: unknown \"" + std::string(*v) + "\" (two-way, three-way-mixing, three-way-diverting)");
         e.type = static_cast<engine::ValveType>(*t);
     }

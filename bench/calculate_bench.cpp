@@ -9,6 +9,7 @@
 // handler does nothing.
 
 #include "catalogue/catalogue.h"
+#include "engine/window_facts.h"
 #include "window/form2.h"
 
 #include <QApplication>
@@ -131,14 +132,14 @@ void lookupBench(benchmark::State& state, catalogue::Catalogue& catalogue)
     // Both neighbours of the click's band, in turn.
     const float kvs[] = {6.3f, 10.0f};
     std::size_t n = 0;
-    if (catalogue.lookupModels(catalogue::kTypeNames[0], kvs[0]).valveBodyModel == catalogue::kNone) {
+    if (catalogue.lookupModels(engine::kValveTypeNames[0], kvs[0]).valveBodyModel == catalogue::kNone) {
         state.SkipWithError("the sample catalogue gave no models");
         return;
     }
     timeEach(
         state, [&] { ++n; },
         [&] {
-            catalogue::Models m = catalogue.lookupModels(catalogue::kTypeNames[0], kvs[n % 2]);
+            catalogue::Models m = catalogue.lookupModels(engine::kValveTypeNames[0], kvs[n % 2]);
             benchmark::DoNotOptimize(m);
         });
 }

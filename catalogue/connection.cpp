@@ -1,7 +1,6 @@
 #include "catalogue/connection.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -78,18 +77,6 @@ bool inWalMode(const std::filesystem::path& file)
 }
 
 } // namespace
-
-std::optional<FileIdentity> identify(const std::filesystem::path& file)
-{
-#ifdef _WIN32
-    struct _stat64 info;
-    if (_wstat64(file.c_str(), &info) != 0) return std::nullopt;
-#else
-    struct stat info;
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-#endif
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
 
 std::unique_ptr<ReadOnlyConnection> ReadOnlyConnection::open(const std::filesystem::path& file,
                                                              std::string* error)

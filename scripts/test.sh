@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the tests,
-# the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# the command-line tools' tests in a build without Qt, the same tests built
+# with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and a bounded run of every fuzz target (FUZZ_SECONDS each, 30 by default).
 # --quick runs the tests of the plain build only.
 set -euo pipefail
@@ -9,5 +10,6 @@ bash scripts/deps.sh
 bash scripts/build.sh build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)"
 [ "${1:-}" = "--quick" ] && exit 0
+bash scripts/nogui.sh
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh

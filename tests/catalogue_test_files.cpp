@@ -3,6 +3,7 @@
 // and the sample catalogue of the build tree.
 
 #include "catalogue/catalogue.h"
+#include "engine/window_facts.h"
 #include "catalogue_test_support.h"
 #include "engine/kv_series.h"
 #include "runtime/values.h"
@@ -207,7 +208,7 @@ TEST(SampleCatalogue, ListsModelsForEveryTypeAndStandardKv)
         EXPECT_TRUE(models.valveBodyModel.starts_with("SAMPLE-") && models.actuatorModel.starts_with("样例-"));
         covered.insert({row.type, rt::singleToText(rt::toSingle(row.kv))});
     }
-    for (const std::string_view type : catalogue::kTypeNames) {
+    for (const std::string_view type : engine::kValveTypeNames) {
         for (const double kv : engine::kKvSeries) {
             EXPECT_TRUE(covered.count({std::string(type), rt::singleToText(static_cast<float>(kv))}))
                 << type << " " << kv;

@@ -3,6 +3,7 @@
 // process has the file open in a read transaction.
 
 #include "catalogue/catalogue.h"
+#include "engine/window_facts.h"
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -49,7 +50,7 @@ protected:
     {
         catalogue::Catalogue c(m_file);
         for (int i = 0; i < 500; ++i) {
-            const auto m = c.lookupModels(catalogue::kTypeNames[static_cast<std::size_t>(i % 3)], i % 2 ? 6.3f : 350.0f);
+            const auto m = c.lookupModels(engine::kValveTypeNames[static_cast<std::size_t>(i % 3)], i % 2 ? 6.3f : 350.0f);
             ASSERT_NE(m.valveBodyModel, catalogue::kNone);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "engine/kv_series.h"
+#include "engine/window_facts.h"
 #include "runtime/values.h"
 
 #include <algorithm>
@@ -22,8 +23,15 @@ std::string joined(const std::vector<std::string>& fields)
 
 bool knownType(std::string_view name)
 {
-    return std::find(catalogue::kTypeNames.begin(), catalogue::kTypeNames.end(), name) !=
-           catalogue::kTypeNames.end();
+    return std::find(engine::kValveTypeNames.begin(), engine::kValveTypeNames.end(), name) !=
+           engine::kValveTypeNames.end();
+}
+
+std::string knownTypes()
+{
+    std::string s;
+    for (const std::string_view name : engine::kValveTypeNames) s += (s.empty() ? "" : ", ") + std::string(name);
+    return s;
 }
 
 bool standardKv(double kv)
@@ -39,7 +47,7 @@ CatalogueRow checkedRow(const CsvRecord& record)
     CatalogueRow row{record.line, rt::trim(record.fields[0]), rt::trim(record.fields[1]), record.fields[2],
                      record.fields[3]};
     if (!knownType(row.type)) {
-        throw BadLine(record.line, "unknown valve type \"" + row.type + "\" (known: 二通阀, 三通混合阀, 三通分流阀)");
+        throw BadLine(record.line, "unknown valve type \"" + row.type + "\" (known: " + knownTypes() + ")");
     }
     const std::optional<double> kv = rt::parseNumber(row.kv);
     if (!kv) throw BadLine(record.line, "kv \"" + row.kv + "\" is not a number");

@@ -1,4 +1,4 @@
-#include "window/icon.h"
+#include "icon.h"
 
 #include <QPixmap>
 

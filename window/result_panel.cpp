@@ -3,7 +3,7 @@
 
 #include "window/form2.h"
 
-#include "window/result_texts.h"
+#include "engine/result_texts.h"
 
 #include <QGroupBox>
 
@@ -11,7 +11,7 @@ namespace window {
 
 void Form2::display()
 {
-    const ResultFigures figures = resultFigures(m_state, m_cboUnits[1]);
+    const engine::ResultFigures figures = engine::resultFigures(m_state, m_cboUnits[1]);
     m_Label6_4.setCaption(figures.nominalDiameter);
     m_Label6_5.setCaption(figures.standardKv);
     m_Label6_6.setCaption(figures.actualPressure);
@@ -19,7 +19,7 @@ void Form2::display()
     m_Label6_8.setLeft(m_Label6_6.left() + m_Label6_6.width());
     m_Label6_8.setCaption(figures.pressureUnit);
     // The catalogue is asked once the figures are in place.
-    const catalogue::Models models = resultModels(m_state, m_optValvetype, m_catalogue);
+    const catalogue::Models models = engine::resultModels(m_state, m_optValvetype, m_catalogue);
     m_Label8[1].setCaption(models.valveBodyModel);
     m_Label8[3].setCaption(models.actuatorModel);
     // Shown also after a failed lookup: the models then read "无".

@@ -7,8 +7,9 @@
 #include "window/form2.h"
 
 #include "engine/units.h"
+#include "engine/window_facts.h"
 #include "window/look.h"
-#include "window/icon.h"
+#include "icon.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -107,7 +108,7 @@ void inputBox(rt::TextBox& box, const char* name, const char* text, const char* 
               int height)
 {
     place(box.widget(), name, left, top, width, height);
-    box.setMaxLength(20);
+    box.setMaxLength(static_cast<int>(engine::kBoxMaxLength));
     box.widget()->setToolTip(rt::qs(tip));
     box.setText(text);
 }
@@ -172,17 +173,17 @@ Form2::Form2(catalogue::Catalogue& catalogue, QWidget* parent)
 
     option(m_optMedium, 0, m_Frame1, "冷/热水", "optMedium(0)", 240, 360, 1215, 255)->setChecked(true);
     option(m_optMedium, 1, m_Frame1, "蒸汽", "optMedium(1)", 240, 960, 1095, 375);
-    option(m_optValvetype, 0, m_Frame2, "二通阀", "optValvetype(0)", 240, 360, 1455, 255)->setChecked(true);
-    option(m_optValvetype, 1, m_Frame2, "三通混合阀", "optValvetype(1)", 240, 720, 1455, 255);
-    option(m_optValvetype, 2, m_Frame2, "三通分流阀", "optValvetype(2)", 240, 1080, 1455, 255);
+    option(m_optValvetype, 0, m_Frame2, engine::kValveTypeNames[0].data(), "optValvetype(0)", 240, 360, 1455, 255)->setChecked(true);
+    option(m_optValvetype, 1, m_Frame2, engine::kValveTypeNames[1].data(), "optValvetype(1)", 240, 720, 1455, 255);
+    option(m_optValvetype, 2, m_Frame2, engine::kValveTypeNames[2].data(), "optValvetype(2)", 240, 1080, 1455, 255);
     option(m_optMethod, 0, m_fraFormula, "根据流量计算", "optMethod(0)", 240, 360, 1935, 255)->setChecked(true);
     option(m_optMethod, 1, m_fraFormula, "根据冷/热量计算", "optMethod(1)", 240, 720, 1935, 255);
     option(m_optMethod, 2, m_fraFormula, "根据风量计算", "optMethod(2)", 240, 1080, 1935, 255)->setEnabled(false);
 
     inputBox(m_txtFlow, "txtFlow", "", "请输入流量值", 1440, 360, 2175, 330);
-    inputBox(m_txtDP, "txtDP", "5.5", "请输入压差值", 1440, 870, 2175, 330);
+    inputBox(m_txtDP, "txtDP", engine::kStartPressure.data(), "请输入压差值", 1440, 870, 2175, 330);
     inputBox(m_txtLoad, "txtLoad", "", "请输入冷/热量值", 1560, 360, 2055, 330);
-    inputBox(m_txtDT, "txtDT", "5", "请输入供回水温差值", 1560, 840, 2055, 330);
+    inputBox(m_txtDT, "txtDT", engine::kStartTemperatureDifference.data(), "请输入供回水温差值", 1560, 840, 2055, 330);
 
     place(m_cboUnits[0].widget(), "cboUnits(0)", 3720, 360, 2775, 330);
     place(m_cboUnits[1].widget(), "cboUnits(1)", 3720, 870, 2775, 330);
@@ -194,7 +195,7 @@ Form2::Form2(catalogue::Catalogue& catalogue, QWidget* parent)
     m_cboUnits[3].widget()->setToolTip(rt::qs("请选择流量单位"));
 
     place(m_txtKv.widget(), "txtKv", 1200, 240, 855, 330);
-    m_txtKv.setText("3333.33");
+    m_txtKv.setText(engine::kStartKv);
     m_txtKv.setLocked(true);
     m_txtKv.widget()->setFrame(false);
     // No tab stop; a click may still put the caret in it to copy the figure.

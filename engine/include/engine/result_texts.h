@@ -4,11 +4,12 @@
 
 #include "catalogue/catalogue.h"
 #include "engine/types.h"
+#include "engine/window_facts.h"
 #include "runtime/controls.h"
 
 #include <string>
 
-namespace window {
+namespace engine {
 
 struct ResultFigures {
     std::string nominalDiameter;  // Label6(4)
@@ -17,14 +18,14 @@ struct ResultFigures {
     std::string pressureUnit;     // Label6(8)
 };
 
-ResultFigures resultFigures(const engine::SizingState& state, const rt::ListText& pressureUnits);
+ResultFigures resultFigures(const SizingState& state, const rt::ListText& pressureUnits);
 
-// The catalogue's name of the selected valve type: "二通阀", "三通混合阀",
-// "三通分流阀", or empty when no button is set.
+// The catalogue's name of the selected valve type (kValveTypeNames), or
+// empty when no button is set.
 std::string valveTypeName(const rt::OptionChoice& optValvetype);
 
 // The models for the chosen type and standard Kv (Label8(1), Label8(3)).
-catalogue::Models resultModels(const engine::SizingState& state, const rt::OptionChoice& optValvetype,
+catalogue::Models resultModels(const SizingState& state, const rt::OptionChoice& optValvetype,
                                catalogue::Catalogue& catalogue);
 
-} // namespace window
+} // namespace engine

@@ -23,9 +23,6 @@ struct Models {
 // What both designations read when none can be found.
 inline constexpr std::string_view kNone = "无";
 
-// The type names the catalogue lists, in the order of engine::ValveType.
-inline constexpr std::array<std::string_view, 3> kTypeNames = {"二通阀", "三通混合阀", "三通分流阀"};
-
 // The columns of table valve that the lookup reads.
 inline constexpr std::string_view kValveBodyColumn = "阀门编号";
 inline constexpr std::string_view kActuatorColumn = "驱动器编号";

@@ -107,44 +107,49 @@ private:
 
     catalogue::Catalogue& m_catalogue;
 
-    // Frames first: the controls inside are created with them as parents.
-    QGroupBox* m_Frame1;
-    QGroupBox* m_Frame2;
-    QGroupBox* m_fraFormula;
-    QGroupBox* m_fraData1;
-    QGroupBox* m_fraData2;
-    QGroupBox* m_fraRuslt;
+    // The window's controls keep the names the rest of the design uses; what
+    // each shows or does is said beside it. Frames first: the controls inside
+    // are created with them as parents.
+    QGroupBox* m_Frame1;      // Frame1 "介质": the medium buttons
+    QGroupBox* m_Frame2;      // Frame2 "类型": the valve-type buttons
+    QGroupBox* m_fraFormula;  // fraFormula "计算方式": the sizing-method buttons
+    QGroupBox* m_fraData1;    // fraData1 "设计参数": flow and pressure entries
+    QGroupBox* m_fraData2;    // fraData2 "设计参数": heat-load entries, by-load sizing only
+    QGroupBox* m_fraRuslt;    // fraRuslt "计算结果": the result panel, hidden until a run finishes
 
-    rt::OptionGroup m_optMedium;
-    rt::OptionGroup m_optValvetype;
-    rt::OptionGroup m_optMethod;
+    rt::OptionGroup m_optMedium;     // optMedium(0..1): 冷/热水, 蒸汽
+    rt::OptionGroup m_optValvetype;  // optValvetype(0..2): 二通阀, 三通混合阀, 三通分流阀
+    rt::OptionGroup m_optMethod;     // optMethod(0..2): by flow, by heat load, by air volume (never enabled)
 
     // Each label before the box it reaches under, so the box is drawn above it.
-    rt::Label m_Label3;
-    rt::Label m_Label5;
-    rt::Label m_Label2;
-    rt::Label m_Label1;
-    rt::Label m_Label4;
-    rt::TextBox m_txtFlow;
-    rt::TextBox m_txtDP;
-    rt::TextBox m_txtLoad;
-    rt::TextBox m_txtDT;
+    rt::Label m_Label3;  // Label3 "流量:": caption of txtFlow
+    rt::Label m_Label5;  // Label5: caption of txtDP, "压差:" for water, "入口压力:" for steam
+    rt::Label m_Label2;  // Label2 "冷/热量:": caption of txtLoad
+    rt::Label m_Label1;  // Label1 "供回水温差:": caption of txtDT
+    rt::Label m_Label4;  // Label4 "摄氏度 (deg C)": the unit of txtDT
+    rt::TextBox m_txtFlow;  // txtFlow: the flow; for by-load sizing the derived flow, locked
+    rt::TextBox m_txtDP;    // txtDP: pressure difference (water) or inlet gauge pressure (steam)
+    rt::TextBox m_txtLoad;  // txtLoad: heat load
+    rt::TextBox m_txtDT;    // txtDT: supply/return temperature difference
+    // cboUnits(0) water flow, (1) pressure, (2) heat load, (3) steam flow, laid over (0)
     std::array<rt::ComboList, 4> m_cboUnits;
 
-    rt::Label m_Label7;
-    rt::Label m_Label6_3;
-    rt::TextBox m_txtKv;
-    rt::Label m_Label6_6;
-    rt::Label m_Label6_8;
-    rt::Label m_Label6_2;
-    rt::Label m_Label6_5;
-    rt::Label m_Label6_1;
-    rt::Label m_Label6_4;
+    rt::Label m_Label7;    // Label7 "计算Kv:": caption of txtKv
+    rt::Label m_Label6_3;  // Label6(3) "实际压差:": caption of the actual pressure drop
+    rt::TextBox m_txtKv;   // txtKv: the required Kv, "0.00", locked
+    rt::Label m_Label6_6;  // Label6(6): the actual pressure drop in the picked unit
+    rt::Label m_Label6_8;  // Label6(8): the unit of the actual pressure drop
+    rt::Label m_Label6_2;  // Label6(2) "阀Kv:": caption of the standard Kv
+    rt::Label m_Label6_5;  // Label6(5): the chosen standard Kv
+    rt::Label m_Label6_1;  // Label6(1) "阀径(mm):": caption of the nominal diameter
+    rt::Label m_Label6_4;  // Label6(4): the nominal diameter (mm)
+    // Label8(0) "阀体型号:" and (2) "驱动器型号:" are captions; (1) shows the
+    // valve-body model and (3) the actuator model, "无" when the catalogue has none.
     std::array<rt::Label, 4> m_Label8;
 
-    QPushButton* m_Command1;
-    QPushButton* m_Command2;
-    QWidget* m_Data1;
+    QPushButton* m_Command1;  // Command1 "计算": runs one sizing
+    QPushButton* m_Command2;  // Command2 "取消": unloads the window, ending the program
+    QWidget* m_Data1;         // Data1: the catalogue connection's place; never visible
 
     engine::SizingState m_state;
     engine::SizingRun m_run;

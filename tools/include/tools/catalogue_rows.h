@@ -14,7 +14,7 @@ namespace tools {
 
 struct CatalogueRow {
     std::size_t line = 0;  // where it stands in the CSV
-    std::string type;      // one of catalogue::kTypeNames, without surrounding blanks
+    std::string type;      // one of engine::kValveTypeNames, without surrounding blanks
     std::string kv;        // the number as written, without surrounding blanks
     std::string valveBodyModel;
     std::string actuatorModel;

@@ -3,6 +3,7 @@
 // as the entries a user would make in the window.
 
 #include "engine/types.h"
+#include "engine/window_facts.h"
 
 #include <array>
 #include <optional>
@@ -38,9 +39,9 @@ struct Entries {
     engine::ValveType type = engine::ValveType::TwoWay;
     engine::SizingMethod method = engine::SizingMethod::ByFlow;
     std::string flow;
-    std::string dp = "5.5";
+    std::string dp = std::string(engine::kStartPressure);
     std::string load;
-    std::string dt = "5";
+    std::string dt = std::string(engine::kStartTemperatureDifference);
     int flowUnit = 0;
     int dpUnit = 0;
     int loadUnit = 0;

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the command-line tools, their libraries and their tests as on a
+# machine without Qt (build-nogui/), runs those tests, and checks that neither
+# tool names or loads a Qt library, in that build and in the full one (build/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=build-nogui
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_GUI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
+cmake --build "$dir" -j"$(nproc)"
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+status=0
+for build in "$dir" build; do
+  [ -d "$build" ] || continue
+  for tool in batch/kelbrin-batch tools/kelbrin-catalogue; do
+    name="${tool#*/}"
+    if grep -qi 'qt' "$build/${tool%%/*}/CMakeFiles/$name.dir/link.txt"; then
+      echo "$build: $name's link line names Qt"; status=1
+    fi
+    if ldd "$build/bin/$name" | grep -qi 'libQt'; then
+      echo "$build: $name loads Qt"; status=1
+    fi
+  done
+done
+[ $status -eq 0 ] && echo "kelbrin-batch and kelbrin-catalogue: no Qt"
+exit $status
