@@ -23,7 +23,8 @@ const char* faultText(csv::Fault fault)
 
 } // namespace
 
-int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format, catalogue::Catalogue& catalogue)
+int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format, catalogue::Catalogue& catalogue,
+                const CheckLimits& limits)
 {
     csv::Reader reader(in);
     std::vector<std::string> fields;
@@ -47,7 +48,7 @@ int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format f
     if (auto* message = std::get_if<std::string>(&parsed)) return inputFault(reader.recordLine(), *message);
     const Header header = std::get<Header>(parsed);
 
-    HeadlessSizer sizer(catalogue);
+    HeadlessSizer sizer(catalogue, limits);
     ResultWriter writer(out, format);
     writer.header();
     while (reader.next(fields)) {

@@ -142,6 +142,9 @@ RowResult HeadlessSizer::size(const Entries& e)
     r.dp_unit = f.pressureUnit;
     r.valve_body = panel.models.valveBodyModel;
     r.actuator = panel.models.actuatorModel;
+    auto checked = checkRow(e, state, r, m_limits);
+    r.checks = std::move(checked.checks);
+    r.authority = std::move(checked.authority);
     return r;
 }
 

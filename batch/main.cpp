@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: kelbrin-batch [--json] [--catalogue FILE] [INPUT.csv]
+constexpr const char* kUsage = R"(Usage: kelbrin-batch [--json] [--catalogue FILE] [--max-velocity M/S] [--min-authority N]
+                     [INPUT.csv]
 
 Sizes every row of a valve schedule exactly as the Kelbrin window does and
 writes one result line per row, in input order, to standard output. The
@@ -34,9 +35,13 @@ Input columns (first line; any order; each optional; unknown names are an error)
   load_unit  kw | kcal/h
              a unit is its list entry text or the symbol in its parentheses;
              default: the first entry of the list. Blank choice cells take the default.
+  dp_circuit the pressure difference of the rest of the circuit (coil, pipes,
+             fittings), in the row's dp_unit, for the valve authority; blank: none.
+             Not a number of 0 or more: the row is invalid.
 
 Output columns:
-  tag,status,flow,kv,kv_standard,dn,dp_actual,dp_unit,valve_body,actuator,message
+  tag,status,flow,kv,kv_standard,dn,dp_actual,dp_unit,valve_body,actuator,message,
+  checks,authority
   status ok        the texts the window shows after 计算 (flow: the flow box, for a
                    by-load row the derived flow; kv: 计算Kv; kv_standard: 阀Kv;
                    dn: 阀径(mm); dp_actual and dp_unit: 实际压差 and its unit;
@@ -46,11 +51,39 @@ Output columns:
                    (overflow, division by zero, ...)
   status invalid   the row asks for something the window cannot do; message
                    names the column; the run goes on with the next row
+  checks           for an ok row, each check that fails, "code: figures", joined
+                   by ";"; empty when all pass (the other columns never change)
+  authority        two-way water valves with a dp_circuit: dp_actual /
+                   (dp_actual + dp_circuit), two decimals; empty otherwise
+
+Checks (each judges the figure it shows, two decimals as the window writes them,
+pressures in the row's dp_unit):
+  above-series   the required Kv as shown (kv) is above 350, the largest standard
+                 Kv: the valve drops more than the design difference (water) or
+                 needs more than the inlet pressure (steam). Source: the
+                 definition of the flow coefficient Kv (IEC 60534-1).
+  below-series   kv is below 0.25, the smallest standard Kv, once rounded to two
+                 decimals (0.24 or less; 0.245 shows as 0.25 and is sized as
+                 0.25): the valve is oversized; the message says how far its drop
+                 (steam: the inlet pressure it needs) falls below the design.
+                 Source: common design practice (an oversized valve works near
+                 its seat and cannot modulate).
+  velocity       water: the mean velocity at the nominal diameter,
+                 flow / (pi/4 * DN^2) with the flow in m3/h as the run converted
+                 it, above --max-velocity. Source: ASHRAE Handbook--Fundamentals,
+                 pipe sizing chapter (water velocity limits for noise and
+                 erosion); the 3 m/s default is common design practice.
+  authority      authority below --min-authority. Source: valve authority as
+                 defined in HVAC control-valve literature (e.g. CIBSE Knowledge
+                 Series KS7, Variable flow pipework systems); the 0.5 minimum for
+                 a two-way valve is common design practice.
 
 Options:
   --json            one JSON object per line with the same keys instead of CSV
   --catalogue FILE  the valve catalogue to read models from (default: the
                     program's own, share/valve/Valve.mdb beside its bin/)
+  --max-velocity M/S  the velocity limit of the velocity check (default 3)
+  --min-authority N   the authority limit of the authority check (default 0.5)
   -h, --help        this text
 
 Exit status: 0 when the input was read to its end (whatever the row statuses);
@@ -72,6 +105,12 @@ int main(int argc, char** argv)
     bool json = false;
     std::optional<std::string> cataloguePath;
     std::optional<std::string> input;
+    batch::CheckLimits limits;
+    // A limit option's value, from "--name VALUE" or "--name=VALUE".
+    const auto limitOption = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
+        if (arg == name) return ++i < argc ? std::optional<std::string>(argv[i]) : std::nullopt;
+        return arg.substr(name.size() + 1);
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -85,6 +124,16 @@ int main(int argc, char** argv)
             cataloguePath = argv[i];
         } else if (arg.rfind("--catalogue=", 0) == 0) {
             cataloguePath = arg.substr(std::strlen("--catalogue="));
+        } else if (arg == "--max-velocity" || arg.rfind("--max-velocity=", 0) == 0) {
+            const auto text = limitOption(i, arg, "--max-velocity");
+            const auto v = text ? batch::parseLimit(*text) : std::nullopt;
+            if (!v || !(*v > 0)) return usageError("--max-velocity needs a velocity in m/s above 0");
+            limits.maxVelocity = *v;
+        } else if (arg == "--min-authority" || arg.rfind("--min-authority=", 0) == 0) {
+            const auto text = limitOption(i, arg, "--min-authority");
+            const auto v = text ? batch::parseLimit(*text) : std::nullopt;
+            if (!v || !(*v >= 0 && *v <= 1)) return usageError("--min-authority needs an authority from 0 to 1");
+            limits.minAuthority = *v;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError("unknown option " + arg);
         } else if (input) {
@@ -116,5 +165,6 @@ int main(int argc, char** argv)
     }
 
     std::ios::sync_with_stdio(false);
-    return batch::runSchedule(in, std::cout, std::cerr, json ? batch::Format::Json : batch::Format::Csv, catalogue);
+    return batch::runSchedule(in, std::cout, std::cerr, json ? batch::Format::Json : batch::Format::Csv, catalogue,
+                              limits);
 }

@@ -45,8 +45,7 @@ void ResultWriter::header()
 
 void ResultWriter::write(const RowResult& r)
 {
-    const std::array<const std::string*, 11> values = {&r.tag, &r.status, &r.flow, &r.kv, &r.kv_standard, &r.dn,
-                                                        &r.dp_actual, &r.dp_unit, &r.valve_body, &r.actuator, &r.message};
+    const auto values = columnValues(r);
     m_line.clear();
     if (m_format == Format::Csv) {
         for (std::size_t i = 0; i < values.size(); ++i) {

@@ -2,6 +2,8 @@
 
 #include "engine/units.h"
 #include "engine/window_facts.h"
+#include "runtime/errors.h"
+#include "runtime/values.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +14,7 @@ namespace batch {
 namespace {
 
 constexpr std::array<std::string_view, kColumnCount> kNames = {
-    "tag", "medium", "type", "method", "flow", "dp", "load", "dt", "flow_unit", "dp_unit", "load_unit"};
+    "tag", "medium", "type", "method", "flow", "dp", "load", "dt", "flow_unit", "dp_unit", "load_unit", "dp_circuit"};
 
 std::string_view trimmed(std::string_view s)
 {
@@ -28,19 +30,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-// The symbol inside an entry's parentheses: "升/秒 (l/s)" -> "l/s".
-std::string_view symbolOf(std::string_view entry)
-{
-    const auto open = entry.rfind('(');
-    return entry.substr(open + 1, entry.size() - open - 2);
-}
-
 // An entry by its full text, or by its symbol in any letter case.
 template <std::size_t N>
 std::optional<int> unitIndex(std::string_view value, const std::array<std::string_view, N>& entries)
 {
     for (std::size_t i = 0; i < N; ++i) {
-        if (value == entries[i] || equalsIgnoringCase(value, symbolOf(entries[i]))) return static_cast<int>(i);
+        if (value == entries[i] || equalsIgnoringCase(value, unitSymbol(entries[i]))) return static_cast<int>(i);
     }
     return std::nullopt;
 }
@@ -51,7 +46,7 @@ std::string choices(const std::array<std::string_view, N>& entries)
     std::string s;
     for (auto e : entries) {
         if (!s.empty()) s += ", ";
-        s += symbolOf(e);
+        s += unitSymbol(e);
     }
     return s;
 }
@@ -70,7 +65,27 @@ std::optional<int> wordValue(std::string_view value, std::initializer_list<Word>
     return std::nullopt;
 }
 
+// A pressure figure of 0 or more that fits in single precision, as the window
+// would take it from a box.
+std::optional<float> circuitPressure(std::string_view text)
+{
+    const auto value = rt::parseNumber(text);
+    if (!value || !(*value >= 0)) return std::nullopt;
+    try {
+        const float single = rt::toSingle(text);
+        return single == 0 ? 0.0f : single;  // -0 reads as 0
+    } catch (const rt::RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
+
+std::string_view unitSymbol(std::string_view entry)
+{
+    const auto open = entry.rfind('(');
+    return entry.substr(open + 1, entry.size() - open - 2);
+}
 
 std::variant<Header, std::string> Header::parse(const std::vector<std::string>& names)
 {
@@ -81,7 +96,7 @@ std::variant<Header, std::string> Header::parse(const std::vector<std::string>& 
         const auto it = std::find(kNames.begin(), kNames.end(), name);
         if (it == kNames.end()) {
             return "unknown column \"" + std::string(name) + "\" (known: tag, medium, type, method, flow, dp, load, dt, "
-                   "flow_unit, dp_unit, load_unit)";
+                   "flow_unit, dp_unit, load_unit, dp_circuit)";
         }
         auto& slot = h.m_fields[static_cast<std::size_t>(it - kNames.begin())];
         if (slot) return "column \"" + std::string(name) + "\" appears twice";
@@ -150,6 +165,11 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         const auto i = unitIndex(*v, engine::kLoadUnits);
         if (!i) return invalid("load_unit: unknown load unit \"" + std::string(*v) + "\" (" + choices(engine::kLoadUnits) + ")");
         e.loadUnit = *i;
+    }
+
+    if (auto v = choice(Column::DpCircuit)) {
+        e.dpCircuit = circuitPressure(*v);
+        if (!e.dpCircuit) return invalid("dp_circuit: \"" + std::string(*v) + "\" is not a number of 0 or more");
     }
 
     // The boxes take the texts exactly as a user types them.

@@ -30,11 +30,11 @@ TEST(BatchRun, WritesOneLinePerRowInInputOrder)
     const auto o = run("tag,flow,dp\r\nA,4,5.5\r\nB,x,5.5\r\n\"C,1\",3.92,5.5\r\nD,4,\r\n");
     EXPECT_EQ(o.exit, 0) << o.err;
     EXPECT_EQ(o.out,
-              "tag,status,flow,kv,kv_standard,dn,dp_actual,dp_unit,valve_body,actuator,message\n"
-              "A,ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,\n"
-              "B,rejected,,,,,,,,,flow\n"
-              "\"C,1\",ok,3.92,6.30,6.3,20,5.50,磅/平方英寸 (psi),无,无,\n"
-              "D,rejected,,,,,,,,,dp\n");
+              "tag,status,flow,kv,kv_standard,dn,dp_actual,dp_unit,valve_body,actuator,message,checks,authority\n"
+              "A,ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,,,\n"
+              "B,rejected,,,,,,,,,flow,,\n"
+              "\"C,1\",ok,3.92,6.30,6.3,20,5.50,磅/平方英寸 (psi),无,无,,velocity: 3.47 m/s > 3 m/s at DN20,\n"
+              "D,rejected,,,,,,,,,dp,,\n");
 }
 
 TEST(BatchRun, JsonLinesCarryTheSameKeys)
@@ -43,15 +43,15 @@ TEST(BatchRun, JsonLinesCarryTheSameKeys)
     EXPECT_EQ(o.exit, 0) << o.err;
     EXPECT_EQ(o.out, "{\"tag\":\"S \\\"1\\\"\",\"status\":\"ok\",\"flow\":\"1000\",\"kv\":\"12.27\","
                      "\"kv_standard\":\"16\",\"dn\":\"32\",\"dp_actual\":\"2.08\",\"dp_unit\":\"巴 (bar)\","
-                     "\"valve_body\":\"无\",\"actuator\":\"无\",\"message\":\"\"}\n");
+                     "\"valve_body\":\"无\",\"actuator\":\"无\",\"message\":\"\",\"checks\":\"\",\"authority\":\"\"}\n");
 }
 
 TEST(BatchRun, InvalidAndErrorRowsDoNotStopTheRun)
 {
     const auto o = run("tag,medium,method,flow,dp\nA,steam,load,1,1\nB,water,flow,1e39,1\nC,,,4,5.5\n");
     EXPECT_EQ(o.exit, 0) << o.err;
-    EXPECT_NE(o.out.find("A,invalid,,,,,,,,,method: steam is sized by flow only\n"), std::string::npos);
-    EXPECT_NE(o.out.find("B,error,,,,,,,,,overflow\n"), std::string::npos);
+    EXPECT_NE(o.out.find("A,invalid,,,,,,,,,method: steam is sized by flow only,,\n"), std::string::npos);
+    EXPECT_NE(o.out.find("B,error,,,,,,,,,overflow,,\n"), std::string::npos);
     EXPECT_NE(o.out.find("C,ok,4,"), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The batch front end's whole run: a schedule in, one result line per row out.
 
+#include "batch/checks.h"
 #include "batch/output.h"
 
 #include <istream>
@@ -17,6 +18,6 @@ enum ExitCode { kExitOk = 0, kExitIo = 1, kExitInput = 2 };
 // Reads the schedule to its end, streaming results as it goes. Faults of the
 // input stop the run with a message naming the line on `err`.
 int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format,
-                catalogue::Catalogue& catalogue);
+                catalogue::Catalogue& catalogue, const CheckLimits& limits = {});
 
 } // namespace batch

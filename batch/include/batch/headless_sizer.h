@@ -3,6 +3,7 @@
 // plain controls instead of widgets: each row starts as a freshly opened window
 // with the row's entries made.
 
+#include "batch/checks.h"
 #include "batch/output.h"
 #include "batch/schedule.h"
 #include "catalogue/catalogue.h"
@@ -11,13 +12,17 @@ namespace batch {
 
 class HeadlessSizer {
 public:
-    explicit HeadlessSizer(catalogue::Catalogue& catalogue) : m_catalogue(catalogue) {}
+    explicit HeadlessSizer(catalogue::Catalogue& catalogue, CheckLimits limits = {})
+        : m_catalogue(catalogue), m_limits(limits)
+    {
+    }
 
     RowResult size(const Entries& entries);
     static RowResult invalid(const InvalidRow& row);
 
 private:
     catalogue::Catalogue& m_catalogue;
+    CheckLimits m_limits;
 };
 
 } // namespace batch

@@ -10,10 +10,20 @@ namespace batch {
 
 struct RowResult {
     std::string tag, status, flow, kv, kv_standard, dn, dp_actual, dp_unit, valve_body, actuator, message;
+    std::string checks, authority;  // the engineering checks (batch/checks.h)
 };
 
-inline constexpr std::array<std::string_view, 11> kOutputColumns = {
-    "tag", "status", "flow", "kv", "kv_standard", "dn", "dp_actual", "dp_unit", "valve_body", "actuator", "message"};
+// The output columns, in order, and a row's values in the same order: every
+// output form writes these two.
+inline constexpr std::array<std::string_view, 13> kOutputColumns = {
+    "tag",      "status",  "flow", "kv", "kv_standard", "dn", "dp_actual", "dp_unit", "valve_body", "actuator",
+    "message", "checks", "authority"};
+
+inline std::array<const std::string*, kOutputColumns.size()> columnValues(const RowResult& r)
+{
+    return {&r.tag,     &r.status,     &r.flow,     &r.kv,      &r.kv_standard, &r.dn,       &r.dp_actual,
+            &r.dp_unit, &r.valve_body, &r.actuator, &r.message, &r.checks,      &r.authority};
+}
 
 enum class Format { Csv, Json };
 

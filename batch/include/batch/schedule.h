@@ -8,13 +8,14 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace batch {
 
-enum class Column { Tag, Medium, Type, Method, Flow, Dp, Load, Dt, FlowUnit, DpUnit, LoadUnit };
-inline constexpr std::size_t kColumnCount = 11;
+enum class Column { Tag, Medium, Type, Method, Flow, Dp, Load, Dt, FlowUnit, DpUnit, LoadUnit, DpCircuit };
+inline constexpr std::size_t kColumnCount = 12;
 
 // Which field of a record holds which column; built from the header line.
 class Header {
@@ -45,12 +46,18 @@ struct Entries {
     int flowUnit = 0;
     int dpUnit = 0;
     int loadUnit = 0;
+    // The pressure difference of the rest of the circuit, in the dp unit; for
+    // the valve authority. Not an entry of the window.
+    std::optional<float> dpCircuit;
 };
 
 struct InvalidRow {
     std::string tag;
     std::string message;
 };
+
+// The symbol inside a unit entry's parentheses: "升/秒 (l/s)" -> "l/s".
+std::string_view unitSymbol(std::string_view entry);
 
 std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields);
 

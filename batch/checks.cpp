@@ -1,0 +1,138 @@
+#include "batch/checks.h"
+
+#include "engine/kv_series.h"
+#include "engine/units.h"
+#include "runtime/errors.h"
+#include "runtime/values.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace batch {
+
+namespace {
+
+// A limit in its shortest form: "3", "2.5".
+std::string limitText(double limit)
+{
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, limit).ptr;
+    return std::string(buf, end);
+}
+
+// A computed figure as the window writes a result: rounded once to single,
+// two decimals.
+std::string fixed2(double value) { return rt::formatFixed2(rt::single(value)); }
+
+// The value of a two-decimal figure as shown.
+double shownValue(const std::string& text) { return rt::toDouble(text); }
+
+struct Row {
+    const Entries& entries;
+    const engine::SizingState& state;
+    const RowResult& shown;
+    std::string unit;    // the symbol of the row's pressure unit: "kPa"
+    float design;        // the dp entry as the run took it, in that unit
+    std::string designText;
+};
+
+std::string pressure(const std::string& figure, const Row& row) { return figure + " " + row.unit; }
+
+// Steam: the inlet gauge pressure the chosen valve needs to pass the flow, in
+// the row's unit. Outside the series both neighbours are the same end value.
+// Empty when it is beyond the single range in that unit (the drop, 0.45 times
+// the absolute pressure, may still fit).
+std::optional<std::string> neededInlet(const Row& row)
+{
+    try {
+        return rt::formatFixed2(engine::pressureother(row.state.pressureLower, row.shown.dp_unit));
+    } catch (const rt::RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+// The shortfall below the design figure, from the two figures the message shows.
+std::string shortOf(const std::string& figure, const Row& row)
+{
+    return fixed2(static_cast<double>(row.design) - shownValue(figure));
+}
+
+std::optional<std::string> seriesCheck(const Row& row)
+{
+    const double required = shownValue(row.shown.kv);
+    const bool above = required > engine::kKvSeries.back();
+    if (!above && !(required < engine::kKvSeries.front())) return std::nullopt;
+
+    std::string message = std::string(above ? "above-series: " : "below-series: ") + "required Kv " + row.shown.kv +
+                          (above ? " > " : " < ") + row.shown.kv_standard + ", ";
+    // Water compares the drop with the design difference; steam, whose dp is
+    // the inlet pressure, the inlet pressure the valve needs with the one there is.
+    const bool steam = row.entries.medium == engine::Medium::Steam;
+    const std::string design = (steam ? "inlet " : "design ") + pressure(row.designText, row);
+    std::optional<std::string> figure = row.shown.dp_actual;
+    if (steam) {
+        figure = neededInlet(row);
+        message += "needs inlet ";
+    } else {
+        message += "drop ";
+    }
+    if (!figure) return message + "beyond the single range > " + design;
+    message += pressure(*figure, row);
+    if (above) return message + " > " + design;
+    return message + ", " + pressure(shortOf(*figure, row), row) + " below " + design;
+}
+
+std::optional<std::string> velocityCheck(const Row& row, double limit)
+{
+    if (row.entries.medium != engine::Medium::Water || row.state.valveDN <= 0) return std::nullopt;
+    const double flow = static_cast<double>(row.state.designFlow) / 3600.0;  // m3/s
+    const double d = row.state.valveDN / 1000.0;                              // m
+    const std::string velocity = fixed2(flow / (std::numbers::pi / 4.0 * (d * d)));
+    if (!(shownValue(velocity) > limit)) return std::nullopt;
+    return "velocity: " + velocity + " m/s > " + limitText(limit) + " m/s at DN" + row.shown.dn;
+}
+
+} // namespace
+
+CheckResult checkRow(const Entries& e, const engine::SizingState& state, const RowResult& shown,
+                     const CheckLimits& limits)
+{
+    const float design = rt::toSingle(e.dp);
+    const Row row{e, state, shown, std::string(unitSymbol(shown.dp_unit)), design, rt::singleToText(design)};
+
+    CheckResult result;
+    const auto add = [&](const std::optional<std::string>& check) {
+        if (!check) return;
+        if (!result.checks.empty()) result.checks += ';';
+        result.checks += *check;
+    };
+    add(seriesCheck(row));
+    add(velocityCheck(row, limits.maxVelocity));
+
+    const bool authorityApplies = e.medium == engine::Medium::Water && e.type == engine::ValveType::TwoWay;
+    if (authorityApplies && e.dpCircuit) {
+        const double drop = state.actualPressure;
+        const double circuit = *e.dpCircuit;
+        // No flow and no circuit: nothing to share the pressure between.
+        if (drop + circuit > 0) {
+            result.authority = fixed2(drop / (drop + circuit));
+            if (shownValue(result.authority) < limits.minAuthority) {
+                add("authority: " + result.authority + " < " + limitText(limits.minAuthority) + ", drop " +
+                    pressure(shown.dp_actual, row) + " against circuit " +
+                    pressure(rt::singleToText(*e.dpCircuit), row));
+            }
+        }
+    }
+    return result;
+}
+
+std::optional<double> parseLimit(std::string_view text)
+{
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+} // namespace batch

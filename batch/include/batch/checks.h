@@ -1,0 +1,35 @@
+#pragma once
+// The engineering checks on a sized row: a required Kv outside the standard
+// series, the water velocity at the nominal diameter and the valve authority.
+// They judge the figures the row shows, from the same stored values, and never
+// change one.
+
+#include "batch/output.h"
+#include "batch/schedule.h"
+#include "engine/types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+struct CheckLimits {
+    double maxVelocity = 3.0;   // m/s
+    double minAuthority = 0.5;  // ratio
+};
+
+struct CheckResult {
+    std::string checks;     // failed checks, "code: figures", joined by ';'
+    std::string authority;  // two decimals, or empty
+};
+
+// `shown` is the row's result with the texts filled in; `state` what the run
+// stored. Only for rows whose status is ok.
+CheckResult checkRow(const Entries& entries, const engine::SizingState& state, const RowResult& shown,
+                     const CheckLimits& limits);
+
+// The value of a limit option: a finite decimal number, nothing else.
+std::optional<double> parseLimit(std::string_view text);
+
+} // namespace batch
