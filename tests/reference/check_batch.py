@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks kelbrin-batch against an independent computation of the sizing
-rules, written from the rules themselves in Python (single precision by
-struct packing, exact decimal rounding), on thousands of random schedule rows.
+rules and of the engineering checks, written from the rules themselves in
+Python (single precision by struct packing, exact decimal rounding), on
+thousands of random schedule rows.
 
 usage: check_batch.py KELBRIN_BATCH [ROWS] [SEED]
 """
@@ -64,7 +65,7 @@ def water(flow_text, fu, dp_text, pu):
     p_lo = f32(((flow * 4.41) / (lo * 1.17)) ** 2.0)
     p_hi = f32(((flow * 4.41) / (hi * 1.17)) ** 2.0)
     kv, drop = (hi, p_hi) if f32(p_lo - p * 0.02) > p else (lo, p_lo)
-    return kv_text, kv, drop
+    return kv_text, kv, drop, flow, p_lo
 
 
 def steam(flow_text, fu, dp_text, pu):
@@ -79,28 +80,86 @@ def steam(flow_text, fu, dp_text, pu):
     b_ = (p_lo + 14.7) * 0.45 - (p + 14.7) * (0.45 * 0.02)
     a_ = (p + 14.7) * 0.45
     if a_ >= b_:
-        return kv_text, lo, f32((p_lo + 14.7) * 0.45)
-    return kv_text, hi, f32((p_hi + 14.7) * 0.45)
+        return kv_text, lo, f32((p_lo + 14.7) * 0.45), flow, p_lo
+    return kv_text, hi, f32((p_hi + 14.7) * 0.45), flow, p_lo
+
+
+MAX_VELOCITY = 3.0
+MIN_AUTHORITY = 0.5
+
+
+def circuit(text):
+    """dp_circuit as the row takes it: None when blank, 'bad' when not a number of 0 or more."""
+    text = text.strip(' \t')
+    if not text:
+        return None
+    try:
+        value = float(text)
+    except ValueError:
+        return 'bad'
+    if not value >= 0 or math.isinf(f32(value)):
+        return 'bad'
+    return f32(value) + 0.0
+
+
+def checks(row, kv_text, kv, drop, flow, p_lo):
+    """The checks and authority columns, from the figures of the run."""
+    pu, steam = row['dp_unit'], row['medium'] == 'steam'
+    unit = ' ' + pu
+    design = f32(float(row['dp']))
+    design_text = single_text(design) + unit
+    shown_drop = fixed2(f32(drop / PRESSURE[pu]))
+    found = []
+    required = float(kv_text)
+    if required > 350 or required < 0.25:
+        above = required > 350
+        figure = fixed2(f32(p_lo / PRESSURE[pu])) if steam else shown_drop
+        message = (f"{'above' if above else 'below'}-series: required Kv {kv_text} {'>' if above else '<'} "
+                   f"{single_text(kv)}, {'needs inlet' if steam else 'drop'} {figure}{unit}")
+        versus = ('inlet ' if steam else 'design ') + design_text
+        if above:
+            message += ' > ' + versus
+        else:
+            message += f", {fixed2(f32(design - float(figure)))}{unit} below {versus}"
+        found.append(message)
+    if not steam:
+        d = dn(kv) / 1000.0
+        velocity = fixed2(f32((flow / 3600.0) / (math.pi / 4.0 * (d * d))))
+        if float(velocity) > MAX_VELOCITY:
+            found.append(f"velocity: {velocity} m/s > 3 m/s at DN{dn(kv)}")
+    authority = ''
+    c = circuit(row.get('dp_circuit', ''))
+    if not steam and row['type'] == 'two-way' and c is not None:
+        a = f32(drop / PRESSURE[pu])
+        if a + c > 0:
+            authority = fixed2(f32(a / (a + c)))
+            if float(authority) < MIN_AUTHORITY:
+                found.append(f"authority: {authority} < 0.5, drop {shown_drop}{unit} against circuit {single_text(c)}{unit}")
+    return ';'.join(found), authority
 
 
 def expected(row):
-    """The status and the six figures the window shows, or None for a row the
-    generator should not have made."""
+    """The status and the eight figures the window shows with the two checks
+    columns, or the message of a row that is not sized."""
     medium, method, fu, pu = row['medium'], row['method'], row['flow_unit'], row['dp_unit']
     flow_text = row['flow']
+    if circuit(row.get('dp_circuit', '')) == 'bad':
+        return 'invalid', f'dp_circuit: "{row["dp_circuit"].strip()}" is not a number of 0 or more'
     boxes = ['load', 'dt', 'dp'] if method == 'load' else ['flow', 'dp']
     red = [b for b in boxes if float(row[b]) <= 0]
     if red:
         return 'rejected', ';'.join(red)
     if medium == 'steam':
-        kv_text, kv, drop = steam(flow_text, fu, row['dp'], pu)
+        figures = steam(flow_text, fu, row['dp'], pu)
     else:
         if method == 'load':
             load = f32(f32(float(row['load'])) * LOAD[row['load_unit']])
             flow = f32((load * 3.6) / (f32(float(row['dt'])) * 4.18))
             flow_text = fixed2(f32(flow / FLOW[fu]))
-        kv_text, kv, drop = water(flow_text, fu, row['dp'], pu)
-    return 'ok', [flow_text, kv_text, single_text(kv), str(dn(kv)), fixed2(f32(drop / PRESSURE[pu])), PRESSURE_TEXT[pu]]
+        figures = water(flow_text, fu, row['dp'], pu)
+    kv_text, kv, drop = figures[:3]
+    return 'ok', [flow_text, kv_text, single_text(kv), str(dn(kv)), fixed2(f32(drop / PRESSURE[pu])),
+                  PRESSURE_TEXT[pu], *checks(row, *figures)]
 
 
 def number(rng):
@@ -125,6 +184,7 @@ def rows(n, seed):
             'flow': number(rng), 'dp': number(rng), 'load': number(rng), 'dt': f"{rng.uniform(1, 30):.1f}",
             'flow_unit': rng.choice(list(STEAM if medium == 'steam' else FLOW)),
             'dp_unit': rng.choice(list(PRESSURE)), 'load_unit': rng.choice(list(LOAD)),
+            'dp_circuit': '' if rng.random() < 0.3 else rng.choice(['abc', ' ']) if rng.random() < 0.02 else number(rng),
         }
 
 
@@ -133,7 +193,8 @@ def main():
     n = int(sys.argv[2]) if len(sys.argv) > 2 else 5000
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 2026
     cases = list(rows(n, seed))
-    columns = ['tag', 'medium', 'type', 'method', 'flow', 'dp', 'load', 'dt', 'flow_unit', 'dp_unit', 'load_unit']
+    columns = ['tag', 'medium', 'type', 'method', 'flow', 'dp', 'load', 'dt', 'flow_unit', 'dp_unit', 'load_unit',
+               'dp_circuit']
     schedule = io.StringIO()
     writer = csv.DictWriter(schedule, fieldnames=columns, lineterminator='\n')
     writer.writeheader()
@@ -147,7 +208,7 @@ def main():
     if len(results) != len(cases):
         print(f"{len(results)} results for {len(cases)} rows", file=sys.stderr)
         return 1
-    keys = ['flow', 'kv', 'kv_standard', 'dn', 'dp_actual', 'dp_unit']
+    keys = ['flow', 'kv', 'kv_standard', 'dn', 'dp_actual', 'dp_unit', 'checks', 'authority']
     bad = 0
     for case, got in zip(cases, results):
         status, want = expected(case)
