@@ -127,12 +127,19 @@ CheckResult checkRow(const Entries& e, const engine::SizingState& state, const R
     return result;
 }
 
-std::optional<double> parseLimit(std::string_view text)
+std::optional<std::string> setLimit(CheckLimits& limits, std::string_view option, std::string_view value)
 {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    const bool number = !value.empty() && ec == std::errc() && end == value.data() + value.size() && std::isfinite(v);
+    if (option == kMaxVelocityOption) {
+        if (!number || !(v > 0)) return std::string(option) + " needs a velocity in m/s above 0";
+        limits.maxVelocity = v;
+    } else {
+        if (!number || !(v >= 0 && v <= 1)) return std::string(option) + " needs an authority from 0 to 1";
+        limits.minAuthority = v;
+    }
+    return std::nullopt;
 }
 
 } // namespace batch

@@ -2,6 +2,7 @@
 // code, headless, and writes one result line per row.
 
 #include "batch/batch_run.h"
+#include "batch/checks.h"
 #include "catalogue/catalogue.h"
 
 #include <csignal>
@@ -106,10 +107,14 @@ int main(int argc, char** argv)
     std::optional<std::string> cataloguePath;
     std::optional<std::string> input;
     batch::CheckLimits limits;
-    // A limit option's value, from "--name VALUE" or "--name=VALUE".
-    const auto limitOption = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
-        if (arg == name) return ++i < argc ? std::optional<std::string>(argv[i]) : std::nullopt;
-        return arg.substr(name.size() + 1);
+    // A limit option as "--name VALUE" or "--name=VALUE".
+    const auto limitOption = [](const std::string& arg) -> std::optional<std::string_view> {
+        for (auto name : {batch::kMaxVelocityOption, batch::kMinAuthorityOption}) {
+            if (arg == name || (arg.rfind(name, 0) == 0 && arg.size() > name.size() && arg[name.size()] == '=')) {
+                return name;
+            }
+        }
+        return std::nullopt;
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -124,16 +129,15 @@ int main(int argc, char** argv)
             cataloguePath = argv[i];
         } else if (arg.rfind("--catalogue=", 0) == 0) {
             cataloguePath = arg.substr(std::strlen("--catalogue="));
-        } else if (arg == "--max-velocity" || arg.rfind("--max-velocity=", 0) == 0) {
-            const auto text = limitOption(i, arg, "--max-velocity");
-            const auto v = text ? batch::parseLimit(*text) : std::nullopt;
-            if (!v || !(*v > 0)) return usageError("--max-velocity needs a velocity in m/s above 0");
-            limits.maxVelocity = *v;
-        } else if (arg == "--min-authority" || arg.rfind("--min-authority=", 0) == 0) {
-            const auto text = limitOption(i, arg, "--min-authority");
-            const auto v = text ? batch::parseLimit(*text) : std::nullopt;
-            if (!v || !(*v >= 0 && *v <= 1)) return usageError("--min-authority needs an authority from 0 to 1");
-            limits.minAuthority = *v;
+        } else if (const auto option = limitOption(arg)) {
+            std::optional<std::string> value;
+            if (arg.size() > option->size()) {
+                value = arg.substr(option->size() + 1);
+            } else if (++i < argc) {
+                value = argv[i];
+            }
+            const auto fault = batch::setLimit(limits, *option, value.value_or(""));
+            if (fault) return usageError(*fault);
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError("unknown option " + arg);
         } else if (input) {

@@ -29,7 +29,13 @@ struct CheckResult {
 CheckResult checkRow(const Entries& entries, const engine::SizingState& state, const RowResult& shown,
                      const CheckLimits& limits);
 
-// The value of a limit option: a finite decimal number, nothing else.
-std::optional<double> parseLimit(std::string_view text);
+// The options that set the limits.
+inline constexpr std::string_view kMaxVelocityOption = "--max-velocity";
+inline constexpr std::string_view kMinAuthorityOption = "--min-authority";
+
+// Sets the limit that `option` names from its value; the message of a usage
+// error when the value is not a limit it takes (velocity above 0, authority
+// from 0 to 1, both plain finite decimals).
+std::optional<std::string> setLimit(CheckLimits& limits, std::string_view option, std::string_view value);
 
 } // namespace batch
