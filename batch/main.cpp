@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: kelbrin-batch [--json] [--catalogue FILE] [--max-velocity M/S] [--min-authority N]
-                     [INPUT.csv]
+constexpr const char* kUsage = R"(Usage: kelbrin-batch [--json] [--catalogue FILE] [--max-velocity M/S]
+                    [--min-authority N] [INPUT.csv]
 
 Sizes every row of a valve schedule exactly as the Kelbrin window does and
 writes one result line per row, in input order, to standard output. The
@@ -37,8 +37,8 @@ Input columns (first line; any order; each optional; unknown names are an error)
              a unit is its list entry text or the symbol in its parentheses;
              default: the first entry of the list. Blank choice cells take the default.
   dp_circuit the pressure difference of the rest of the circuit (coil, pipes,
-             fittings), in the row's dp_unit, for the valve authority; blank: none.
-             Not a number of 0 or more: the row is invalid.
+             fittings), in the row's dp_unit, for the valve authority; blank:
+             none. Not a number of 0 or more: the row is invalid.
 
 Output columns:
   tag,status,flow,kv,kv_standard,dn,dp_actual,dp_unit,valve_body,actuator,message,
@@ -54,38 +54,46 @@ Output columns:
                    names the column; the run goes on with the next row
   checks           for an ok row, each check that fails, "code: figures", joined
                    by ";"; empty when all pass (the other columns never change)
-  authority        two-way water valves with a dp_circuit: dp_actual /
-                   (dp_actual + dp_circuit), two decimals; empty otherwise
+  authority        two-way water valves with a dp_circuit: the valve authority
+                   dp_actual / (dp_actual + dp_circuit), two decimals; empty
+                   for steam, three-way valves, rows without dp_circuit, and a
+                   row with neither drop nor circuit
 
-Checks (each judges the figure it shows, two decimals as the window writes them,
-pressures in the row's dp_unit):
-  above-series   the required Kv as shown (kv) is above 350, the largest standard
-                 Kv: the valve drops more than the design difference (water) or
-                 needs more than the inlet pressure (steam). Source: the
-                 definition of the flow coefficient Kv (IEC 60534-1).
-  below-series   kv is below 0.25, the smallest standard Kv, once rounded to two
-                 decimals (0.24 or less; 0.245 shows as 0.25 and is sized as
-                 0.25): the valve is oversized; the message says how far its drop
-                 (steam: the inlet pressure it needs) falls below the design.
-                 Source: common design practice (an oversized valve works near
-                 its seat and cannot modulate).
-  velocity       water: the mean velocity at the nominal diameter,
-                 flow / (pi/4 * DN^2) with the flow in m3/h as the run converted
-                 it, above --max-velocity. Source: ASHRAE Handbook--Fundamentals,
-                 pipe sizing chapter (water velocity limits for noise and
-                 erosion); the 3 m/s default is common design practice.
-  authority      authority below --min-authority. Source: valve authority as
-                 defined in HVAC control-valve literature (e.g. CIBSE Knowledge
-                 Series KS7, Variable flow pipework systems); the 0.5 minimum for
-                 a two-way valve is common design practice.
+Checks. A check fails only when the figure it shows is beyond its limit as
+shown: figures have two decimals, rounded as the window rounds them (a velocity
+shown as 3.00 passes a limit of 3, 3.01 fails); pressures are in the row's
+dp_unit; the design (or inlet) pressure is the dp entry as the run took it.
+  above-series   kv is above 350, the largest standard Kv, so the 350 valve
+                 drops more than the design difference (water) or needs more
+                 inlet pressure than there is (steam).
+                 Rule: Kelbrin's standard Kv series and the Kv relation
+                 dp = (Q / Kv)^2 of the IEC 60534 control-valve standards.
+  below-series   kv is below 0.25, the smallest standard Kv, by more than the
+                 rounding: 0.24 or less (a Kv from 0.245 shows as 0.25 and is
+                 sized as 0.25). The valve is oversized; the message says by how
+                 much its drop (steam: the inlet pressure it needs) falls below
+                 the design, the difference of the two figures it shows.
+                 Rule: common design practice (an oversized valve works near its
+                 seat and cannot modulate).
+  velocity       water only: the mean velocity at the valve's nominal diameter,
+                 flow / (pi/4 * DN^2), with the flow in m3/h as the run converted
+                 it from the row's unit, above --max-velocity (default 3 m/s).
+                 Rule: ASHRAE Handbook--Fundamentals, chapter Pipe Sizing (water
+                 velocity limited for noise and erosion); the 3 m/s default is
+                 common design practice.
+  authority      the authority column below --min-authority (default 0.5).
+                 Rule: valve authority as the HVAC control-valve literature
+                 defines it (e.g. CIBSE Knowledge Series KS7, Variable flow
+                 pipework systems); the 0.5 minimum for a two-way valve is
+                 common design practice.
 
 Options:
-  --json            one JSON object per line with the same keys instead of CSV
-  --catalogue FILE  the valve catalogue to read models from (default: the
-                    program's own, share/valve/Valve.mdb beside its bin/)
-  --max-velocity M/S  the velocity limit of the velocity check (default 3)
-  --min-authority N   the authority limit of the authority check (default 0.5)
-  -h, --help        this text
+  --json               one JSON object per line with the same keys instead of CSV
+  --catalogue FILE     the valve catalogue to read models from (default: the
+                       program's own, share/valve/Valve.mdb beside its bin/)
+  --max-velocity M/S   the limit of the velocity check, above 0 (default 3)
+  --min-authority N    the limit of the authority check, 0 to 1 (default 0.5)
+  -h, --help           this text
 
 Exit status: 0 when the input was read to its end (whatever the row statuses);
 2 when it cannot be (no header, an unknown column, a malformed CSV line, invalid
