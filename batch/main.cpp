@@ -78,8 +78,9 @@ dp_unit; the design (or inlet) pressure is the dp entry as the run took it.
   velocity       water only: the mean velocity at the valve's nominal diameter,
                  flow / (pi/4 * DN^2), with the flow in m3/h as the run converted
                  it from the row's unit, above --max-velocity (default 3 m/s).
-                 Rule: ASHRAE Handbook--Fundamentals, chapter Pipe Sizing (water
-                 velocity limited for noise and erosion); the 3 m/s default is
+                 Rule: ASHRAE Handbook--Fundamentals, its pipe-sizing chapter
+                 (Pipe Sizing; Pipe Design in recent editions), on water flow
+                 rates limited by noise and erosion; the 3 m/s default is
                  common design practice.
   authority      the authority column below --min-authority (default 0.5).
                  Rule: valve authority as the HVAC control-valve literature
