@@ -34,7 +34,7 @@ struct Row {
     const RowResult& shown;
     std::string unit;    // the symbol of the row's pressure unit: "kPa"
     float design;        // the dp entry as the run took it, in that unit
-    std::string designText;
+    std::string designText;  // it as the window writes a single: "30", "0.5"
 };
 
 std::string pressure(const std::string& figure, const Row& row) { return figure + " " + row.unit; }
