@@ -20,9 +20,13 @@ import struct
 import sys
 
 # Column types as the table definition stores them.
-T_INTEGER, T_LONG, T_CURRENCY, T_SINGLE, T_DOUBLE, T_TEXT, T_OLE, T_MEMO = 0x03, 0x04, 0x05, 0x06, 0x07, 0x0A, 0x0B, 0x0C
-FIXED_SIZE = {T_INTEGER: 2, T_LONG: 4, T_CURRENCY: 8, T_SINGLE: 4, T_DOUBLE: 8}
-KV_TYPES = {"double": T_DOUBLE, "single": T_SINGLE, "currency": T_CURRENCY, "text": T_TEXT}
+T_INTEGER, T_LONG, T_CURRENCY, T_SINGLE, T_DOUBLE, T_TEXT, T_OLE, T_MEMO, T_NUMERIC = \
+    0x03, 0x04, 0x05, 0x06, 0x07, 0x0A, 0x0B, 0x0C, 0x10
+FIXED_SIZE = {T_INTEGER: 2, T_LONG: 4, T_CURRENCY: 8, T_SINGLE: 4, T_DOUBLE: 8, T_NUMERIC: 17}
+KV_TYPES = {"double": T_DOUBLE, "single": T_SINGLE, "currency": T_CURRENCY, "text": T_TEXT,
+            "long": T_LONG, "integer": T_INTEGER, "decimal": T_NUMERIC}
+# The Decimal kv column: Access's own default is (18, 0), which would keep no fraction of a Kv.
+DECIMAL_PRECISION, DECIMAL_SCALE = 18, 4
 
 # Column flags: fixed length, may be updated (every user column).
 FLAG_FIXED, FLAG_UPDATABLE = 0x01, 0x02
@@ -175,10 +179,18 @@ def encode_value(column, value, fmt, compress):
         if not -(2 ** 63) <= scaled < 2 ** 63:
             raise FixtureError("kv %r is out of the range of a Currency" % value)
         return struct.pack("<q", int(scaled))
-    if kind == T_LONG:
-        return struct.pack("<i", int(number))
-    if kind == T_INTEGER:
-        return struct.pack("<h", int(number))
+    if kind in (T_LONG, T_INTEGER):
+        bits = 32 if kind == T_LONG else 16
+        if number != number.to_integral_value() or not -(2 ** (bits - 1)) <= number < 2 ** (bits - 1):
+            raise FixtureError("kv %r is no %d-bit whole number" % (value, bits))
+        return struct.pack("<i" if kind == T_LONG else "<h", int(number))
+    if kind == T_NUMERIC:
+        # A sign byte, then the unscaled value as 128 bits: four little-endian 32-bit words, most significant first.
+        scaled = int(number.scaleb(DECIMAL_SCALE).to_integral_value(rounding=decimal.ROUND_HALF_EVEN))
+        if abs(scaled) >= 10 ** DECIMAL_PRECISION:
+            raise FixtureError("kv %r has more than %d digits" % (value, DECIMAL_PRECISION))
+        words = [(abs(scaled) >> (32 * k)) & 0xFFFFFFFF for k in (3, 2, 1, 0)]
+        return struct.pack("<B4I", 0x80 if scaled < 0 else 0, *words)
     raise FixtureError("column type %#x is not written" % kind)
 
 
@@ -276,14 +288,15 @@ def table_definition(table, fmt):
     body = bytearray()
     for c in table.columns:
         textual = c.type in (T_TEXT, T_MEMO)
+        misc = DECIMAL_PRECISION | DECIMAL_SCALE << 8 if c.type == T_NUMERIC else 0
         if fmt.jet3:
             entry = struct.pack("<BHHHHHHBHH", c.type, c.number, c.var_index, c.number, 0,
-                                GENERAL_SORT_ORDER if textual else 0, fmt.codepage if textual else 0,
+                                GENERAL_SORT_ORDER if textual else 0, fmt.codepage if textual else misc,
                                 c.flags, c.fixed_offset, c.length)
         else:
             compressed = FLAG_COMPRESSED_UNICODE if textual and fmt.compress else 0
             entry = struct.pack("<BIHHHHHBBIHH", c.type, 0, c.number, c.var_index, c.number,
-                                GENERAL_SORT_ORDER if textual else 0, 0, c.flags, compressed, 0,
+                                GENERAL_SORT_ORDER if textual else misc, 0, c.flags, compressed, 0,
                                 c.fixed_offset, c.length)
         body += entry
     for c in table.columns:
