@@ -53,6 +53,8 @@ FIXTURES = (
         ("jet4_many_rows", "many_rows.csv", []),
         ("jet3_many_rows", "many_rows.csv", JET3),
         ("ace_many_rows", "many_rows.csv", ACE),
+        ("jet4_many_rows_map1", "many_rows.csv", ["--usage-map", "1"]),
+        ("jet3_many_rows_map1", "many_rows.csv", JET3 + ["--usage-map", "1"]),
     ]
 )
 

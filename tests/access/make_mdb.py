@@ -346,6 +346,16 @@ class DataPage:
         return bytes(page)
 
 
+class BitmapPage:
+    """A page of a type-1 usage map: one bit for each of the (page size - 4) * 8 pages it covers."""
+
+    def __init__(self, fmt):
+        self.bits = bytearray(fmt.page_size - 4)
+
+    def bytes(self):
+        return b"\x05\x01\x00\x00" + bytes(self.bits)
+
+
 def usage_map(pages, fmt):
     """A type-0 usage map: the first page it covers, then one bit a page."""
     start = min(pages) if pages else 0
@@ -353,6 +363,21 @@ def usage_map(pages, fmt):
     for p in pages:
         bits[(p - start) // 8] |= 1 << ((p - start) % 8)
     return struct.pack("<BI", 0, start) + bytes(bits)
+
+
+def indirect_usage_map(pages, fmt, allocate):
+    """A type-1 usage map: pointers to bitmap pages, the n-th covering the n-th run of pages from page 0.
+    allocate(page) gives a bitmap page its number."""
+    span = (fmt.page_size - 4) * 8
+    pointers = [0] * (max(pages) // span + 1 if pages else 1)
+    bitmaps = {}
+    for p in pages:
+        n = p // span
+        if n not in bitmaps:
+            bitmaps[n] = BitmapPage(fmt)
+            pointers[n] = allocate(bitmaps[n])
+        bitmaps[n].bits[(p % span) // 8] |= 1 << (p % 8)
+    return struct.pack("<B%dI" % len(pointers), 1, *pointers)
 
 
 def catalogue_table(fmt, tables):
@@ -377,7 +402,9 @@ def lay_out(table, first_page, fmt, compress, pages):
     return next_page
 
 
-def build(fmt, user_tables, compress):
+def build(fmt, user_tables, compress, map_type=None):
+    """The file's bytes. map_type 0 or 1 forces that kind of usage map on the user tables; by default
+    they have type 0 where it fits one page and type 1 otherwise."""
     fmt.compress = compress
     msys = catalogue_table(fmt, user_tables)
     tables = [msys] + user_tables
@@ -395,20 +422,29 @@ def build(fmt, user_tables, compress):
         raise FixtureError("the catalogue does not fit one page")
     # The maps are rows of map pages: page 1, then pages past the end as needed. The free-space map
     # covers the same pages and marks none: no page is kept for inserts.
-    map_pages, map_numbers = [DataPage(fmt, 0)], [1]
+    def allocate(page):
+        nonlocal next_page
+        pages[next_page] = page
+        next_page += 1
+        return next_page - 1
+
+    largest_row = fmt.page_size - fmt.row_count_offset - 4
+    map_page, map_number = DataPage(fmt, 0), 1
+    pages[1] = map_page
     for t in tables:
         used = usage_map(t.data_pages, fmt)
+        free = used[:5] + bytes(len(used) - 5)
+        if t is not msys and (map_type == 1 or map_type is None and len(used) > largest_row):
+            used, free = indirect_usage_map(t.data_pages, fmt, allocate), usage_map([], fmt)
         pointers = []
-        for row in (used, used[:5] + bytes(len(used) - 5)):
-            if len(row) + fmt.row_count_offset + 4 > fmt.page_size:
+        for row in (used, free):
+            if len(row) > largest_row:
                 raise FixtureError("table %s spans too many pages for a one-row usage map" % t.name)
-            if not map_pages[-1].fits(row):
-                map_pages.append(DataPage(fmt, 0))
-                map_numbers.append(next_page)
-                next_page += 1
-            pointers.append(map_numbers[-1] << 8 | map_pages[-1].add(row))
+            if not map_page.fits(row):
+                map_page = DataPage(fmt, 0)
+                map_number = allocate(map_page)
+            pointers.append(map_number << 8 | map_page.add(row))
         t.used_map, t.free_map = pointers
-    pages.update(zip(map_numbers, map_pages))
     out = bytearray(fmt.page_size * next_page)
     out[0:fmt.page_size] = header_page(fmt)
     for t in tables:
@@ -476,6 +512,8 @@ def main(argv):
     parser.add_argument("--drop-column", action="append", metavar="NAME", help="leave this CSV column out")
     parser.add_argument("--memo", action="append", metavar="NAME", help="make this text column a Memo")
     parser.add_argument("--no-compress", action="store_true", help="Jet 4/ACE: keep all text as plain UTF-16")
+    parser.add_argument("--usage-map", type=int, choices=(0, 1), default=None,
+                        help="kind of page usage map of the table (default: 0 where it fits a page, else 1)")
     parser.add_argument("csv")
     parser.add_argument("out")
     args = parser.parse_args(argv)
@@ -500,7 +538,7 @@ def main(argv):
         for number, r in enumerate(records, start=2):
             if len(r) != len(header):
                 raise FixtureError("record %d has %d fields, the header %d" % (number, len(r), len(header)))
-        data = build(fmt, [make_table(header, records, fmt, args)], not args.no_compress)
+        data = build(fmt, [make_table(header, records, fmt, args)], not args.no_compress, args.usage_map)
     except (FixtureError, OSError, UnicodeDecodeError) as e:
         print("make_mdb: %s" % e, file=sys.stderr)
         return 1
