@@ -48,6 +48,7 @@ FIXTURES = (
         ("ace_missing_column", "missing_column.csv", ACE),
         ("jet4_no_kv", "catalogue.csv", ["--drop-column", "kv"]),
         ("jet4_reordered", "reordered.csv", []),
+        ("jet4_empty", "empty.csv", []),
         ("jet4_no_valve_table", "catalogue.csv", ["--table", "阀门"]),
         ("jet4_table_Valve", "catalogue.csv", ["--table", "Valve"]),
         ("jet4_many_rows", "many_rows.csv", []),

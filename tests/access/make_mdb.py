@@ -2,12 +2,12 @@
 """Writes an Access database (Jet 3, Jet 4 or ACE) holding one table made from a catalogue CSV.
 
 No tool on Linux writes Access files, so the tests make their own: this writer knows just enough
-of the format (database definition page, table definitions, data pages with inline values, type-0
-usage maps and the MSysObjects catalogue) to give both libmdb and mdb-reader a real file to read.
-It writes no indexes, no LVAL pages and no properties; see README.md.
+of the format (database definition page, table definitions, data pages with inline values, usage
+maps and the MSysObjects catalogue) to give both libmdb and mdb-reader a real file to read.
+It writes no indexes, no LVAL pages and no properties; README.md says what else it leaves out.
 
     python3 make_mdb.py [--jet3 [--codepage 936] | --jet4 | --ace] [--kv-type double|single|text|currency]
-                        [--table NAME] [--drop-column NAME] [--memo NAME] [--no-compress] IN.csv OUT.mdb
+                        IN.csv OUT.mdb        (--help lists the other options)
 
 IN.csv is what `kelbrin-catalogue show` prints: UTF-8, RFC 4180, a header naming the columns. An empty
 unquoted field is Null, a quoted "" is an empty text; blanks are kept.
@@ -15,7 +15,6 @@ unquoted field is Null, a quoted "" is an empty text; blanks are kept.
 
 import argparse
 import decimal
-import math
 import struct
 import sys
 
@@ -197,12 +196,12 @@ def encode_value(column, value, fmt, compress):
 # ---------------------------------------------------------------- tables
 
 class Column:
-    def __init__(self, name, kind, length=0, flags=0):
+    def __init__(self, name, kind, length=0):
         self.name = name
         self.type = kind
         self.fixed = kind in FIXED_SIZE
         self.length = FIXED_SIZE.get(kind, length)
-        self.flags = flags | FLAG_UPDATABLE | (FLAG_FIXED if self.fixed else 0)
+        self.flags = FLAG_UPDATABLE | (FLAG_FIXED if self.fixed else 0)
         self.number = self.var_index = self.fixed_offset = 0
 
 
@@ -380,7 +379,7 @@ def indirect_usage_map(pages, fmt, allocate):
     return struct.pack("<B%dI" % len(pointers), 1, *pointers)
 
 
-def catalogue_table(fmt, tables):
+def catalogue_table(fmt):
     columns = [Column("Id", T_LONG), Column("ParentId", T_LONG), Column("Type", T_INTEGER), Column("Flags", T_LONG),
                Column("Name", T_TEXT, 255 if fmt.jet3 else 510), Column("LvProp", T_OLE)]
     return Table("MSysObjects", columns, [], system=True)
@@ -406,7 +405,7 @@ def build(fmt, user_tables, compress, map_type=None):
     """The file's bytes. map_type 0 or 1 forces that kind of usage map on the user tables; by default
     they have type 0 where it fits one page and type 1 otherwise."""
     fmt.compress = compress
-    msys = catalogue_table(fmt, user_tables)
+    msys = catalogue_table(fmt)
     tables = [msys] + user_tables
     # Page 0 is the database definition, page 1 holds the usage maps, MSysObjects is defined on page 2
     # with its one data page after it; each other table's definition comes before its data.
