@@ -9,9 +9,11 @@ namespace batch {
 
 namespace {
 
-const char* faultText(csv::Fault fault)
+std::string faultText(csv::Fault fault)
 {
     switch (fault) {
+    case csv::Fault::RecordTooLong:
+    case csv::Fault::TooManyFields: return csv::limitText(fault);
     case csv::Fault::QuoteInPlainField: return "a quote inside an unquoted field";
     case csv::Fault::TextAfterClosingQuote: return "text after a closing quote";
     case csv::Fault::UnclosedQuote: return "a quoted field is not closed";
@@ -24,7 +26,7 @@ const char* faultText(csv::Fault fault)
 } // namespace
 
 int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format, catalogue::Catalogue& catalogue,
-                const CheckLimits& limits)
+                const CheckLimits& limits, bool terminal)
 {
     csv::Reader reader(in);
     std::vector<std::string> fields;
@@ -49,7 +51,7 @@ int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format f
     const Header header = std::get<Header>(parsed);
 
     HeadlessSizer sizer(catalogue, limits);
-    ResultWriter writer(out, format);
+    ResultWriter writer(out, format, terminal);
     writer.header();
     while (reader.next(fields)) {
         if (fields.size() != header.size()) {

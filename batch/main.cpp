@@ -4,11 +4,14 @@
 #include "batch/batch_run.h"
 #include "batch/checks.h"
 #include "catalogue/catalogue.h"
+#include "csv/csv.h"
+#include "csv/input.h"
+#include "csv/text.h"
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -96,10 +99,23 @@ Options:
   --min-authority N    the limit of the authority check, 0 to 1 (default 0.5)
   -h, --help           this text
 
-Exit status: 0 when the input was read to its end (whatever the row statuses);
-2 when it cannot be (no header, an unknown column, a malformed CSV line, invalid
-UTF-8), with a message naming the line; 1 when the input cannot be opened or
-read, or the output cannot be written.
+Exit status:
+  0  the input was read to its end (whatever the row statuses)
+  1  the input cannot be opened or read (a folder, permission denied), the
+     output cannot be written, or memory ran out
+  2  a wrong command line, or input that cannot be read as a schedule (no
+     header, an unknown column, a malformed CSV line, invalid UTF-8, a line
+     longer than 1 MiB or of more than 1000 fields), with a message naming
+     the line
+
+Memory: rows are read, sized and written one at a time, and a line of more
+than 1 MiB is refused, so no schedule of any size or shape makes kelbrin-batch
+hold more than one line of it: it stays under 64 MiB with the sample
+catalogue. Messages quote outside text with invisible and control characters
+as escapes (\u200B, \t, \x1B) and cut after 64 characters ("…"). Choice
+cells and column names lose leading and trailing spaces and tabs, nothing else.
+On a terminal, control characters in the output are shown as escapes; a file
+or a pipe gets the data byte for byte.
 )";
 
 int usageError(const std::string& message)
@@ -108,9 +124,7 @@ int usageError(const std::string& message)
     return batch::kExitInput;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     bool json = false;
     std::optional<std::string> cataloguePath;
@@ -136,8 +150,10 @@ int main(int argc, char** argv)
         } else if (arg == "--catalogue") {
             if (++i == argc) return usageError("--catalogue needs a file");
             cataloguePath = argv[i];
+            if (cataloguePath->empty()) return usageError("--catalogue needs a file name, not an empty one");
         } else if (arg.rfind("--catalogue=", 0) == 0) {
             cataloguePath = arg.substr(std::strlen("--catalogue="));
+            if (cataloguePath->empty()) return usageError("--catalogue= needs a file name, not an empty one");
         } else if (const auto option = limitOption(arg)) {
             std::optional<std::string> value;
             if (arg.size() > option->size()) {
@@ -148,7 +164,7 @@ int main(int argc, char** argv)
             const auto fault = batch::setLimit(limits, *option, value.value_or(""));
             if (fault) return usageError(*fault);
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("unknown option " + arg);
+            return usageError("unknown option " + text::quoted(arg));
         } else if (input) {
             return usageError("one input file at most");
         } else {
@@ -159,25 +175,34 @@ int main(int argc, char** argv)
     // A closed pipe is an unwritable output, told by the exit status.
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::ifstream file;
-    if (input && *input != "-") {
-        file.open(*input, std::ios::binary);
-        if (!file) {
-            std::cerr << "kelbrin-batch: cannot open " << *input << ": " << std::strerror(errno) << '\n';
-            return batch::kExitIo;
-        }
+    auto opened = csv::openInput(input.value_or("-"));
+    if (const auto* why = std::get_if<std::string>(&opened)) {
+        std::cerr << "kelbrin-batch: cannot open " << text::escaped(*input) << ": " << *why << '\n';
+        return batch::kExitIo;
     }
-    std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
+    std::istream& in = std::get<csv::Input>(opened).stream();
 
     catalogue::Catalogue catalogue(cataloguePath ? std::filesystem::path(*cataloguePath)
                                                  : catalogue::Catalogue::defaultPath());
     std::error_code ec;
     if (!std::filesystem::is_regular_file(catalogue.file(), ec)) {
-        std::cerr << "kelbrin-batch: no catalogue at " << catalogue.file().string()
+        std::cerr << "kelbrin-batch: no catalogue at " << text::escaped(catalogue.file().string())
                   << "; valve_body and actuator will read 无\n";
     }
 
     std::ios::sync_with_stdio(false);
     return batch::runSchedule(in, std::cout, std::cerr, json ? batch::Format::Json : batch::Format::Csv, catalogue,
-                              limits);
+                              limits, csv::standardOutputIsTerminal());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "kelbrin-batch: out of memory\n";
+        return batch::kExitIo;
+    }
 }

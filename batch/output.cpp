@@ -1,6 +1,7 @@
 #include "batch/output.h"
 
 #include "csv/csv.h"
+#include "csv/text.h"
 
 #include <cstdio>
 
@@ -50,7 +51,7 @@ void ResultWriter::write(const RowResult& r)
     if (m_format == Format::Csv) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i) m_line.push_back(',');
-            m_line += csv::field(*values[i]);
+            m_line += csv::field(m_terminal ? text::forTerminal(*values[i]) : *values[i]);
         }
     } else {
         m_line.push_back('{');
@@ -58,7 +59,8 @@ void ResultWriter::write(const RowResult& r)
             if (i) m_line.push_back(',');
             m_line += jsonString(kOutputColumns[i]);
             m_line.push_back(':');
-            m_line += jsonString(*values[i]);
+            m_line += m_terminal ? text::forTerminal(jsonString(*values[i]), text::EscapeStyle::Json)
+                                 : jsonString(*values[i]);
         }
         m_line.push_back('}');
     }

@@ -1,5 +1,6 @@
 #include "batch/schedule.h"
 
+#include "csv/text.h"
 #include "engine/units.h"
 #include "engine/window_facts.h"
 #include "runtime/errors.h"
@@ -16,12 +17,7 @@ namespace {
 constexpr std::array<std::string_view, kColumnCount> kNames = {
     "tag", "medium", "type", "method", "flow", "dp", "load", "dt", "flow_unit", "dp_unit", "load_unit", "dp_circuit"};
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
+using text::trimmed;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -79,6 +75,40 @@ std::optional<float> circuitPressure(std::string_view text)
     }
 }
 
+// "unknown \"x\" (a, b)", and the accepted name the value differs from only by
+// characters one cannot see, if any.
+std::string unknown(std::string_view value, const std::string& choices, const std::vector<std::string_view>& accepted)
+{
+    std::string s = "unknown " + text::quoted(value) + " (" + choices + ")";
+    if (const auto near = text::nearMatch(value, accepted, true)) s += "; did you mean " + std::string(*near) + "?";
+    return s;
+}
+
+std::vector<std::string_view> namesOf(std::initializer_list<Word> words)
+{
+    std::vector<std::string_view> names;
+    for (const auto& w : words) names.insert(names.end(), {w.ascii, w.caption});
+    return names;
+}
+
+template <std::size_t N>
+std::vector<std::string_view> namesOf(const std::array<std::string_view, N>& entries)
+{
+    std::vector<std::string_view> names;
+    for (auto e : entries) names.insert(names.end(), {e, symbolOf(e)});
+    return names;
+}
+
+// The option's words and what the value names, or the message.
+std::variant<int, std::string> chosen(std::string_view value, const std::string& column,
+                                      std::initializer_list<Word> words)
+{
+    if (const auto v = wordValue(value, words)) return *v;
+    std::string choices;
+    for (const auto& w : words) choices += (choices.empty() ? "" : ", ") + std::string(w.ascii);
+    return column + ": " + unknown(value, choices, namesOf(words));
+}
+
 } // namespace
 
 std::string_view unitSymbol(std::string_view entry)
@@ -95,11 +125,13 @@ std::variant<Header, std::string> Header::parse(const std::vector<std::string>& 
         const auto name = trimmed(names[i]);
         const auto it = std::find(kNames.begin(), kNames.end(), name);
         if (it == kNames.end()) {
-            return "unknown column \"" + std::string(name) + "\" (known: tag, medium, type, method, flow, dp, load, dt, "
-                   "flow_unit, dp_unit, load_unit, dp_circuit)";
+            std::string s = "unknown column " + text::quoted(name) + " (known: tag, medium, type, method, flow, dp, "
+                            "load, dt, flow_unit, dp_unit, load_unit, dp_circuit)";
+            if (const auto near = text::nearMatch(name, kNames)) s += "; did you mean " + std::string(*near) + "?";
+            return s;
         }
         auto& slot = h.m_fields[static_cast<std::size_t>(it - kNames.begin())];
-        if (slot) return "column \"" + std::string(name) + "\" appears twice";
+        if (slot) return "column " + text::quoted(name) + " appears twice";
         slot = i;
     }
     return h;
@@ -124,24 +156,22 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
     const auto invalid = [&](std::string message) { return InvalidRow{e.tag, std::move(message)}; };
 
     if (auto v = choice(Column::Medium)) {
-        const auto m = wordValue(*v, {{"water", "冷/热水", 0}, {"steam", "蒸汽", 1}});
-        if (!m) return invalid("medium: unknown \"" + std::string(*v) + "\" (water, steam)");
-        e.medium = static_cast<engine::Medium>(*m);
+        const auto m = chosen(*v, "medium", {{"water", "冷/热水", 0}, {"steam", "蒸汽", 1}});
+        if (const auto* message = std::get_if<std::string>(&m)) return invalid(*message);
+        e.medium = static_cast<engine::Medium>(std::get<int>(m));
     }
     if (auto v = choice(Column::Type)) {
-        const auto t = wordValue(*v, {{"two-way", engine::kValveTypeNames[0], 0},
-                                      {"three-way-mixing", engine::kValveTypeNames[1], 1},
-                                      {"three-way-diverting", engine::kValveTypeNames[2], 2}});
-        if (!t) return invalid("type: unknown \"" + std::string(*v) + "\" (two-way, three-way-mixing, three-way-diverting)");
-        e.type = static_cast<engine::ValveType>(*t);
+        const auto t = chosen(*v, "type", {{"two-way", engine::kValveTypeNames[0], 0},
+                                           {"three-way-mixing", engine::kValveTypeNames[1], 1},
+                                           {"three-way-diverting", engine::kValveTypeNames[2], 2}});
+        if (const auto* message = std::get_if<std::string>(&t)) return invalid(*message);
+        e.type = static_cast<engine::ValveType>(std::get<int>(t));
     }
     if (auto v = choice(Column::Method)) {
-        const auto m = wordValue(*v, {{"flow", "根据流量计算", 0}, {"load", "根据冷/热量计算", 1}});
-        if (!m) {
-            if (*v == "根据风量计算" || equalsIgnoringCase(*v, "air")) return invalid("method: sizing by air volume is not offered");
-            return invalid("method: unknown \"" + std::string(*v) + "\" (flow, load)");
-        }
-        e.method = static_cast<engine::SizingMethod>(*m);
+        if (*v == "根据风量计算" || equalsIgnoringCase(*v, "air")) return invalid("method: sizing by air volume is not offered");
+        const auto m = chosen(*v, "method", {{"flow", "根据流量计算", 0}, {"load", "根据冷/热量计算", 1}});
+        if (const auto* message = std::get_if<std::string>(&m)) return invalid(*message);
+        e.method = static_cast<engine::SizingMethod>(std::get<int>(m));
     }
     const bool steam = e.medium == engine::Medium::Steam;
     if (steam && e.type != engine::ValveType::TwoWay) return invalid("type: steam takes only a two-way valve");
@@ -150,20 +180,20 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
     if (auto v = choice(Column::FlowUnit)) {
         const auto i = steam ? unitIndex(*v, engine::kSteamFlowUnits) : unitIndex(*v, engine::kFlowUnits);
         if (!i) {
-            return invalid("flow_unit: unknown " + std::string(steam ? "steam" : "water") + " flow unit \"" +
-                           std::string(*v) + "\" (" +
-                           (steam ? choices(engine::kSteamFlowUnits) : choices(engine::kFlowUnits)) + ")");
+            return invalid("flow_unit: " + std::string(steam ? "steam" : "water") + " flow unit " +
+                           (steam ? unknown(*v, choices(engine::kSteamFlowUnits), namesOf(engine::kSteamFlowUnits))
+                                  : unknown(*v, choices(engine::kFlowUnits), namesOf(engine::kFlowUnits))));
         }
         e.flowUnit = *i;
     }
     if (auto v = choice(Column::DpUnit)) {
         const auto i = unitIndex(*v, engine::kPressureUnits);
-        if (!i) return invalid("dp_unit: unknown pressure unit \"" + std::string(*v) + "\" (" + choices(engine::kPressureUnits) + ")");
+        if (!i) return invalid("dp_unit: pressure unit " + unknown(*v, choices(engine::kPressureUnits), namesOf(engine::kPressureUnits)));
         e.dpUnit = *i;
     }
     if (auto v = choice(Column::LoadUnit)) {
         const auto i = unitIndex(*v, engine::kLoadUnits);
-        if (!i) return invalid("load_unit: unknown load unit \"" + std::string(*v) + "\" (" + choices(engine::kLoadUnits) + ")");
+        if (!i) return invalid("load_unit: load unit " + unknown(*v, choices(engine::kLoadUnits), namesOf(engine::kLoadUnits)));
         e.loadUnit = *i;
     }
 

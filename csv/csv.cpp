@@ -1,38 +1,12 @@
 #include "csv/csv.h"
 
+#include "utf8.h"
+
 namespace csv {
 
 namespace {
 
 bool endsLine(char c, int next) { return c == '\n' || (c == '\r' && next != '\n'); }
-
-// Length of the well-formed UTF-8 sequence at the start of s, or 0.
-std::size_t utf8Length(std::string_view s)
-{
-    const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b = byte(0);
-    if (b < 0x80) return 1;
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (s.size() < n || byte(1) < lo || byte(1) > hi) return 0;
-    for (std::size_t i = 2; i < n; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
-    return n;
-}
 
 } // namespace
 
@@ -46,6 +20,13 @@ std::size_t firstBadUtf8(std::string_view text)
     return std::string_view::npos;
 }
 
+std::string limitText(Fault fault)
+{
+    if (fault == Fault::RecordTooLong) return "line longer than " + std::string(kMaxRecordText);
+    if (fault == Fault::TooManyFields) return "more than " + std::to_string(kMaxFields) + " fields";
+    return {};
+}
+
 bool Reader::fail(long line, Fault fault)
 {
     m_error = Error{line, fault};
@@ -56,6 +37,7 @@ bool Reader::next(std::vector<std::string>& fields)
 {
     if (m_error) return false;
     fields.clear();
+    m_quoted.clear();
     if (!m_started) {
         m_started = true;
         if (m_in.peek() == 0xEF) {
@@ -73,6 +55,7 @@ bool Reader::next(std::vector<std::string>& fields)
     bool quoted = false;      // inside a quoted field
     bool wasQuoted = false;   // the current field was quoted and has closed
     bool any = false;         // the record has at least one character
+    std::size_t bytes = 0;    // of the record, quotes and line breaks included
     m_recordLine = m_line;
 
     const auto endField = [&]() -> bool {
@@ -81,6 +64,8 @@ bool Reader::next(std::vector<std::string>& fields)
             for (std::size_t i = 0; i < bad; ++i) line += endsLine(field[i], i + 1 < field.size() ? field[i + 1] : -1);
             return fail(line, Fault::InvalidUtf8);
         }
+        if (fields.size() == kMaxFields) return fail(m_recordLine, Fault::TooManyFields);
+        m_quoted.push_back(wasQuoted);
         fields.push_back(std::move(field));
         field.clear();
         wasQuoted = false;
@@ -96,6 +81,7 @@ bool Reader::next(std::vector<std::string>& fields)
             if (!any) return false;
             return endField();
         }
+        if (++bytes > kMaxRecordBytes) return fail(m_recordLine, Fault::RecordTooLong);
         if (quoted) {
             if (c == '"') {
                 if (m_in.peek() == '"') {
@@ -115,6 +101,7 @@ bool Reader::next(std::vector<std::string>& fields)
             if (c == '\r' && m_in.peek() == '\n') m_in.get();
             if (!any) {  // an empty line holds no record
                 m_recordLine = fieldLine = ++m_line;
+                bytes = 0;
                 continue;
             }
             const bool ok = endField();

@@ -26,11 +26,13 @@ namespace fs = std::filesystem;
 using catalogue::Catalogue;
 using catalogue::Models;
 
-// Quoted commas, quotes and line breaks, an empty model, CRLF and a BOM.
+// Quoted commas, quotes and line breaks, an empty model and a missing one
+// (Null), CRLF and a BOM.
 const std::string kAwkwardCsv =
     "\xEF\xBB\xBF类型,kv,阀门编号,驱动器编号\r\n"
     "二通阀,6.3,\"VB,63\",\"ACT \"\"L\"\"\"\r\n"
-    "三通混合阀,0.25,\"VB\r\n2 lines\",\r\n"
+    "三通混合阀,0.25,\"VB\r\n2 lines\",\"\"\r\n"
+    "三通混合阀,0.4,VB-0.4,\r\n"
     "三通分流阀,350,VB-350,ACT-350\r\n";
 
 std::string shown(const fs::path& file)
@@ -61,6 +63,7 @@ TEST(CatalogueBuild, RoundTripsThroughShowAndAnswersLookups)
     Catalogue catalogue(file);
     EXPECT_EQ(catalogue.lookupModels("二通阀", 6.3f), (Models{"VB,63", "ACT \"L\""}));
     EXPECT_EQ(catalogue.lookupModels("三通混合阀", 0.25f), (Models{"VB\r\n2 lines", ""}));
+    EXPECT_EQ(catalogue.lookupModels("三通混合阀", 0.4f), (Models{"无", "无"}));
     EXPECT_EQ(folder.listing(), "Valve.mdb again.mdb");
 }
 
@@ -211,7 +214,7 @@ TEST_F(CatalogueTool, NamesTheBadLineAndWritesNothing)
 {
     cattest::writeBytes(path("in.csv"), "类型,kv,阀门编号,驱动器编号\n二通阀,1,A,B\n二通阀,一,A,B\n");
     const Outcome o = runTool(m_scratch, {"build", path("in.csv"), path("Valve.mdb")});
-    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.exitCode, 2);
     EXPECT_NE(o.err.find(path("in.csv") + ":3: kv \"一\" is not a number"), std::string::npos) << o.err;
     EXPECT_EQ(m_work.listing(), "in.csv");
 }

@@ -127,13 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CatalogueCsv, KeepsModelsAsWrittenAndTrimsTypeAndKv)
 {
-    const tools::CatalogueCsv csv = tools::readCatalogueCsv("\xEF\xBB\xBF" + kHeader + " 三通分流阀 , 6.3 , VB 63 ,\n");
-    ASSERT_EQ(csv.rows.size(), 1u);
+    const tools::CatalogueCsv csv =
+        tools::readCatalogueCsv("\xEF\xBB\xBF" + kHeader + " 三通分流阀 ,\t6.3 , VB 63 ,\n二通阀,1,\"\",\" \"\n");
+    ASSERT_EQ(csv.rows.size(), 2u);
     EXPECT_EQ(csv.rows[0].line, 2u);
     EXPECT_EQ(csv.rows[0].type, "三通分流阀");
     EXPECT_EQ(csv.rows[0].kv, "6.3");
     EXPECT_EQ(csv.rows[0].valveBodyModel, " VB 63 ");
-    EXPECT_EQ(csv.rows[0].actuatorModel, "");
+    // An empty field is a missing model, as show writes a Null; "" an empty one.
+    EXPECT_EQ(csv.rows[0].actuatorModel, std::nullopt);
+    EXPECT_EQ(csv.rows[1].valveBodyModel, "");
+    EXPECT_EQ(csv.rows[1].actuatorModel, " ");
     EXPECT_TRUE(csv.warnings.empty());
 }
 

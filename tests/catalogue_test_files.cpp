@@ -203,7 +203,7 @@ TEST(SampleCatalogue, ListsModelsForEveryTypeAndStandardKv)
     std::set<std::pair<std::string, std::string>> covered;
     for (const tools::CatalogueRow& row : sample.rows) {
         const Models models = catalogue.lookupModels(row.type, rt::toSingle(row.kv));
-        EXPECT_EQ(models, (Models{row.valveBodyModel, row.actuatorModel})) << row.type << " " << row.kv;
+        EXPECT_EQ(models, (Models{row.valveBodyModel.value(), row.actuatorModel.value()})) << row.type << " " << row.kv;
         // Plainly sample data; the actuator's short form fits its fixed-width label.
         EXPECT_TRUE(models.valveBodyModel.starts_with("SAMPLE-") && models.actuatorModel.starts_with("样例-"));
         covered.insert({row.type, rt::singleToText(rt::toSingle(row.kv))});

@@ -1,13 +1,15 @@
 #include "tools/catalogue_rows.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/limits.h"
+#include "csv/csv.h"
+#include "csv/text.h"
 #include "engine/kv_series.h"
 #include "engine/window_facts.h"
 #include "runtime/values.h"
 
 #include <algorithm>
-#include <map>
-#include <optional>
+#include <sstream>
 #include <utility>
 
 namespace tools {
@@ -21,66 +23,116 @@ std::string joined(const std::vector<std::string>& fields)
     return s;
 }
 
-bool knownType(std::string_view name)
+std::optional<std::size_t> typeIndex(std::string_view name)
 {
-    return std::find(engine::kValveTypeNames.begin(), engine::kValveTypeNames.end(), name) !=
-           engine::kValveTypeNames.end();
+    const auto it = std::find(engine::kValveTypeNames.begin(), engine::kValveTypeNames.end(), name);
+    if (it == engine::kValveTypeNames.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - engine::kValveTypeNames.begin());
 }
 
-std::string knownTypes()
+std::optional<std::size_t> standardIndex(double kv)
 {
-    std::string s;
-    for (const std::string_view name : engine::kValveTypeNames) s += (s.empty() ? "" : ", ") + std::string(name);
-    return s;
+    const auto it = std::find(engine::kKvSeries.begin(), engine::kKvSeries.end(), kv);
+    if (it == engine::kKvSeries.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - engine::kKvSeries.begin());
 }
 
-bool standardKv(double kv)
+std::string unknownType(std::string_view type)
 {
-    return std::find(engine::kKvSeries.begin(), engine::kKvSeries.end(), kv) != engine::kKvSeries.end();
+    const std::string shown = "unknown valve type " + text::quoted(type);
+    if (const auto near = text::nearMatch(type, engine::kValveTypeNames)) return shown + ": did you mean " + std::string(*near) + "?";
+    std::string known;
+    for (const std::string_view name : engine::kValveTypeNames) known += (known.empty() ? "" : ", ") + std::string(name);
+    return shown + " (known: " + known + ")";
 }
 
-CatalogueRow checkedRow(const CsvRecord& record)
+// A kv that has read as a number, in a message.
+std::string shownKv(const std::string& kv) { return kv.size() <= text::kMaxQuotedChars ? kv : text::quoted(kv); }
+
+// A model as the lookup will read it: Null for an empty unquoted field.
+std::optional<std::string> model(const csv::Reader& reader, std::size_t i, std::string& field, std::size_t line,
+                                 std::string_view column)
 {
-    if (record.fields.size() != 4) {
-        throw BadLine(record.line, std::to_string(record.fields.size()) + " fields where 4 are needed");
+    if (field.size() > catalogue::kMaxModelBytes) {
+        throw BadLine(line, std::string(column) + " longer than " + std::string(catalogue::kMaxModelText) +
+                                ", more than a lookup reads");
     }
-    CatalogueRow row{record.line, rt::trim(record.fields[0]), rt::trim(record.fields[1]), record.fields[2],
-                     record.fields[3]};
-    if (!knownType(row.type)) {
-        throw BadLine(record.line, "unknown valve type \"" + row.type + "\" (known: " + knownTypes() + ")");
-    }
-    const std::optional<double> kv = rt::parseNumber(row.kv);
-    if (!kv) throw BadLine(record.line, "kv \"" + row.kv + "\" is not a number");
-    if (!(*kv > 0)) throw BadLine(record.line, "kv " + row.kv + " is not greater than 0");
-    return row;
+    if (field.empty() && !reader.wasQuoted(i)) return std::nullopt;
+    return std::move(field);
 }
 
 } // namespace
 
-CatalogueCsv readCatalogueCsv(std::string_view text)
+CatalogueCsvReader::CatalogueCsvReader(std::istream& in, std::function<void(const Warning&)> warn)
+    : m_in(in), m_reader(std::make_unique<csv::Reader>(in)), m_warn(std::move(warn))
 {
-    const std::vector<CsvRecord> records = parseCsv(text);
-    if (records.empty()) throw BadLine(1, "no header; the first line must be " + std::string(kCsvHeader));
-    if (joined(records.front().fields) != kCsvHeader || records.front().fields.size() != 4) {
-        throw BadLine(records.front().line, "the header must be " + std::string(kCsvHeader));
+}
+
+CatalogueCsvReader::~CatalogueCsvReader() = default;
+
+bool CatalogueCsvReader::nextRecord()
+{
+    const bool got = m_reader->next(m_record.fields);
+    throwOnFault(*m_reader);
+    m_record.line = static_cast<std::size_t>(m_reader->recordLine());
+    return got;
+}
+
+bool CatalogueCsvReader::next(CatalogueRow& row)
+{
+    if (!m_started) {
+        m_started = true;
+        refuseUtf16(m_in.peek());
+        if (!nextRecord()) throw BadLine(1, "no header; the first line must be " + std::string(kCsvHeader));
+        if (joined(m_record.fields) != kCsvHeader || m_record.fields.size() != 4) {
+            throw BadLine(m_record.line, "the header must be " + std::string(kCsvHeader) + ", not " +
+                                             text::quoted(joined(m_record.fields)));
+        }
+    }
+    if (!nextRecord()) {
+        if (m_rows == 0) m_warn({0, "no rows: every lookup will answer 无"});
+        return false;
+    }
+    const std::size_t line = m_record.line;
+    std::vector<std::string>& fields = m_record.fields;
+    if (fields.size() != 4) throw BadLine(line, std::to_string(fields.size()) + " fields where 4 are needed");
+    if (++m_rows > catalogue::kMaxRows) {
+        throw BadLine(line, "more than " + std::to_string(catalogue::kMaxRows) + " rows, more than a catalogue holds");
     }
 
-    CatalogueCsv out;
-    std::map<std::pair<std::string, double>, std::size_t> firstLineOf;
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        CatalogueRow row = checkedRow(records[i]);
-        const double kv = *rt::parseNumber(row.kv);
-        if (!standardKv(kv)) {
-            out.warnings.push_back({row.line, "kv " + row.kv + " is not a standard Kv, so no sizing will ask for it"});
-        }
-        const auto [at, fresh] = firstLineOf.try_emplace({row.type, kv}, row.line);
-        if (!fresh) {
-            out.warnings.push_back({row.line, row.type + " kv " + row.kv + " repeats line " +
-                                                  std::to_string(at->second) + ", whose models the lookup will use"});
-        }
-        out.rows.push_back(std::move(row));
+    row.line = line;
+    row.type = std::string(text::trimmed(fields[0]));
+    row.kv = std::string(text::trimmed(fields[1]));
+    const std::optional<std::size_t> type = typeIndex(row.type);
+    if (!type) throw BadLine(line, unknownType(row.type));
+    const std::optional<double> kv = rt::parseNumber(row.kv);
+    if (!kv) throw BadLine(line, "kv " + text::quoted(row.kv) + " is not a number");
+    if (!(*kv > 0)) throw BadLine(line, "kv " + shownKv(row.kv) + " is not greater than 0");
+    row.valveBodyModel = model(*m_reader, 2, fields[2], line, catalogue::kValveBodyColumn);
+    row.actuatorModel = model(*m_reader, 3, fields[3], line, catalogue::kActuatorColumn);
+
+    const std::optional<std::size_t> standard = standardIndex(*kv);
+    if (!standard) {
+        m_warn({line, "kv " + shownKv(row.kv) + " is not a standard Kv, so no sizing will ask for it"});
+        return true;
     }
-    if (out.rows.empty()) out.warnings.push_back({0, "no rows: every lookup will answer 无"});
+    std::size_t& first = m_firstLine[*type * engine::kKvSeries.size() + *standard];
+    if (first) {
+        m_warn({line, row.type + " kv " + shownKv(row.kv) + " repeats line " + std::to_string(first) +
+                          ", whose models the lookup will use"});
+    } else {
+        first = line;
+    }
+    return true;
+}
+
+CatalogueCsv readCatalogueCsv(std::string_view text)
+{
+    std::istringstream in{std::string(text)};
+    CatalogueCsv out;
+    CatalogueCsvReader reader(in, [&out](const Warning& w) { out.warnings.push_back(w); });
+    CatalogueRow row;
+    while (reader.next(row)) out.rows.push_back(row);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "catalogue/connection.h"
 #include "tools/catalogue_rows.h"
 #include "tools/csv.h"
+#include "csv/text.h"
 
 #include <sqlite3.h>
 
@@ -33,19 +34,19 @@ std::optional<std::string> value(sqlite3_stmt* stmt, int column, bool isKv)
 
 } // namespace
 
-void showCatalogue(const std::filesystem::path& file, std::ostream& out)
+void showCatalogue(const std::filesystem::path& file, std::ostream& out, bool terminal)
 {
     std::string why;
     const auto connection = catalogue::ReadOnlyConnection::open(file, &why);
-    if (!connection) throw ShowError("cannot open " + file.string() + ": " + why);
+    if (!connection) throw ShowError("cannot open " + text::escaped(file.string()) + ": " + why);
     sqlite3* db = connection->handle();
     catalogue::Statement all(db, "SELECT * FROM valve");
-    if (!all.prepared()) throw ShowError(file.string() + " is no catalogue: " + sqlite3_errmsg(db));
+    if (!all.prepared()) throw ShowError(text::escaped(file.string()) + " is no catalogue: " + sqlite3_errmsg(db));
 
     std::array<int, kColumns.size()> index{};
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
         index[i] = all.column(kColumns[i]);
-        if (index[i] < 0) throw ShowError(file.string() + ": table valve has no column " + std::string(kColumns[i]));
+        if (index[i] < 0) throw ShowError(text::escaped(file.string()) + ": table valve has no column " + std::string(kColumns[i]));
     }
 
     out << kCsvHeader << '\n';
@@ -54,11 +55,13 @@ void showCatalogue(const std::filesystem::path& file, std::ostream& out)
         std::string line;
         for (std::size_t i = 0; i < kColumns.size(); ++i) {
             if (i) line += ',';
-            if (const auto text = value(all.get(), index[i], i == kKvColumn)) line += csvField(*text);
+            if (const auto field = value(all.get(), index[i], i == kKvColumn)) {
+                line += csvField(terminal ? text::forTerminal(*field) : *field);
+            }
         }
         out << line << '\n';
     }
-    if (rc != SQLITE_DONE) throw ShowError(file.string() + ": " + sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE) throw ShowError(text::escaped(file.string()) + ": " + sqlite3_errmsg(db));
 }
 
 } // namespace tools

@@ -1,14 +1,12 @@
 #include "tools/catalogue_writer.h"
 
+#include "csv/text.h"
+#include "partial_file.h"
+
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -16,70 +14,6 @@
 namespace tools {
 
 namespace {
-
-std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-// The temporary file: created unique beside the target, removed on the way out
-// unless it has been renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::filesystem::path& target)
-    {
-        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".partial-XXXXXX")).string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) throw BuildError(systemError("cannot create a file in " + target.parent_path().string()));
-        m_path = pattern;
-        // mkstemp makes it private to its owner; a catalogue is for everyone
-        // the umask lets read it.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        const bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-        ::close(fd);
-        if (!ok) {
-            remove();
-            throw BuildError(systemError("cannot set the permissions of " + m_path.string()));
-        }
-    }
-    ~TemporaryFile() { remove(); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-    void moveTo(const std::filesystem::path& target, bool replace)
-    {
-        if (!replace) {
-#ifdef RENAME_NOREPLACE
-            if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-                m_path.clear();
-                return;
-            }
-            if (errno == EEXIST) throw BuildError(target.string() + " exists; give --force to replace it");
-            if (errno != EINVAL && errno != ENOSYS) throw BuildError(systemError("cannot rename to " + target.string()));
-#endif
-            // The file system cannot refuse a replacement itself: look first.
-            std::error_code ec;
-            if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
-                throw BuildError(target.string() + " exists; give --force to replace it");
-            }
-        }
-        if (std::rename(m_path.c_str(), target.c_str()) != 0) {
-            throw BuildError(systemError("cannot rename to " + target.string()));
-        }
-        m_path.clear();
-    }
-
-private:
-    void remove()
-    {
-        if (m_path.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove(m_path, ec);
-        m_path.clear();
-    }
-
-    std::filesystem::path m_path;
-};
 
 struct CloseDatabase {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -95,13 +29,14 @@ void check(sqlite3* db, int rc, const char* doing)
     if (rc != SQLITE_OK && rc != SQLITE_DONE) throw BuildError(std::string(doing) + ": " + sqlite3_errmsg(db));
 }
 
-void bindText(sqlite3* db, sqlite3_stmt* stmt, int index, const std::string& text)
+void bindText(sqlite3* db, sqlite3_stmt* stmt, int index, const std::optional<std::string>& text)
 {
-    check(db, sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT),
+    check(db, text ? sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT)
+                   : sqlite3_bind_null(stmt, index),
           "cannot store a row");
 }
 
-void fill(sqlite3* db, const std::vector<CatalogueRow>& rows, const BuildOptions& options)
+std::size_t fill(sqlite3* db, const RowSource& rows, const BuildOptions& options)
 {
     // No rollback journal: a build that fails is thrown away whole.
     check(db, sqlite3_exec(db, "PRAGMA journal_mode=OFF; BEGIN", nullptr, nullptr, nullptr), "cannot start");
@@ -113,7 +48,10 @@ void fill(sqlite3* db, const std::vector<CatalogueRow>& rows, const BuildOptions
     check(db, sqlite3_prepare_v2(db, "INSERT INTO valve VALUES (?1, CAST(?2 AS REAL), ?3, ?4)", -1, &raw, nullptr),
           "cannot store rows");
     const Prepared insert(raw);
-    for (const CatalogueRow& row : rows) {
+    CatalogueRow row;
+    std::size_t count = 0;
+    while (rows(row)) {
+        ++count;
         if (options.interrupted()) throw BuildInterrupted();
         bindText(db, raw, 1, row.type);
         bindText(db, raw, 2, row.kv);
@@ -124,31 +62,50 @@ void fill(sqlite3* db, const std::vector<CatalogueRow>& rows, const BuildOptions
     }
     if (options.interrupted()) throw BuildInterrupted();
     check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), "cannot write the file");
+    return count;
 }
 
 } // namespace
 
-void writeCatalogue(const std::vector<CatalogueRow>& rows, const std::filesystem::path& target,
-                    const BuildOptions& options)
+std::size_t writeCatalogueFrom(const RowSource& rows, const std::filesystem::path& target,
+                               const BuildOptions& options)
 {
+    const bool toOutput = target == kStandardOutput;
     std::error_code ec;
     // Absolute, so that SQLite never takes a name beginning with "file:" for a URI.
-    const std::filesystem::path out = std::filesystem::absolute(target, ec);
-    if (ec) throw BuildError("cannot resolve " + target.string() + ": " + ec.message());
-    if (!options.force && std::filesystem::exists(std::filesystem::symlink_status(out, ec))) {
-        throw BuildError(target.string() + " exists; give --force to replace it");
+    const std::filesystem::path out =
+        std::filesystem::absolute(toOutput ? std::filesystem::temp_directory_path(ec) / "kelbrin-catalogue" : target, ec);
+    if (ec) throw BuildError("cannot resolve " + text::escaped(target.string()) + ": " + ec.message());
+    if (!toOutput && !options.force && std::filesystem::exists(std::filesystem::symlink_status(out, ec))) {
+        throw BuildError(text::escaped(target.string()) + " exists; give --force to replace it");
     }
-    TemporaryFile temporary(out);
+    PartialFile partial(out);
+    std::size_t count = 0;
     {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(temporary.path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        const int rc = sqlite3_open_v2(partial.openName().c_str(), &raw, SQLITE_OPEN_READWRITE, partial.vfs());
         Database db(raw);
-        if (rc != SQLITE_OK) throw BuildError("cannot open " + temporary.path().string() + ": " + sqlite3_errstr(rc));
-        fill(raw, rows, options);
+        if (rc != SQLITE_OK) throw BuildError("cannot open the new catalogue: " + std::string(sqlite3_errstr(rc)));
+        count = fill(raw, rows, options);
         if (sqlite3_close(db.release()) != SQLITE_OK) throw BuildError("cannot close the new catalogue");
     }
     if (options.interrupted()) throw BuildInterrupted();
-    temporary.moveTo(out, options.force);
+    if (toOutput) partial.copyTo(STDOUT_FILENO);
+    else partial.moveTo(out, options.force);
+    return count;
+}
+
+void writeCatalogue(const std::vector<CatalogueRow>& rows, const std::filesystem::path& target,
+                    const BuildOptions& options)
+{
+    std::size_t next = 0;
+    writeCatalogueFrom(
+        [&](CatalogueRow& row) {
+            if (next == rows.size()) return false;
+            row = rows[next++];
+            return true;
+        },
+        target, options);
 }
 
 } // namespace tools

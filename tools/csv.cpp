@@ -8,9 +8,11 @@ namespace tools {
 
 namespace {
 
-const char* faultText(csv::Fault fault)
+std::string faultText(csv::Fault fault)
 {
     switch (fault) {
+    case csv::Fault::RecordTooLong:
+    case csv::Fault::TooManyFields: return csv::limitText(fault);
     case csv::Fault::QuoteInPlainField:
         return "a quote inside a field that does not begin with one (write it as \"\" inside a quoted field)";
     case csv::Fault::TextAfterClosingQuote: return "text after the closing quote of a field";
@@ -23,17 +25,25 @@ const char* faultText(csv::Fault fault)
 
 } // namespace
 
+void throwOnFault(const csv::Reader& reader)
+{
+    if (const auto& e = reader.error()) throw BadLine(static_cast<std::size_t>(e->line), faultText(e->fault));
+}
+
+void refuseUtf16(int firstByte)
+{
+    if (firstByte == 0xFF || firstByte == 0xFE) throw BadLine(1, "the file is UTF-16 text; save it as CSV in UTF-8");
+}
+
 std::vector<CsvRecord> parseCsv(std::string_view text)
 {
-    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-        throw BadLine(1, "the file is UTF-16 text; save it as CSV in UTF-8");
-    }
+    if (!text.empty()) refuseUtf16(static_cast<unsigned char>(text[0]));
     std::istringstream in{std::string(text)};
     csv::Reader reader(in);
     std::vector<CsvRecord> records;
     std::vector<std::string> fields;
     while (reader.next(fields)) records.push_back({static_cast<std::size_t>(reader.recordLine()), fields});
-    if (const auto& e = reader.error()) throw BadLine(static_cast<std::size_t>(e->line), faultText(e->fault));
+    throwOnFault(reader);
     return records;
 }
 

@@ -1,6 +1,8 @@
 // kelbrin-catalogue: builds a valve catalogue from a spreadsheet's CSV export
 // and lists one as CSV.
 
+#include "csv/input.h"
+#include "csv/text.h"
 #include "tools/catalogue_rows.h"
 #include "tools/catalogue_show.h"
 #include "tools/catalogue_writer.h"
@@ -8,9 +10,8 @@
 #include <signal.h>
 
 #include <array>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +19,27 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+constexpr int kUsage = 2;  // also for input that cannot be used
+// Printed one by one; the rest are only counted.
+constexpr std::size_t kShownWarnings = 100;
 
 constexpr std::string_view kUsageText =
     "usage: kelbrin-catalogue build [--force] IN.csv OUT\n"
     "       kelbrin-catalogue show FILE\n"
     "       kelbrin-catalogue [build|show] --help\n";
+
+constexpr std::string_view kCommon =
+    "Exit status: 0 done; 1 a file cannot be opened, read or written (a folder,\n"
+    "permission denied, a full disk), or memory ran out; 2 a wrong command line,\n"
+    "or input that cannot be used (a bad line, named by its number).\n"
+    "\n"
+    "Memory: the input is read one line at a time and a line longer than 1 MiB\n"
+    "or of more than 1000 fields is refused, so no input makes the tool hold\n"
+    "more than a few lines of it; it stays under 64 MiB whatever the input.\n"
+    "Messages quote outside text with invisible and control characters as\n"
+    "escapes (\\u200B, \\t, \\x1B) and cut after 64 characters (\"…\"). On a\n"
+    "terminal, control characters in listed data are shown as escapes; a file\n"
+    "or a pipe gets the data byte for byte.\n";
 
 constexpr std::string_view kBuildHelp =
     "usage: kelbrin-catalogue build [--force] IN.csv OUT\n"
@@ -36,12 +52,19 @@ constexpr std::string_view kBuildHelp =
     "\n"
     "and whose every other line is one valve: its type (二通阀, 三通混合阀 or\n"
     "三通分流阀), its standard Kv (a number greater than 0, such as 6.3), its\n"
-    "valve-body model and its actuator model. An empty model is shown empty.\n"
-    "Every line is checked first; the first bad one is reported by number and\n"
+    "valve-body model and its actuator model. Type and kv lose leading and\n"
+    "trailing spaces and tabs (nothing else); models are kept as written. An\n"
+    "empty model field is a missing model (Null: the lookup then answers 无 for\n"
+    "both), \"\" an empty one. The first bad line is reported by number and\n"
     "nothing is written. Lines that are valid but odd (a kv outside the standard\n"
     "series, a type and kv given twice) are reported as warnings.\n"
     "\n"
-    "OUT appears only when complete; a failed or interrupted build leaves no file.\n"
+    "Limits, so that the lookup can read back whatever is built: each model at\n"
+    "most 256 KiB, at most 1000000 rows, each line at most 1 MiB.\n"
+    "\n"
+    "IN.csv \"-\" is standard input; OUT \"-\" is standard output (not a terminal).\n"
+    "OUT must not be IN, under any name. OUT appears only when complete; a failed\n"
+    "or interrupted build, even a killed one, leaves no file.\n"
     "  --force   replace OUT if it exists (without it an existing OUT is refused)\n";
 
 constexpr std::string_view kShowHelp =
@@ -49,24 +72,15 @@ constexpr std::string_view kShowHelp =
     "\n"
     "Prints the rows of the catalogue FILE as CSV with the header\n"
     "类型,kv,阀门编号,驱动器编号, in the order a lookup meets them. An empty model\n"
-    "is printed as \"\", a missing one (Null) as nothing. FILE is only read.\n";
+    "is printed as \"\", a missing one (Null) as nothing, so that build reads the\n"
+    "listing back as the same catalogue. FILE is only read.\n";
 
 bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
-int usage()
+int usage(const std::string& what)
 {
-    std::cerr << kUsageText;
+    std::cerr << "kelbrin-catalogue: " << what << '\n' << kUsageText;
     return kUsage;
-}
-
-bool readFile(const std::string& name, std::string& text)
-{
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = std::move(all).str();
-    return !in.bad();
 }
 
 // Termination signals are held back while the file is written, so that the
@@ -108,58 +122,83 @@ int build(const std::vector<std::string_view>& args)
     std::vector<std::string> files;
     for (const std::string_view arg : args) {
         if (isHelp(arg)) {
-            std::cout << kBuildHelp;
+            std::cout << kBuildHelp << '\n' << kCommon;
             return 0;
         }
         if (arg == "--force") force = true;
-        else if (arg.starts_with("-") && arg != "-") return usage();
+        else if (arg.starts_with("-") && arg != "-") return usage("unknown option " + text::quoted(arg));
         else files.emplace_back(arg);
     }
-    if (files.size() != 2) return usage();
+    if (files.size() != 2) {
+        return usage("build needs IN.csv and OUT, not " + text::counted(files.size(), "name", "names"));
+    }
     const std::string& in = files[0];
     const std::string& out = files[1];
+    if (in.empty() || out.empty()) return usage("an empty file name");
 
-    std::string text;
-    if (!readFile(in, text)) {
-        std::cerr << "kelbrin-catalogue: cannot read " << in << '\n';
+    auto opened = csv::openInput(in);
+    if (const auto* why = std::get_if<std::string>(&opened)) {
+        std::cerr << "kelbrin-catalogue: cannot open " << text::escaped(in) << ": " << *why << '\n';
         return kFailed;
     }
-    tools::CatalogueCsv csv;
-    try {
-        csv = tools::readCatalogueCsv(text);
-    } catch (const tools::BadLine& e) {
-        std::cerr << in << ':' << e.line() << ": " << e.what() << "\nkelbrin-catalogue: nothing written\n";
-        return kFailed;
+    const csv::Input& input = std::get<csv::Input>(opened);
+    const bool toOutput = out == tools::kStandardOutput;
+    if (toOutput && csv::standardOutputIsTerminal()) {
+        return usage("OUT \"-\" writes the catalogue, an SQLite file, to standard output: redirect it to a file");
     }
-    for (const tools::Warning& w : csv.warnings) {
-        std::cerr << in << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": warning: " << w.message
+    const auto outId = toOutput ? csv::standardOutputId() : csv::fileIdOf(out);
+    if (input.id && outId && *input.id == *outId) {
+        return usage("IN and OUT are the same file; the catalogue would replace its own input");
+    }
+
+    const std::string where = in == "-" ? "standard input" : text::escaped(in);
+    std::size_t warnings = 0;
+    tools::CatalogueCsvReader reader(input.stream(), [&](const tools::Warning& w) {
+        if (++warnings > kShownWarnings) return;
+        std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": warning: " << w.message
                   << '\n';
-    }
+    });
+    const auto moreWarnings = [&] {
+        if (warnings > kShownWarnings) {
+            std::cerr << where << ": " << text::counted(warnings - kShownWarnings, "more warning", "more warnings")
+                      << " not shown\n";
+        }
+    };
 
     const HeldSignals signals;
+    std::size_t rows = 0;
     try {
-        tools::writeCatalogue(csv.rows, out, {force, [&signals] { return signals.arrived(); }});
+        rows = tools::writeCatalogueFrom([&reader](tools::CatalogueRow& row) { return reader.next(row); }, out,
+                                         {force, [&signals] { return signals.arrived(); }});
+    } catch (const tools::BadLine& e) {
+        moreWarnings();
+        std::cerr << where << ':' << e.line() << ": " << e.what() << "\nkelbrin-catalogue: nothing written\n";
+        return kUsage;
     } catch (const tools::BuildInterrupted& e) {
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';
         signals.release();
         return 128 + SIGINT;
     } catch (const tools::BuildError& e) {
+        moreWarnings();
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';
         return kFailed;
     }
-    std::cerr << "kelbrin-catalogue: wrote " << csv.rows.size() << " rows to " << out << '\n';
+    moreWarnings();
+    std::cerr << "kelbrin-catalogue: wrote " << text::counted(rows, "row", "rows") << " to "
+              << (toOutput ? std::string("standard output") : text::escaped(out)) << '\n';
     return 0;
 }
 
 int show(const std::vector<std::string_view>& args)
 {
     if (args.size() == 1 && isHelp(args[0])) {
-        std::cout << kShowHelp;
+        std::cout << kShowHelp << '\n' << kCommon;
         return 0;
     }
-    if (args.size() != 1) return usage();
+    if (args.size() != 1) return usage("show needs one FILE, not " + text::counted(args.size(), "name", "names"));
+    if (args[0].empty()) return usage("an empty file name");
     try {
-        tools::showCatalogue(std::string(args[0]), std::cout);
+        tools::showCatalogue(std::string(args[0]), std::cout, csv::standardOutputIsTerminal());
     } catch (const tools::ShowError& e) {
         std::cout.flush();
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';
@@ -169,18 +208,27 @@ int show(const std::vector<std::string_view>& args)
     return std::cout ? 0 : kFailed;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(const std::vector<std::string_view>& args)
 {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.empty()) return usage();
+    if (args.empty()) return usage("no command given");
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
     if (isHelp(args[0])) {
-        std::cout << kUsageText << "\n" << kBuildHelp << "\n" << kShowHelp;
+        std::cout << kUsageText << "\n" << kBuildHelp << "\n" << kShowHelp << "\n" << kCommon;
         return 0;
     }
     if (args[0] == "build") return build(rest);
     if (args[0] == "show") return show(rest);
-    return usage();
+    return usage("unknown command " + text::quoted(args[0]));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(std::vector<std::string_view>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::cerr << "kelbrin-catalogue: out of memory\n";
+        return kFailed;
+    }
 }

@@ -16,8 +16,9 @@ namespace batch {
 enum ExitCode { kExitOk = 0, kExitIo = 1, kExitInput = 2 };
 
 // Reads the schedule to its end, streaming results as it goes. Faults of the
-// input stop the run with a message naming the line on `err`.
+// input stop the run with a message naming the line on `err`. A terminal
+// `out` gets control characters in the data escaped.
 int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format,
-                catalogue::Catalogue& catalogue, const CheckLimits& limits = {});
+                catalogue::Catalogue& catalogue, const CheckLimits& limits = {}, bool terminal = false);
 
 } // namespace batch

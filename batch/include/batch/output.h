@@ -32,7 +32,10 @@ std::string jsonString(std::string_view text);
 
 class ResultWriter {
 public:
-    ResultWriter(std::ostream& out, Format format) : m_out(out), m_format(format) {}
+    // A terminal gets control characters in the data shown as escapes
+    // (text::forTerminal); anything else gets the data byte for byte.
+    ResultWriter(std::ostream& out, Format format, bool terminal = false)
+        : m_out(out), m_format(format), m_terminal(terminal) {}
     // The CSV header line; nothing for JSON.
     void header();
     void write(const RowResult& row);
@@ -40,6 +43,7 @@ public:
 private:
     std::ostream& m_out;
     Format m_format;
+    bool m_terminal;
     std::string m_line;
 };
 

@@ -3,7 +3,9 @@
 // schedules and catalogues: records read one at a time from a stream (quoted
 // fields, doubled quotes, LF, CRLF or CR, an optional UTF-8 byte-order mark,
 // UTF-8 checked), faults told by kind and line, and fields quoted on the way
-// out. Plain C++; memory stays that of one record.
+// out. Plain C++; memory stays that of one record, and a record is bounded
+// (kMaxRecordBytes, kMaxFields) so that no input, however long its lines, can
+// make a reader grow.
 
 #include <cstddef>
 #include <istream>
@@ -14,13 +16,25 @@
 
 namespace csv {
 
+// Far above any schedule or catalogue line a spreadsheet writes; every reader
+// of outside input holds at most this much of it at a time.
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
+inline constexpr std::string_view kMaxRecordText = "1 MiB";
+inline constexpr std::size_t kMaxFields = 1000;
+
 enum class Fault {
     QuoteInPlainField,      // a quote inside a field that does not begin with one
     TextAfterClosingQuote,  // anything but a comma or a line break after a closing quote
     UnclosedQuote,          // the input ends inside a quoted field
     InvalidUtf8,            // bytes that are not well-formed UTF-8
     ReadError,              // the stream itself failed
+    RecordTooLong,          // a record of more than kMaxRecordBytes bytes
+    TooManyFields,          // a record of more than kMaxFields fields
 };
+
+// The fault in a few words, for the front ends that have no wording of their
+// own for it ("line longer than 1 MiB").
+std::string limitText(Fault fault);
 
 struct Error {
     long line = 0;  // the line of the fault; for an unclosed quote, the line it opened on
@@ -38,6 +52,9 @@ public:
 
     // The line the last record began on, from 1.
     long recordLine() const { return m_recordLine; }
+    // Whether field i of the last record was written in quotes: "" is an
+    // empty text where an empty unquoted field may mean that nothing is given.
+    bool wasQuoted(std::size_t i) const { return i < m_quoted.size() && m_quoted[i]; }
     const std::optional<Error>& error() const { return m_error; }
 
 private:
@@ -47,6 +64,7 @@ private:
     long m_line = 1;
     long m_recordLine = 0;
     bool m_started = false;
+    std::vector<bool> m_quoted;
     std::optional<Error> m_error;
 };
 

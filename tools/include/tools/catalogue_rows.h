@@ -1,14 +1,24 @@
 #pragma once
 // The rows of a catalogue as an engineer writes them in a spreadsheet: the
-// header 类型,kv,阀门编号,驱动器编号 and one row per valve, each checked before
-// anything is written.
+// header 类型,kv,阀门编号,驱动器编号 and one row per valve, each checked as it
+// is read, within the bounds of catalogue/limits.h, so that a catalogue of
+// any size is read one line at a time.
 
 #include "tools/csv.h"
 
+#include <array>
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace csv {
+class Reader;
+}
 
 namespace tools {
 
@@ -16,8 +26,10 @@ struct CatalogueRow {
     std::size_t line = 0;  // where it stands in the CSV
     std::string type;      // one of engine::kValveTypeNames, without surrounding blanks
     std::string kv;        // the number as written, without surrounding blanks
-    std::string valveBodyModel;
-    std::string actuatorModel;
+    // Nothing for a Null: an empty unquoted field, as show writes a Null; ""
+    // is an empty text.
+    std::optional<std::string> valveBodyModel;
+    std::optional<std::string> actuatorModel;
 };
 
 // A line that is valid but probably not what was meant; line 0 for the file
@@ -34,9 +46,36 @@ struct CatalogueCsv {
 
 inline constexpr std::string_view kCsvHeader = "类型,kv,阀门编号,驱动器编号";
 
-// Throws BadLine for the first line that is wrong: the header, a record with
-// other than four fields, an unknown type name, a kv that is not a number
-// greater than 0; and for text that is no CSV at all.
+// Reads the rows of a catalogue CSV one at a time. Throws BadLine for the
+// first line that is wrong: the header, a record with other than four fields,
+// an unknown type name, a kv that is not a number greater than 0, a model
+// longer than catalogue::kMaxModelBytes, a row past catalogue::kMaxRows, and
+// text that is no CSV at all. Warnings go to the sink as they are found.
+class CatalogueCsvReader {
+public:
+    CatalogueCsvReader(std::istream& in, std::function<void(const Warning&)> warn);
+    ~CatalogueCsvReader();
+    CatalogueCsvReader(const CatalogueCsvReader&) = delete;
+    CatalogueCsvReader& operator=(const CatalogueCsvReader&) = delete;
+
+    bool next(CatalogueRow& row);
+    std::size_t rows() const { return m_rows; }
+
+private:
+    bool nextRecord();
+
+    std::istream& m_in;
+    std::unique_ptr<csv::Reader> m_reader;
+    std::function<void(const Warning&)> m_warn;
+    CsvRecord m_record;
+    bool m_started = false;
+    std::size_t m_rows = 0;
+    // The line of the first row of each type and standard Kv; the lookup asks
+    // for no other kv, so only these can shadow one another.
+    std::array<std::size_t, 3 * 17> m_firstLine{};
+};
+
+// The whole text at once, for texts already in memory.
 CatalogueCsv readCatalogueCsv(std::string_view text);
 
 } // namespace tools

@@ -16,7 +16,8 @@ public:
 // A Null is written as an empty field and an empty text as "", so that the
 // two stay apart; kv is written as the shortest text that reads back as the
 // same number. Opens the file as the lookup does, read-only; throws ShowError
-// when it is no catalogue.
-void showCatalogue(const std::filesystem::path& file, std::ostream& out);
+// when it is no catalogue. For a terminal, control characters in the data are
+// shown as escapes.
+void showCatalogue(const std::filesystem::path& file, std::ostream& out, bool terminal = false);
 
 } // namespace tools

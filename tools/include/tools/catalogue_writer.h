@@ -1,7 +1,8 @@
 #pragma once
-// Writing a catalogue file: the whole file is written under a temporary name
-// in the target folder and renamed into place only when it is complete, so a
-// failed or interrupted build leaves no file behind and never a partial one.
+// Writing a catalogue file: the whole file is written unnamed (or under a
+// temporary name) in the target folder and given its name only when it is
+// complete, so a failed or interrupted build leaves no file behind and never
+// a partial one.
 
 #include "tools/catalogue_rows.h"
 
@@ -40,8 +41,19 @@ struct BuildOptions {
     std::function<bool()> interrupted = [] { return false; };
 };
 
+// Gives the next row, or false when there are no more; may throw (BadLine),
+// which abandons the build.
+using RowSource = std::function<bool(CatalogueRow&)>;
+
+// The target "-" is standard output: the file is made unnamed in the
+// temporary folder and then copied there.
+inline constexpr std::string_view kStandardOutput = "-";
+
 // Throws BuildError when the target exists (without force) or anything fails;
-// the target is then as it was before.
+// the target is then as it was before. Returns the number of rows written.
+std::size_t writeCatalogueFrom(const RowSource& rows, const std::filesystem::path& target,
+                               const BuildOptions& options);
+
 void writeCatalogue(const std::vector<CatalogueRow>& rows, const std::filesystem::path& target,
                     const BuildOptions& options);
 
