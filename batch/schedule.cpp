@@ -75,13 +75,13 @@ std::optional<float> circuitPressure(std::string_view text)
     }
 }
 
-// "unknown \"x\" (a, b)", and the accepted name the value differs from only by
-// characters one cannot see, if any.
+// "unknown \"x\" (a, b)", or the accepted name the value differs from only by
+// characters one cannot see: "unknown \"a\\u200B\": did you mean a?".
 std::string unknown(std::string_view value, const std::string& choices, const std::vector<std::string_view>& accepted)
 {
-    std::string s = "unknown " + text::quoted(value) + " (" + choices + ")";
-    if (const auto near = text::nearMatch(value, accepted, true)) s += "; did you mean " + std::string(*near) + "?";
-    return s;
+    const std::string s = "unknown " + text::quoted(value);
+    if (const auto near = text::nearMatch(value, accepted, true)) return s + ": did you mean " + std::string(*near) + "?";
+    return s + " (" + choices + ")";
 }
 
 std::vector<std::string_view> namesOf(std::initializer_list<Word> words)
@@ -125,10 +125,9 @@ std::variant<Header, std::string> Header::parse(const std::vector<std::string>& 
         const auto name = trimmed(names[i]);
         const auto it = std::find(kNames.begin(), kNames.end(), name);
         if (it == kNames.end()) {
-            std::string s = "unknown column " + text::quoted(name) + " (known: tag, medium, type, method, flow, dp, "
-                            "load, dt, flow_unit, dp_unit, load_unit, dp_circuit)";
-            if (const auto near = text::nearMatch(name, kNames)) s += "; did you mean " + std::string(*near) + "?";
-            return s;
+            const std::string s = "unknown column " + text::quoted(name);
+            if (const auto near = text::nearMatch(name, kNames)) return s + ": did you mean " + std::string(*near) + "?";
+            return s + " (known: tag, medium, type, method, flow, dp, load, dt, flow_unit, dp_unit, load_unit)";
         }
         auto& slot = h.m_fields[static_cast<std::size_t>(it - kNames.begin())];
         if (slot) return "column " + text::quoted(name) + " appears twice";

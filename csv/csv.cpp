@@ -81,8 +81,8 @@ bool Reader::next(std::vector<std::string>& fields)
             if (!any) return false;
             return endField();
         }
-        if (++bytes > kMaxRecordBytes) return fail(m_recordLine, Fault::RecordTooLong);
         if (quoted) {
+            if (++bytes > kMaxRecordBytes) return fail(m_recordLine, Fault::RecordTooLong);
             if (c == '"') {
                 if (m_in.peek() == '"') {
                     m_in.get();
@@ -108,6 +108,8 @@ bool Reader::next(std::vector<std::string>& fields)
             ++m_line;
             return ok;
         }
+        // The line break that ends a record is not part of it.
+        if (++bytes > kMaxRecordBytes) return fail(m_recordLine, Fault::RecordTooLong);
         any = true;
         if (c == ',') {
             if (!endField()) return false;

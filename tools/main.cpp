@@ -83,6 +83,13 @@ int usage(const std::string& what)
     return kUsage;
 }
 
+// A command line that is well formed but asks for what cannot be done.
+int refuse(const std::string& why)
+{
+    std::cerr << "kelbrin-catalogue: " << why << '\n';
+    return kUsage;
+}
+
 // Termination signals are held back while the file is written, so that the
 // build can be abandoned cleanly between rows and the signal then takes effect.
 class HeldSignals {
@@ -144,11 +151,11 @@ int build(const std::vector<std::string_view>& args)
     const csv::Input& input = std::get<csv::Input>(opened);
     const bool toOutput = out == tools::kStandardOutput;
     if (toOutput && csv::standardOutputIsTerminal()) {
-        return usage("OUT \"-\" writes the catalogue, an SQLite file, to standard output: redirect it to a file");
+        return refuse("OUT \"-\" writes the catalogue, an SQLite file, to standard output: redirect it to a file");
     }
     const auto outId = toOutput ? csv::standardOutputId() : csv::fileIdOf(out);
     if (input.id && outId && *input.id == *outId) {
-        return usage("IN and OUT are the same file; the catalogue would replace its own input");
+        return refuse("IN and OUT are the same file; the catalogue would replace its own input");
     }
 
     const std::string where = in == "-" ? "standard input" : text::escaped(in);

@@ -1,0 +1,245 @@
+// kelbrin-batch and kelbrin-catalogue run as a careless or hostile user would
+// run them: endless lines, bounded memory, files that must not be lost,
+// messages that repeat odd input, wrong command lines. Each case is a shell
+// command in a fresh folder, with the exit status, what standard error must
+// say, and a shell check on what is left afterwards.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+    const char* name;
+    std::string command;      // run by bash in an empty folder
+    int exitCode;
+    std::string says;         // standard error holds this ("" for nothing to check)
+    std::string check = "";   // a bash check afterwards; $OUT and $ERR name the captured streams
+    bool boundedMemory = false;  // run under ulimit -v (not with the sanitizers, which reserve terabytes)
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string readAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The memory bound both tools state in --help, as address space.
+constexpr const char* kMemoryBound = "ulimit -v 65536; ";
+
+class Folder {
+public:
+    Folder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "kelbrin-tools-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        m_path = pattern;
+    }
+    ~Folder()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs the command with its streams captured in the folder `streams`; $OUT
+// and $ERR name the streams of the run in `named`.
+Outcome runShell(const fs::path& where, const fs::path& streams, const fs::path& named, const std::string& command)
+{
+    const std::string out = (streams / "out").string(), err = (streams / "err").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::chdir(where.c_str());
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int n = ::open("/dev/null", O_RDONLY);
+        ::dup2(n, 0);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        ::setenv("BATCH", KELBRIN_BATCH_TOOL, 1);
+        ::setenv("CATALOGUE", KELBRIN_CATALOGUE_TOOL, 1);
+        ::setenv("SAMPLE", KELBRIN_SOURCE_DIR "/data/valve.csv", 1);
+        ::setenv("SCHEDULE", KELBRIN_SOURCE_DIR "/examples/schedule.csv", 1);
+        ::setenv("OUT", (named / "out").c_str(), 1);
+        ::setenv("ERR", (named / "err").c_str(), 1);
+        ::execl("/bin/bash", "bash", "-c", ("set -o pipefail; timeout 60 bash -c '" + command + "'").c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
+}
+
+// For the inner bash, which gets the command in single quotes.
+std::string quotedOnce(const std::string& command)
+{
+    std::string quoted;
+    for (char ch : command) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return quoted;
+}
+
+class Tools : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Tools, FailWell)
+{
+    const Case& c = GetParam();
+#ifdef KELBRIN_SANITIZED
+    if (c.boundedMemory) GTEST_SKIP() << "address space is not bounded under the sanitizers";
+#endif
+    const Folder work, streams;
+    const Outcome run = runShell(work.path(), streams.path(), streams.path(),
+                                 quotedOnce((c.boundedMemory ? kMemoryBound : "") + c.command));
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (!c.says.empty()) {
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    if (!c.check.empty()) {
+        const Folder checkStreams;
+        const Outcome checked = runShell(work.path(), checkStreams.path(), streams.path(), quotedOnce(c.check));
+        EXPECT_EQ(checked.exitCode, 0) << "check failed: " << c.check << "\nstderr: " << run.err << "\nstdout: "
+                                       << run.out.substr(0, 2000);
+    }
+}
+
+const std::string kHeader = "类型,kv,阀门编号,驱动器编号";
+
+// A line of no end, and lines past the bounds: refused by line, in bounded memory.
+INSTANTIATE_TEST_SUITE_P(
+    EndlessInput, Tools,
+    ::testing::Values(
+        Case{"BatchOnDevZero", "$BATCH /dev/zero", 2, "kelbrin-batch: line 1: line longer than 1 MiB"},
+        Case{"BatchOnAnEndlessLineOnAPipe", "yes tag | tr -d \"\\n\" | $BATCH", 2, "line 1: line longer than 1 MiB"},
+        Case{"BatchOnTooManyFields", "(printf tag; yes ,tag | head -n 1000 | tr -d \"\\n\"; echo) | $BATCH", 2,
+             "line 1: more than 1000 fields"},
+        Case{"BuildOnDevZero", "$CATALOGUE build /dev/zero out.mdb", 2, "/dev/zero:1: line longer than 1 MiB",
+             "[ -z \"$(ls -A)\" ]"},
+        Case{"BuildOnAnEndlessLineOnAPipe",
+             "(echo " + kHeader + "; yes 二通阀 | tr -d \"\\n\") | $CATALOGUE build - out.mdb", 2,
+             "standard input:2: line longer than 1 MiB", "[ -z \"$(ls -A)\" ]"},
+        Case{"BatchOnDevZeroInBoundedMemory", "$BATCH /dev/zero", 2, "line 1: line longer than 1 MiB", "", true},
+        Case{"BatchOnAnEndlessPipeInBoundedMemory", "yes tag | tr -d \"\\n\" | $BATCH", 2,
+             "line 1: line longer than 1 MiB", "", true},
+        Case{"BuildOnDevZeroInBoundedMemory", "$CATALOGUE build /dev/zero out.mdb", 2,
+             "/dev/zero:1: line longer than 1 MiB", "", true},
+        Case{"BatchRunsTheExampleInBoundedMemory", "$BATCH $SCHEDULE", 0, "", "grep -q SAMPLE-VB2 $OUT", true},
+        Case{"BuildOfAMillionRowsInBoundedMemory",
+             "(echo " + kHeader + "; yes 二通阀,2,VB,ACT | head -n 1000000) | $CATALOGUE build - big.mdb", 0,
+             "wrote 1000000 rows", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Builds that would lose a file: the catalogue over its own input, under any name.
+INSTANTIATE_TEST_SUITE_P(
+    LostFiles, Tools,
+    ::testing::Values(
+        Case{"SameName", "cp $SAMPLE in.csv; $CATALOGUE build --force in.csv in.csv", 2, "IN and OUT are the same file",
+             "cmp in.csv $SAMPLE && [ \"$(ls -A)\" = in.csv ]"},
+        Case{"ThroughASymbolicLink", "cp $SAMPLE in.csv; ln -s in.csv link.mdb; $CATALOGUE build --force in.csv link.mdb",
+             2, "same file", "cmp in.csv $SAMPLE && [ -L link.mdb ]"},
+        Case{"ThroughAHardLink", "cp $SAMPLE in.csv; ln in.csv other.mdb; $CATALOGUE build --force in.csv other.mdb", 2,
+             "same file", "cmp other.mdb $SAMPLE"},
+        Case{"FromStandardInput", "cp $SAMPLE in.csv; $CATALOGUE build --force - in.csv < in.csv", 2, "same file",
+             "cmp in.csv $SAMPLE"},
+        Case{"ToStandardOutputAppendingToTheInput", "cp $SAMPLE in.csv; $CATALOGUE build in.csv - >> in.csv", 2,
+             "same file", "cmp in.csv $SAMPLE"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Outside text in messages and on a terminal.
+INSTANTIATE_TEST_SUITE_P(
+    Messages, Tools,
+    ::testing::Values(
+        Case{"LongHeaderIsCut", "(head -c 500000 /dev/zero | tr \"\\0\" x; echo) | $BATCH", 2,
+             "unknown column \"xxxxxxxx", "[ $(wc -c < $ERR) -lt 300 ] && grep -q \"…\" $ERR"},
+        Case{"EscapeInAScheduleTypeIsShownEscaped",
+             "printf \"tag,type\\nA,\\033[2Jtwo-way\\n\" > s.csv; $BATCH s.csv", 0, "",
+             "grep -qF 'unknown \"\"\\x1B[2Jtwo-way\"\"' $OUT && ! grep -qF \"$(printf \"\\033\")\" $OUT"},
+        Case{"NulInATypeDoesNotCutTheMessage",
+             "printf \"类型,kv,阀门编号,驱动器编号\\n二\\000通阀,1,A,B\\n\" > in.csv; $CATALOGUE build in.csv o.mdb", 2,
+             "in.csv:2: unknown valve type \"二\\x00通阀\": did you mean 二通阀?"},
+        Case{"ZeroWidthSpaceNamesTheNearMatchInBuild",
+             "printf \"类型,kv,阀门编号,驱动器编号\\n二通阀\\342\\200\\213,1,A,B\\n\" | $CATALOGUE build - o.mdb", 2,
+             "unknown valve type \"二通阀\\u200B\": did you mean 二通阀?"},
+        Case{"NoBreakSpaceNamesTheNearMatchInBuild",
+             "printf \"类型,kv,阀门编号,驱动器编号\\n\\302\\240二通阀,1,A,B\\n\" | $CATALOGUE build - o.mdb", 2,
+             "unknown valve type \"\\u00A0二通阀\": did you mean 二通阀?"},
+        Case{"IdeographicSpaceNamesTheNearMatchInBatch",
+             "printf \"tag,type\\nA,二通阀\\343\\200\\200\\n\" | $BATCH", 0, "",
+             "grep -qF 'type: unknown \"\"二通阀\\u3000\"\": did you mean 二通阀?' $OUT"},
+        Case{"TabInsideNamesTheNearMatchInBatch", "printf \"tag,medium\\nA,wa\\tter\\n\" | $BATCH", 0, "",
+             "grep -qF 'medium: unknown \"\"wa\\tter\"\": did you mean water?' $OUT"},
+        Case{"BuildTrimsSpacesAndTabs",
+             "printf \"类型,kv,阀门编号,驱动器编号\\n \\t二通阀\\t , 6.3\\t,VB,ACT\\n\" | $CATALOGUE build - o.mdb", 0,
+             "wrote 1 row to o.mdb"},
+        Case{"BatchTrimsSpacesAndTabsAlike",
+             "printf \"tag,type,flow\\nA, \\t二通阀\\t ,4\\n\" | $BATCH", 0, "", "grep -q ^A,ok, $OUT"},
+        Case{"ModelWithEscapeStaysExactInAFile",
+             "printf \"类型,kv,阀门编号,驱动器编号\\n二通阀,6.3,VB\\033[31m,ACT\\n\" | $CATALOGUE build - V.mdb"
+             " && $CATALOGUE show V.mdb && printf \"type,flow\\ntwo-way,3.92\\n\" | $BATCH --catalogue V.mdb",
+             0, "", "[ $(grep -cF \"$(printf \"VB\\033[31m,ACT\")\" $OUT) = 2 ]"},
+        Case{"ModelWithEscapeIsShownEscapedOnATerminal",
+             "printf \"类型,kv,阀门编号,驱动器编号\\n二通阀,6.3,VB\\033[31m,ACT\\n\" | $CATALOGUE build - V.mdb"
+             " && printf \"type,flow\\ntwo-way,3.92\\n\" > s.csv"
+             " && script -qec \"$CATALOGUE show V.mdb; $BATCH --catalogue V.mdb s.csv; $BATCH --json --catalogue V.mdb"
+             " s.csv\" /dev/null",
+             0, "",
+             "[ $(grep -cF \"VB\\x1B[31m,ACT\" $OUT) = 2 ] && grep -qF \"VB\\u001b[31m\" $OUT"
+             " && ! grep -qF \"$(printf \"\\033[31m\")\" $OUT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The reasons and conventions a command-line tool owes its user.
+INSTANTIATE_TEST_SUITE_P(
+    Conventions, Tools,
+    ::testing::Values(
+        Case{"BatchOnAFolder", "$BATCH /tmp", 1, "kelbrin-batch: cannot open /tmp: it is a folder, not a file"},
+        Case{"BuildFromAFolder", "$CATALOGUE build /tmp o.mdb", 1, "cannot open /tmp: it is a folder, not a file",
+             "[ -z \"$(ls -A)\" ]"},
+        Case{"BuildToStandardOutput", "$CATALOGUE build $SAMPLE - > V.mdb && $CATALOGUE show V.mdb", 0,
+             "wrote 51 rows to standard output", "[ \"$(ls -A)\" = V.mdb ] && [ $(grep -c SAMPLE- $OUT) = 51 ]"},
+        Case{"BuildToATerminalIsRefused", "script -qec \"$CATALOGUE build $SAMPLE -\" /dev/null", 2, "",
+             "grep -q \"redirect it to a file\" $OUT && [ -z \"$(ls -A)\" ]"},
+        Case{"BatchFromStandardInput", "$BATCH - < $SCHEDULE", 0, "", "grep -q SAMPLE-VB2 $OUT"},
+        Case{"OneRowIsOneRow",
+             "printf \"类型,kv,阀门编号,驱动器编号\\n二通阀,1,A,B\\n\" > in.csv; $CATALOGUE build in.csv o.mdb", 0,
+             "kelbrin-catalogue: wrote 1 row to o.mdb"},
+        Case{"EmptyCatalogueName", "$BATCH --catalogue= $SCHEDULE", 2, "--catalogue= needs a file name",
+             "[ ! -s $OUT ]"},
+        Case{"EmptyCatalogueArgument", "$BATCH --catalogue \"\" $SCHEDULE", 2, "--catalogue needs a file name"},
+        Case{"BatchUnknownOption", "$BATCH --fast", 2, "unknown option \"--fast\""},
+        Case{"BatchTwoInputs", "$BATCH a.csv b.csv", 2, "one input file at most"},
+        Case{"BatchCatalogueWithoutAFile", "$BATCH --catalogue", 2, "--catalogue needs a file"},
+        Case{"CatalogueNoCommand", "$CATALOGUE", 2, "kelbrin-catalogue: no command given"},
+        Case{"CatalogueUnknownCommand", "$CATALOGUE make", 2, "unknown command \"make\""},
+        Case{"BuildOneName", "$CATALOGUE build only.csv", 2, "build needs IN.csv and OUT, not 1 name"},
+        Case{"BuildUnknownOption", "$CATALOGUE build --fast a b", 2, "unknown option \"--fast\""},
+        Case{"ShowNoName", "$CATALOGUE show", 2, "show needs one FILE, not 0 names"},
+        Case{"ShowTwoNames", "$CATALOGUE show a b", 2, "show needs one FILE, not 2 names"},
+        Case{"ExitCodesInTheHelp", "$BATCH --help && $CATALOGUE --help", 0, "",
+             "[ $(grep -c \"^Exit status\" $OUT) = 2 ] && [ $(grep -c \"64 MiB\" $OUT) = 2 ]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
