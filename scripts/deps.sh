@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev time
   fonts-noto-cjk xvfb xdotool x11-utils imagemagick
-  clang libclang-rt-14-dev valgrind python3
+  clang libclang-rt-14-dev valgrind python3 bsdutils
   mdbtools nodejs
 )
 # npm comes with some builds of nodejs (which then refuse Debian's npm package).

@@ -238,6 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BuildUnknownOption", "$CATALOGUE build --fast a b", 2, "unknown option \"--fast\""},
         Case{"ShowNoName", "$CATALOGUE show", 2, "show needs one FILE, not 0 names"},
         Case{"ShowTwoNames", "$CATALOGUE show a b", 2, "show needs one FILE, not 2 names"},
+        Case{"ShowFromStandardInputIsRefused", "$CATALOGUE show - < /dev/null", 2, "not standard input"},
+        Case{"ManyWarningsAreCounted",
+             "(echo " + kHeader + "; for i in $(seq 150); do echo 二通阀,$i.7,A,B; done) | $CATALOGUE build - o.mdb", 0,
+             "standard input: 50 more warnings not shown", "[ $(grep -c \"warning:\" $ERR) = 100 ]"},
         Case{"ExitCodesInTheHelp", "$BATCH --help && $CATALOGUE --help", 0, "",
              "[ $(grep -c \"^Exit status\" $OUT) = 2 ] && [ $(grep -c \"64 MiB\" $OUT) = 2 ]"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -73,7 +73,8 @@ constexpr std::string_view kShowHelp =
     "Prints the rows of the catalogue FILE as CSV with the header\n"
     "类型,kv,阀门编号,驱动器编号, in the order a lookup meets them. An empty model\n"
     "is printed as \"\", a missing one (Null) as nothing, so that build reads the\n"
-    "listing back as the same catalogue. FILE is only read.\n";
+    "listing back as the same catalogue. FILE is only read; it cannot be \"-\"\n"
+    "(a catalogue is an SQLite file, which is read by seeking in it).\n";
 
 bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
@@ -204,6 +205,8 @@ int show(const std::vector<std::string_view>& args)
     }
     if (args.size() != 1) return usage("show needs one FILE, not " + text::counted(args.size(), "name", "names"));
     if (args[0].empty()) return usage("an empty file name");
+    // SQLite reads a database by seeking in it, which a pipe cannot do.
+    if (args[0] == "-") return refuse("show reads a catalogue file, not standard input: save it to a file first");
     try {
         tools::showCatalogue(std::string(args[0]), std::cout, csv::standardOutputIsTerminal());
     } catch (const tools::ShowError& e) {
