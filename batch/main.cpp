@@ -177,7 +177,7 @@ int run(int argc, char** argv)
 
     auto opened = csv::openInput(input.value_or("-"));
     if (const auto* why = std::get_if<std::string>(&opened)) {
-        std::cerr << "kelbrin-batch: cannot open " << text::escaped(*input) << ": " << *why << '\n';
+        std::cerr << "kelbrin-batch: cannot open " << text::escaped(input.value_or("-")) << ": " << *why << '\n';
         return batch::kExitIo;
     }
     std::istream& in = std::get<csv::Input>(opened).stream();
