@@ -95,7 +95,7 @@ template <std::size_t N>
 std::vector<std::string_view> namesOf(const std::array<std::string_view, N>& entries)
 {
     std::vector<std::string_view> names;
-    for (auto e : entries) names.insert(names.end(), {e, symbolOf(e)});
+    for (auto e : entries) names.insert(names.end(), {e, unitSymbol(e)});
     return names;
 }
 
@@ -127,7 +127,7 @@ std::variant<Header, std::string> Header::parse(const std::vector<std::string>& 
         if (it == kNames.end()) {
             const std::string s = "unknown column " + text::quoted(name);
             if (const auto near = text::nearMatch(name, kNames)) return s + ": did you mean " + std::string(*near) + "?";
-            return s + " (known: tag, medium, type, method, flow, dp, load, dt, flow_unit, dp_unit, load_unit)";
+            return s + " (known: tag, medium, type, method, flow, dp, load, dt, flow_unit, dp_unit, load_unit, dp_circuit)";
         }
         auto& slot = h.m_fields[static_cast<std::size_t>(it - kNames.begin())];
         if (slot) return "column " + text::quoted(name) + " appears twice";
@@ -198,7 +198,7 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
 
     if (auto v = choice(Column::DpCircuit)) {
         e.dpCircuit = circuitPressure(*v);
-        if (!e.dpCircuit) return invalid("dp_circuit: \"" + std::string(*v) + "\" is not a number of 0 or more");
+        if (!e.dpCircuit) return invalid("dp_circuit: " + text::quoted(*v) + " is not a number of 0 or more");
     }
 
     // The boxes take the texts exactly as a user types them.
