@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include "csv/csv.h"
+#include "csv/text.h"
 #include "batch/headless_sizer.h"
 
 #include <variant>
@@ -56,8 +57,8 @@ int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format f
     while (reader.next(fields)) {
         if (fields.size() != header.size()) {
             out.flush();
-            return inputFault(reader.recordLine(), "has " + std::to_string(fields.size()) + " fields, the header " +
-                                                       std::to_string(header.size()));
+            return inputFault(reader.recordLine(), "has " + text::counted(fields.size(), "field", "fields") +
+                                                       ", the header " + std::to_string(header.size()));
         }
         const auto row = readRow(header, fields);
         if (const auto* entries = std::get_if<Entries>(&row)) {

@@ -95,7 +95,7 @@ bool CatalogueCsvReader::next(CatalogueRow& row)
     }
     const std::size_t line = m_record.line;
     std::vector<std::string>& fields = m_record.fields;
-    if (fields.size() != 4) throw BadLine(line, std::to_string(fields.size()) + " fields where 4 are needed");
+    if (fields.size() != 4) throw BadLine(line, text::counted(fields.size(), "field", "fields") + " where 4 are needed");
     if (++m_rows > catalogue::kMaxRows) {
         throw BadLine(line, "more than " + std::to_string(catalogue::kMaxRows) + " rows, more than a catalogue holds");
     }
