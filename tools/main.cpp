@@ -1,15 +1,14 @@
 // kelbrin-catalogue: builds a valve catalogue from a spreadsheet's CSV export
 // and lists one as CSV.
 
+#include "held_signals.h"
+
 #include "csv/input.h"
 #include "csv/text.h"
 #include "tools/catalogue_rows.h"
 #include "tools/catalogue_show.h"
 #include "tools/catalogue_writer.h"
 
-#include <signal.h>
-
-#include <array>
 #include <iostream>
 #include <new>
 #include <string>
@@ -91,39 +90,6 @@ int refuse(const std::string& why)
     return kUsage;
 }
 
-// Termination signals are held back while the file is written, so that the
-// build can be abandoned cleanly between rows and the signal then takes effect.
-class HeldSignals {
-public:
-    HeldSignals()
-    {
-        sigemptyset(&m_held);
-        for (const int s : kSignals) sigaddset(&m_held, s);
-        sigprocmask(SIG_BLOCK, &m_held, &m_before);
-    }
-    ~HeldSignals() { sigprocmask(SIG_SETMASK, &m_before, nullptr); }
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-
-    bool arrived() const
-    {
-        sigset_t pending;
-        sigpending(&pending);
-        for (const int s : kSignals) {
-            if (sigismember(&pending, s)) return true;
-        }
-        return false;
-    }
-
-    // Lets the held signal end the process as it would have.
-    void release() const { sigprocmask(SIG_UNBLOCK, &m_held, nullptr); }
-
-private:
-    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
-    sigset_t m_held;
-    sigset_t m_before;
-};
-
 int build(const std::vector<std::string_view>& args)
 {
     bool force = false;
@@ -173,7 +139,7 @@ int build(const std::vector<std::string_view>& args)
         }
     };
 
-    const HeldSignals signals;
+    const tools::HeldSignals signals;
     std::size_t rows = 0;
     try {
         rows = tools::writeCatalogueFrom([&reader](tools::CatalogueRow& row) { return reader.next(row); }, out,
@@ -185,7 +151,7 @@ int build(const std::vector<std::string_view>& args)
     } catch (const tools::BuildInterrupted& e) {
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';
         signals.release();
-        return 128 + SIGINT;
+        return tools::HeldSignals::interruptedStatus();
     } catch (const tools::BuildError& e) {
         moreWarnings();
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';

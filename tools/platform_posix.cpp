@@ -1,3 +1,9 @@
+// What the catalogue tool asks of a POSIX system: the file a build writes
+// before it is complete, and termination signals held back meanwhile. A
+// Windows port supplies these with its own temporary files, MoveFileEx and
+// a console control handler.
+
+#include "held_signals.h"
 #include "partial_file.h"
 
 #include "csv/text.h"
@@ -13,6 +19,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <array>
 #include <random>
 #include <system_error>
 
@@ -207,5 +214,37 @@ void PartialFile::copyTo(int fd) const
         }
     }
 }
+
+namespace {
+constexpr std::array<int, 3> kHeldSignals = {SIGINT, SIGTERM, SIGHUP};
+} // namespace
+
+struct HeldSignals::Masks {
+    sigset_t held;
+    sigset_t before;
+};
+
+HeldSignals::HeldSignals() : m_masks(std::make_unique<Masks>())
+{
+    sigemptyset(&m_masks->held);
+    for (const int s : kHeldSignals) sigaddset(&m_masks->held, s);
+    sigprocmask(SIG_BLOCK, &m_masks->held, &m_masks->before);
+}
+
+HeldSignals::~HeldSignals() { sigprocmask(SIG_SETMASK, &m_masks->before, nullptr); }
+
+bool HeldSignals::arrived() const
+{
+    sigset_t pending;
+    sigpending(&pending);
+    for (const int s : kHeldSignals) {
+        if (sigismember(&pending, s)) return true;
+    }
+    return false;
+}
+
+void HeldSignals::release() const { sigprocmask(SIG_UNBLOCK, &m_masks->held, nullptr); }
+
+int HeldSignals::interruptedStatus() { return 128 + SIGINT; }
 
 } // namespace tools
