@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-gbsn00lp qt6-translations-l10n xvfb xdotool x11-utils imagemagick
   clang libclang-rt-14-dev valgrind python3
   mdbtools nodejs
+  lintian file desktop-file-utils appstream mandoc man-db librsvg2-bin
 )
 # npm comes with some builds of nodejs (which then refuse Debian's npm package).
 command -v npm >/dev/null || packages+=(npm)
