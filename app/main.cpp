@@ -9,6 +9,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Ties the window to its menu entry and icon on the desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kelbrin.Kelbrin"));
     catalogue::Catalogue catalogue(catalogue::Catalogue::defaultPath());
     window::Form2 form(catalogue);
     form.Form_Load();

@@ -69,8 +69,8 @@ def main():
     rows = []
 
     # Start-up
-    ms = {p: numbers(r[f"startup_{p}_ms"]) for p in ("floor", "text", "kelbrin")}
-    kb = {p: numbers(r[f"startup_{p}_kb"]) for p in ("floor", "text", "kelbrin")}
+    ms = {p: numbers(r[f"startup_{p}_ms"]) for p in ("floor", "text", "captions", "kelbrin")}
+    kb = {p: numbers(r[f"startup_{p}_kb"]) for p in ("floor", "text", "captions", "kelbrin")}
     med_ms = {p: statistics.median(v) for p, v in ms.items()}
     med_mib = {p: statistics.median(v) / MIB for p, v in kb.items()}
 
@@ -88,6 +88,16 @@ def main():
                  "as above", f"{spread('text')}; {med_mib['text']:.1f} MiB",
                  f"kelbrin ×{med_ms['kelbrin'] / med_ms['text']:.2f}, "
                  f"+{med_mib['kelbrin'] - med_mib['text']:.1f} MiB", "—", "—"])
+
+    # The fair floor: the same captions in the same two faces, no controls.
+    ratio = med_ms["kelbrin"] / med_ms["captions"]
+    rows.append(["Start-up against the caption floor: the same window showing kelbrin's captions as plain "
+                 "labels in its two faces and style, no controls, no logic (time)",
+                 spread("kelbrin"), spread("captions"), f"×{ratio:.2f}", "≤ ×1.1", verdict(ratio <= 1.1)])
+    extra = med_mib["kelbrin"] - med_mib["captions"]
+    rows.append(["Start-up against the caption floor (peak resident memory, median)",
+                 f"{med_mib['kelbrin']:.1f} MiB", f"{med_mib['captions']:.1f} MiB", f"+{extra:.1f} MiB",
+                 "≤ floor + 3 MiB", verdict(extra <= 3)])
 
     # Calculate
     bare = calc["Floor/bare_button_click/manual_time"]["median_us"]

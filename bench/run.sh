@@ -11,7 +11,7 @@ shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 build="${1:-build-bench}"
 
-startup_runs=25     # per program, interleaved floor / floor with text / kelbrin
+startup_runs=25     # per program, interleaved floor / with text / with captions / kelbrin
 linger_ms=300       # after the map, before the kill: the first paint counts for memory
 
 for tool in Xvfb python3 /usr/bin/time; do
@@ -65,20 +65,23 @@ timed_map() {  # timed_map OUT_FILE TIMER_ARGS... -- PROGRAM
 }
 floor=("$bin/kelbrin-bench-floor-window")
 text_floor=("$bin/kelbrin-bench-floor-window" --text)
+caption_floor=("$bin/kelbrin-bench-floor-window" --captions)
 kelbrin=("$bin/kelbrin")
 # One run of each first, unrecorded, so that all start from a warm page cache.
 timed_map /dev/null -- "${floor[@]}"
 timed_map /dev/null -- "${text_floor[@]}"
+timed_map /dev/null -- "${caption_floor[@]}"
 timed_map /dev/null --title Kelbrin -- "${kelbrin[@]}"
 for _ in $(seq "$startup_runs"); do
   timed_map "$work/startup_floor" -- "${floor[@]}"
   timed_map "$work/startup_text" -- "${text_floor[@]}"
+  timed_map "$work/startup_captions" -- "${caption_floor[@]}"
   timed_map "$work/startup_kelbrin" --title Kelbrin -- "${kelbrin[@]}"
 done
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
-for program in floor text kelbrin; do
+for program in floor text captions kelbrin; do
   echo "startup_${program}_ms=$(cut -d' ' -f1 "$work/startup_$program" | tr '\n' ' ')"
   echo "startup_${program}_kb=$(cut -d' ' -f2 "$work/startup_$program" | tr '\n' ' ')"
 done >>"$results"

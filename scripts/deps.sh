@@ -8,9 +8,10 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev time
-  fonts-noto-cjk xvfb xdotool x11-utils imagemagick
+  fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-gbsn00lp qt6-translations-l10n xvfb xdotool x11-utils imagemagick
   clang libclang-rt-14-dev valgrind python3 bsdutils
   mdbtools nodejs
+  lintian file desktop-file-utils appstream mandoc man-db librsvg2-bin
 )
 # npm comes with some builds of nodejs (which then refuse Debian's npm package).
 command -v npm >/dev/null || packages+=(npm)

@@ -60,7 +60,7 @@ TEST_F(CreatedWindow, WindowIsInHeiAndEveryControlInSongWithSimplifiedChineseFac
     }
     EXPECT_EQ(controls, 42);  // every control but Data1 (it has the 42 tab indices)
     // Without a substitution the faces fall back to a Japanese CJK font.
-    const QStringList hei{"SimHei", "Noto Sans CJK SC"}, song{"SimSun", "Noto Serif CJK SC"};
+    const QStringList hei{"SimHei", "WenQuanYi Zen Hei Mono"}, song{"SimSun", "AR PL SungtiL GB"};
     EXPECT_TRUE(hei.contains(QFontInfo(window::windowFont()).family())) << QFontInfo(window::windowFont()).family().toStdString();
     EXPECT_TRUE(song.contains(QFontInfo(window::controlFont()).family())) << QFontInfo(window::controlFont()).family().toStdString();
 }

@@ -18,19 +18,11 @@ for tool in Xvfb xdotool xwininfo import convert; do
 done
 
 work="$(mktemp -d)"
-xvfb_pid=""
+. "$(dirname "$0")/xvfb.sh"
 app_pid=""
-stop() {
-  kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 20); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  kill -KILL "$1" 2>/dev/null
-}
 cleanup() {
   [ -n "$app_pid" ] && stop "$app_pid"
-  [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
+  stop_xvfb
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -43,18 +35,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # ends within about 30 s whatever happens.
 x() { timeout 5 "$@" 2>/dev/null; }
 
-# Xvfb picks a free display itself and writes its number when it is ready;
-# it ends by itself once its last client has gone.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -terminate 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + 5))
-while [ $SECONDS -lt $deadline ]; do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "SKIP: Xvfb did not start"; exit $skip; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb || exit $skip
 
 # In a sanitizer build: libxkbcommon-x11 hands strndup a buffer that ends
 # without a NUL within its length, which is allowed but trips ASan's strict

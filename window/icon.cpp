@@ -1,4 +1,4 @@
-#include "icon.h"
+#include "window/icon.h"
 
 #include <QPixmap>
 

@@ -3,6 +3,7 @@
 #include "runtime/qt_controls.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleFactory>
@@ -31,12 +32,20 @@ QFont face(const char* family, double points)
 void installApplicationLook()
 {
     // Qt adds only the faces not in the list yet.
-    QFont::insertSubstitutions(rt::qs(kHei), {QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC")});
-    QFont::insertSubstitutions(rt::qs(kSong), {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")});
+    QFont::insertSubstitutions(rt::qs(kHei), {QStringLiteral("SimHei"), QStringLiteral("WenQuanYi Zen Hei Mono"),
+                                                QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(rt::qs(kSong), {QStringLiteral("SimSun"), QStringLiteral("AR PL SungtiL GB"),
+                                                 QStringLiteral("Noto Serif CJK SC")});
     if (QApplication::style()->name().compare(QLatin1String(kStyle), Qt::CaseInsensitive) != 0) {
         if (QStyle* style = QStyleFactory::create(QLatin1String(kStyle))) QApplication::setStyle(style);
     }
     if (QApplication::font() != controlFont()) QApplication::setFont(controlFont());
+}
+
+QtChineseTexts::QtChineseTexts()
+{
+    m_loaded = m_translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+               QCoreApplication::installTranslator(&m_translator);
 }
 
 QFont windowFont() { return face(kHei, 12); }

@@ -9,7 +9,7 @@
 #include "engine/units.h"
 #include "engine/window_facts.h"
 #include "window/look.h"
-#include "icon.h"
+#include "window/icon.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -83,7 +83,13 @@ TextBox::TextBox(QWidget* parent) : m_edit(new FocusLineEdit(parent)) {}
 
 std::string TextBox::text() const { return utf8(m_edit->text()); }
 
-void TextBox::setText(std::string_view text) { m_edit->setText(qs(text)); }
+// A text set by code is shown from its start (QLineEdit would leave the caret
+// at the end and scroll a long figure's leading digits out of a narrow box).
+void TextBox::setText(std::string_view text)
+{
+    m_edit->setText(qs(text));
+    m_edit->setCursorPosition(0);
+}
 
 void TextBox::setBackColor(Color color)
 {

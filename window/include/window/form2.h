@@ -13,6 +13,7 @@
 #include "engine/types.h"
 #include "runtime/errors.h"
 #include "runtime/qt_controls.h"
+#include "window/look.h"
 
 #include <QWidget>
 
@@ -106,6 +107,8 @@ private:
     static void selectAll(rt::TextBox& box);
 
     catalogue::Catalogue& m_catalogue;
+    // Before any control, so that none has to take the language change.
+    QtChineseTexts m_qtTexts;
 
     // The window's controls keep the names the rest of the design uses; what
     // each shows or does is said beside it. Frames first: the controls inside

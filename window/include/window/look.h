@@ -4,18 +4,36 @@
 // them, and the classic raised look the layout was drawn for.
 
 #include <QFont>
+#include <QTranslator>
 
 namespace window {
 
 // Process-wide Qt settings, made once before the window is built; running it
 // again changes nothing:
-// - "黑体" maps to SimHei, else Noto Sans CJK SC, and "宋体" to SimSun, else
-//   Noto Serif CJK SC, so that Han characters take their Simplified Chinese
-//   forms;
+// - "黑体" maps to SimHei, else WenQuanYi Zen Hei Mono, else Noto Sans CJK SC,
+//   and "宋体" to SimSun, else AR PL SungtiL GB, else Noto Serif CJK SC, so
+//   that Han characters take their Simplified Chinese forms. The middle two
+//   have half-width Latin letters and digits, as the faces the layout was
+//   drawn for, so every caption fits its box; the Noto faces are wider;
 // - the "Windows" style: frames with the caption in their top line, sunken
 //   boxes, raised buttons and embossed disabled captions;
 // - what has no font of its own (tool tips, the error box) is set in "宋体".
 void installApplicationLook();
+
+// Qt's own Simplified Chinese texts (the message box's buttons, the edit
+// boxes' context menu), installed for as long as the object lives. Without
+// Qt's translations on the system those texts stay in English.
+class QtChineseTexts {
+public:
+    QtChineseTexts();  // the translator takes itself out again when it goes
+    QtChineseTexts(const QtChineseTexts&) = delete;
+    QtChineseTexts& operator=(const QtChineseTexts&) = delete;
+    bool loaded() const { return m_loaded; }
+
+private:
+    QTranslator m_translator;
+    bool m_loaded = false;
+};
 
 QFont windowFont();   // "黑体" 12 pt
 QFont controlFont();  // "宋体" 10.5 pt, normal weight

@@ -1,0 +1,71 @@
+# Sourced by the install and package tests: a temporary folder $work that
+# goes when the test ends, and checks of an installed tree at $1 (a prefix
+# such as /usr inside a temporary root). The caller sets $source.
+examples="$source/examples/schedule.csv"
+sample_csv="$source/data/valve.csv"
+skip=77
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Exits 77 (skipped) when one of the tools the checks use is missing.
+need_tools() {
+  for tool in desktop-file-validate appstreamcli mandoc man rsvg-convert identify compare "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
+  done
+}
+
+# The menu entry, the metainfo and the manual pages, by the freedesktop,
+# AppStream and man tools; the icon at every size, drawn as the SVG is.
+check_desktop_files() {
+  local prefix="$1" out
+  desktop-file-validate "$prefix/share/applications/org.kelbrin.Kelbrin.desktop" >"$work/dfv.log" 2>&1 \
+    || { cat "$work/dfv.log"; fail "desktop-file-validate"; }
+  if [ -s "$work/dfv.log" ]; then cat "$work/dfv.log"; fail "desktop-file-validate has remarks"; fi
+  appstreamcli validate --no-net --explain "$prefix/share/metainfo/org.kelbrin.Kelbrin.metainfo.xml" \
+    >"$work/as.log" 2>&1 || { cat "$work/as.log"; fail "appstreamcli validate"; }
+  for page in kelbrin kelbrin-batch kelbrin-catalogue; do
+    local man="$prefix/share/man/man1/$page.1.gz"
+    [ -f "$man" ] || fail "no manual page $man"
+    zcat "$man" >"$work/$page.1"
+    mandoc -T lint -W warning "$work/$page.1" || fail "mandoc finds faults in $page.1"
+    out="$(LC_ALL=C.UTF-8 man --warnings -l "$man" 2>&1 >/dev/null)"
+    [ -z "$out" ] || { echo "$out"; fail "man --warnings on $page.1"; }
+  done
+  local svg="$prefix/share/icons/hicolor/scalable/apps/org.kelbrin.Kelbrin.svg"
+  [ -f "$svg" ] || fail "no scalable icon"
+  for size in 16 22 24 32 48 64 128 256; do
+    local png="$prefix/share/icons/hicolor/${size}x${size}/apps/org.kelbrin.Kelbrin.png"
+    [ "$(identify -format %wx%h "$png" 2>/dev/null)" = "${size}x${size}" ] || fail "no ${size}x${size} icon"
+    # Sizes that are multiples of the 16-pixel drawing are exactly the SVG
+    # rendered by librsvg; the others are the drawing centred.
+    if [ $((size % 16)) -eq 0 ]; then
+      rsvg-convert -w "$size" -h "$size" "$svg" -o "$work/svg-$size.png" || fail "rsvg-convert cannot draw the SVG"
+      local differ
+      differ="$(compare -metric AE "$png" "$work/svg-$size.png" null: 2>&1)"
+      [ "$differ" = 0 ] || fail "the ${size}px icon differs from the SVG in $differ pixels"
+    fi
+  done
+}
+
+# The programs of the tree run and find the catalogue beside their bin/.
+check_programs_run() {
+  local prefix="$1"
+  "$prefix/bin/kelbrin-batch" "$examples" >"$work/batch.csv" 2>"$work/batch.log" \
+    || { cat "$work/batch.log"; fail "the installed kelbrin-batch failed"; }
+  grep -q ',ok,.*,SAMPLE-VB2-DN20-6.3,样例-500N,' "$work/batch.csv" \
+    || { cat "$work/batch.csv"; fail "the installed kelbrin-batch did not find its catalogue"; }
+  "$prefix/bin/kelbrin-catalogue" show "$prefix/share/valve/Valve.mdb" >"$work/show.csv" \
+    || fail "the installed kelbrin-catalogue cannot show the catalogue"
+  cmp -s "$work/show.csv" <("$prefix/bin/kelbrin-catalogue" show "$prefix/share/valve/Valve.sample.mdb") \
+    || fail "the installed catalogue is not the sample"
+}
+
+# A catalogue of two rows, unlike the sample, made by the tree's own tool.
+build_own_catalogue() {
+  local prefix="$1"
+  head -n 3 "$sample_csv" >"$work/own.csv"
+  "$prefix/bin/kelbrin-catalogue" build --force "$work/own.csv" "$prefix/share/valve/Valve.mdb" >/dev/null 2>"$work/own.log" \
+    || fail "cannot build a catalogue of one's own"
+  sha256sum <"$prefix/share/valve/Valve.mdb"
+}
