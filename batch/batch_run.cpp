@@ -1,6 +1,5 @@
 #include "batch/batch_run.h"
 
-#include "csv/csv.h"
 #include "csv/text.h"
 #include "batch/headless_sizer.h"
 
@@ -10,74 +9,83 @@ namespace batch {
 
 namespace {
 
-std::string faultText(csv::Fault fault)
+// A row with a cell that holds no text is invalid, named by its column.
+std::optional<InvalidRow> cellError(const ScheduleSource& source, const Header& header,
+                                    const std::vector<std::string>& names, const std::vector<std::string>& fields)
 {
-    switch (fault) {
-    case csv::Fault::RecordTooLong:
-    case csv::Fault::TooManyFields: return csv::limitText(fault);
-    case csv::Fault::QuoteInPlainField: return "a quote inside an unquoted field";
-    case csv::Fault::TextAfterClosingQuote: return "text after a closing quote";
-    case csv::Fault::UnclosedQuote: return "a quoted field is not closed";
-    case csv::Fault::InvalidUtf8: return "invalid UTF-8";
-    case csv::Fault::ReadError: return "read error";
-    }
-    return "malformed CSV";
+    const auto errors = source.cellErrors();
+    if (errors.empty()) return std::nullopt;
+    const auto tag = header.field(Column::Tag);
+    return InvalidRow{tag ? fields[*tag] : std::string(),
+                      std::string(text::trimmed(names[errors.front().field])) + ": the cell holds " +
+                          errors.front().what};
 }
 
 } // namespace
 
-int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format, catalogue::Catalogue& catalogue,
-                const CheckLimits& limits, bool terminal)
+int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, catalogue::Catalogue& catalogue,
+                const CheckLimits& limits)
 {
-    csv::Reader reader(in);
     std::vector<std::string> fields;
-    const auto inputFault = [&](long line, const std::string& message) {
-        err << "kelbrin-batch: line " << line << ": " << message << '\n';
+    const auto inputFault = [&](long at, const std::string& message) {
+        sink.finish();
+        err << "kelbrin-batch: ";
+        if (at > 0) err << source.unit() << ' ' << at << ": ";
+        err << message << '\n';
         return kExitInput;
+    };
+    const auto unwritable = [&] {
+        err << "kelbrin-batch: the output cannot be written\n";
+        return kExitIo;
     };
 
     // A fault of the text names its line; a stream that fails cannot be read at all.
-    const auto readFault = [&](const csv::Error& e) {
-        if (e.fault != csv::Fault::ReadError) return inputFault(e.line, faultText(e.fault));
+    const auto readFault = [&](const SourceFault& f) {
+        if (!f.unreadable) return inputFault(f.at, f.message);
+        sink.finish();
         err << "kelbrin-batch: the input cannot be read\n";
         return kExitIo;
     };
 
-    if (!reader.next(fields)) {
-        if (const auto& e = reader.error()) return readFault(*e);
-        return inputFault(1, "no header line (an empty input)");
+    if (!source.next(fields)) {
+        if (const auto f = source.fault()) return readFault(*f);
+        return inputFault(1, std::string("no header ") + std::string(source.unit()) + " (an empty input)");
     }
     auto parsed = Header::parse(fields);
-    if (auto* message = std::get_if<std::string>(&parsed)) return inputFault(reader.recordLine(), *message);
+    if (auto* message = std::get_if<std::string>(&parsed)) return inputFault(source.at(), *message);
     const Header header = std::get<Header>(parsed);
+    const std::vector<std::string> names = fields;
 
     HeadlessSizer sizer(catalogue, limits);
-    ResultWriter writer(out, format, terminal);
-    writer.header();
-    while (reader.next(fields)) {
+    sink.begin(names);
+    while (source.next(fields)) {
         if (fields.size() != header.size()) {
-            out.flush();
-            return inputFault(reader.recordLine(), "has " + text::counted(fields.size(), "field", "fields") +
-                                                       ", the header " + std::to_string(header.size()));
+            return inputFault(source.at(), "has " + text::counted(fields.size(), "field", "fields") +
+                                               ", the header " + std::to_string(header.size()));
         }
-        const auto row = readRow(header, fields);
-        if (const auto* entries = std::get_if<Entries>(&row)) {
-            writer.write(sizer.size(*entries));
+        if (const auto bad = cellError(source, header, names, fields)) {
+            sink.write(fields, HeadlessSizer::invalid(*bad), false);
         } else {
-            writer.write(HeadlessSizer::invalid(std::get<InvalidRow>(row)));
+            const auto row = readRow(header, fields);
+            if (const auto* entries = std::get_if<Entries>(&row)) {
+                sink.write(fields, sizer.size(*entries), entries->method == engine::SizingMethod::ByLoad);
+            } else {
+                sink.write(fields, HeadlessSizer::invalid(std::get<InvalidRow>(row)), false);
+            }
         }
-        if (!out) {
-            err << "kelbrin-batch: the output cannot be written\n";
-            return kExitIo;
-        }
+        if (!sink.good()) return unwritable();
     }
-    out.flush();
-    if (const auto& e = reader.error()) return readFault(*e);
-    if (!out) {
-        err << "kelbrin-batch: the output cannot be written\n";
-        return kExitIo;
-    }
+    if (const auto f = source.fault()) return readFault(*f);
+    if (!sink.finish()) return unwritable();
     return kExitOk;
+}
+
+int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format, catalogue::Catalogue& catalogue,
+                const CheckLimits& limits, bool terminal)
+{
+    CsvSchedule source(in, csv::Encoding::Utf8);
+    ResultWriter writer(out, format, terminal);
+    return runSchedule(source, writer, err, catalogue, limits);
 }
 
 } // namespace batch

@@ -3,28 +3,45 @@
 
 #include "batch/batch_run.h"
 #include "batch/checks.h"
+#include "batch/xlsx_writer.h"
 #include "catalogue/catalogue.h"
 #include "csv/csv.h"
 #include "csv/input.h"
 #include "csv/text.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: kelbrin-batch [--json] [--catalogue FILE] [--max-velocity M/S]
-                    [--min-authority N] [INPUT.csv]
+constexpr const char* kUsage = R"(Usage: kelbrin-batch [OPTIONS] [INPUT.csv | INPUT.xlsx]
 
 Sizes every row of a valve schedule exactly as the Kelbrin window does and
-writes one result line per row, in input order, to standard output. The
-schedule is a UTF-8 CSV file (RFC 4180: quoted fields, doubled quotes, LF or
-CRLF, an optional byte-order mark) read from INPUT.csv, or from standard input
-when INPUT.csv is missing or "-".
+writes one result line per row, in input order, to standard output (or to the
+file given with -o). The schedule is a CSV file (RFC 4180: quoted fields,
+doubled quotes, LF or CRLF, an optional byte-order mark) read from INPUT.csv,
+or from standard input when INPUT.csv is missing or "-"; or the first
+worksheet of an Excel workbook INPUT.xlsx.
+
+CSV input is UTF-8 unless --encoding says otherwise. Excel on a Chinese
+Windows saves "CSV" in GBK: read such a file with --encoding gb18030.
+
+In a workbook, the first row with a value is the header and empty rows are
+passed over; a cell's text is what it shows typed: a text as stored, a number
+as its shortest decimal (3.92), a formula by its saved result. A cell holding
+an error value (#DIV/0!) or a formula never calculated makes the row invalid.
+Nothing in the workbook is run or fetched. A workbook is refused when its
+sheet unpacks to more than 1 GiB, its shared texts to more than the memory
+bound below, or a part to more than 500 times its packed size, or when a row
+holds more than 1 MiB of text or a value beyond column 1000.
 
 Input columns (first line; any order; each optional; unknown names are an error):
   tag        free text, copied to the output
@@ -93,6 +110,16 @@ dp_unit; the design (or inlet) pressure is the dp entry as the run took it.
 
 Options:
   --json               one JSON object per line with the same keys instead of CSV
+  -o FILE              write the results to FILE, in the form its name ends in:
+                       .csv, .json (JSON lines) or .xlsx (one worksheet: the
+                       schedule's columns, then the result columns; kv,
+                       kv_standard, dn, dp_actual, authority and a by-load flow
+                       as number cells that show the window's text)
+  --sheet NAME         read the worksheet NAME instead of the first
+  --encoding ENC       CSV input in ENC: utf-8 (the default) or gb18030 (which
+                       covers GBK and GB2312)
+  --bom                begin CSV output with a UTF-8 byte-order mark, so that
+                       Excel opens it as UTF-8 (Chinese texts are garbled without)
   --catalogue FILE     the valve catalogue to read models from (default: the
                        program's own, share/valve/Valve.mdb beside its bin/)
   --max-velocity M/S   the limit of the velocity check, above 0 (default 3)
@@ -105,13 +132,18 @@ Exit status:
      output cannot be written, or memory ran out
   2  a wrong command line, or input that cannot be read as a schedule (no
      header, an unknown column, a malformed CSV line, invalid UTF-8, a line
-     longer than 1 MiB or of more than 1000 fields), with a message naming
-     the line
+     longer than 1 MiB or of more than 1000 fields, a damaged or refused
+     workbook), with a message naming the line or sheet row; results written
+     before the fault are kept (a run that stops before the header leaves no
+     -o file)
 
 Memory: rows are read, sized and written one at a time, and a line of more
 than 1 MiB is refused, so no schedule of any size or shape makes kelbrin-batch
 hold more than one line of it: it stays under 64 MiB with the sample
-catalogue. Messages quote outside text with invisible and control characters
+catalogue. A workbook's sheet is read the same way, row by row as it is
+unpacked; only its table of shared texts is held whole (within that bound
+again).
+Messages quote outside text with invisible and control characters
 as escapes (\u200B, \t, \x1B) and cut after 64 characters ("…"). Choice
 cells and column names lose leading and trailing spaces and tabs, nothing else.
 On a terminal, control characters in the output are shown as escapes; a file
@@ -124,10 +156,36 @@ int usageError(const std::string& message)
     return batch::kExitInput;
 }
 
+bool endsWith(const std::string& name, std::string_view tail)
+{
+    if (name.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - tail.size() + i])) != tail[i]) return false;
+    }
+    return true;
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE".
+bool optionValue(int argc, char** argv, int& i, std::string_view name, std::optional<std::string>& value)
+{
+    const std::string arg = argv[i];
+    if (arg == name) {
+        if (i + 1 == argc) return false;
+        value = argv[++i];
+        return true;
+    }
+    if (arg.starts_with(std::string(name) + "=")) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
 int run(int argc, char** argv)
 {
     bool json = false;
-    std::optional<std::string> cataloguePath;
+    bool bom = false;
+    std::optional<std::string> cataloguePath, outputPath, sheet, encodingName;
     std::optional<std::string> input;
     batch::CheckLimits limits;
     // A limit option as "--name VALUE" or "--name=VALUE".
@@ -145,8 +203,17 @@ int run(int argc, char** argv)
             std::cout << kUsage;
             return batch::kExitOk;
         }
+        const auto needsValue = [&](std::string_view name) { return arg == name && i + 1 == argc; };
+        if (needsValue("-o")) return usageError("-o needs a file");
+        if (needsValue("--sheet")) return usageError("--sheet needs a sheet name");
+        if (needsValue("--encoding")) return usageError("--encoding needs utf-8 or gb18030");
         if (arg == "--json") {
             json = true;
+        } else if (arg == "--bom") {
+            bom = true;
+        } else if (optionValue(argc, argv, i, "-o", outputPath) || optionValue(argc, argv, i, "--sheet", sheet) ||
+                   optionValue(argc, argv, i, "--encoding", encodingName)) {
+            // the value is kept; it is checked once all options are read
         } else if (arg == "--catalogue") {
             if (++i == argc) return usageError("--catalogue needs a file");
             cataloguePath = argv[i];
@@ -172,15 +239,67 @@ int run(int argc, char** argv)
         }
     }
 
+    const bool workbookIn = input && endsWith(*input, ".xlsx");
+    if (sheet && !workbookIn) return usageError("--sheet is for an .xlsx input");
+    if (encodingName && workbookIn) return usageError("--encoding is for CSV input; a workbook is always Unicode");
+    csv::Encoding encoding = csv::Encoding::Utf8;
+    if (encodingName) {
+        const auto e = csv::encodingNamed(*encodingName);
+        if (!e) return usageError("unknown encoding " + text::quoted(*encodingName) + " (utf-8, gb18030)");
+        encoding = *e;
+    }
+    enum class Output { Csv, Json, Xlsx } output = json ? Output::Json : Output::Csv;
+    if (outputPath) {
+        if (endsWith(*outputPath, ".xlsx")) output = Output::Xlsx;
+        else if (endsWith(*outputPath, ".json")) output = Output::Json;
+        else if (endsWith(*outputPath, ".csv")) output = Output::Csv;
+        else return usageError("-o " + text::quoted(*outputPath) + ": the name must end in .csv, .json or .xlsx");
+        if (json && output != Output::Json) return usageError("--json with -o " + text::quoted(*outputPath));
+    }
+    if (bom && output != Output::Csv) return usageError("--bom is for CSV output");
+
     // A closed pipe is an unwritable output, told by the exit status.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // A workbook is opened once here too, so that a file that cannot be read
+    // is told as for CSV.
     auto opened = csv::openInput(input.value_or("-"));
     if (const auto* why = std::get_if<std::string>(&opened)) {
         std::cerr << "kelbrin-batch: cannot open " << text::escaped(input.value_or("-")) << ": " << *why << '\n';
         return batch::kExitIo;
     }
-    std::istream& in = std::get<csv::Input>(opened).stream();
+    csv::Input& csvInput = std::get<csv::Input>(opened);
+    std::unique_ptr<batch::ScheduleSource> source;
+    if (workbookIn) {
+        source = std::make_unique<batch::XlsxSchedule>(csv::XlsxReader::openFile(*input, sheet.value_or("")),
+                                                        text::escaped(*input));
+    } else {
+        source = std::make_unique<batch::CsvSchedule>(csvInput.stream(), encoding);
+    }
+
+    std::ofstream outFile;
+    std::unique_ptr<batch::XlsxResultWriter> book;
+    if (outputPath) {
+        if (csvInput.id && csvInput.id == csv::fileIdOf(*outputPath)) {
+            std::cerr << "kelbrin-batch: -o " << text::escaped(*outputPath) << " is the input; refused\n";
+            return batch::kExitIo;
+        }
+        // Opened now, so that a folder that cannot be written to is told before the run.
+        outFile.open(*outputPath, std::ios::binary | std::ios::trunc);
+        if (!outFile) {
+            std::cerr << "kelbrin-batch: cannot write " << text::escaped(*outputPath) << ": " << std::strerror(errno)
+                      << '\n';
+            return batch::kExitIo;
+        }
+        if (output == Output::Xlsx) {
+            outFile.close();
+            book = std::make_unique<batch::XlsxResultWriter>(*outputPath);
+        }
+    }
+    std::ostream& out = outFile.is_open() ? static_cast<std::ostream&>(outFile) : std::cout;
+    const bool terminal = !outputPath && csv::standardOutputIsTerminal();
+    batch::ResultWriter lines(out, output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, bom);
+    batch::ResultSink& sink = book ? static_cast<batch::ResultSink&>(*book) : lines;
 
     catalogue::Catalogue catalogue(cataloguePath ? std::filesystem::path(*cataloguePath)
                                                  : catalogue::Catalogue::defaultPath());
@@ -191,8 +310,16 @@ int run(int argc, char** argv)
     }
 
     std::ios::sync_with_stdio(false);
-    return batch::runSchedule(in, std::cout, std::cerr, json ? batch::Format::Json : batch::Format::Csv, catalogue,
-                              limits, csv::standardOutputIsTerminal());
+    const int exit = batch::runSchedule(*source, sink, std::cerr, catalogue, limits);
+    // A run that stopped before the schedule's header leaves no output file.
+    if (outputPath && exit != batch::kExitOk && !(book ? book->begun() : outFile.tellp() > 0)) {
+        outFile.close();
+        std::filesystem::remove(*outputPath, ec);
+    }
+    if (book && !book->good()) {
+        std::cerr << "kelbrin-batch: " << text::escaped(*outputPath) << ": " << book->error() << '\n';
+    }
+    return exit;
 }
 
 } // namespace

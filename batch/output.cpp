@@ -35,9 +35,9 @@ std::string jsonString(std::string_view text)
 void ResultWriter::header()
 {
     if (m_format != Format::Csv) return;
-    m_line.clear();
+    m_line = m_bom ? "\xEF\xBB\xBF" : "";
     for (auto name : kOutputColumns) {
-        if (!m_line.empty()) m_line.push_back(',');
+        if (name != kOutputColumns.front()) m_line.push_back(',');
         m_line += name;
     }
     m_line.push_back('\n');

@@ -5,7 +5,8 @@
 #
 # Every figure is set against a floor measured in the same run, since absolute
 # times drift from machine to machine. Needs Xvfb, python3 and GNU time
-# (scripts/deps.sh installs them). Takes about two minutes.
+# (scripts/deps.sh installs them), and python3-openpyxl for the workbooks.
+# Takes about three minutes.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
@@ -124,3 +125,8 @@ echo "batch_core=${core:-unpinned}" >>"$results"
 
 # --- table ---------------------------------------------------------------------
 python3 bench/report.py "$results" "$work/calculate.json" "$work/engine.json"
+
+# --- spreadsheets ----------------------------------------------------------------
+echo "== spreadsheets" >&2
+echo
+bash bench/spreadsheets.sh "$bin"

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev valgrind python3 bsdutils
   mdbtools nodejs
   lintian file desktop-file-utils appstream mandoc man-db librsvg2-bin
+  libzip-dev libexpat1-dev libxlsxwriter-dev python3-openpyxl
 )
 # npm comes with some builds of nodejs (which then refuse Debian's npm package).
 command -v npm >/dev/null || packages+=(npm)

@@ -4,6 +4,7 @@
 #include "catalogue/limits.h"
 #include "csv/csv.h"
 #include "csv/text.h"
+#include "csv/xlsx_reader.h"
 #include "engine/kv_series.h"
 #include "engine/window_facts.h"
 #include "runtime/values.h"
@@ -50,29 +51,61 @@ std::string unknownType(std::string_view type)
 std::string shownKv(const std::string& kv) { return kv.size() <= text::kMaxQuotedChars ? kv : text::quoted(kv); }
 
 // A model as the lookup will read it: Null for an empty unquoted field.
-std::optional<std::string> model(const csv::Reader& reader, std::size_t i, std::string& field, std::size_t line,
-                                 std::string_view column)
+std::optional<std::string> model(bool quoted, std::string& field, std::size_t line, std::string_view column)
 {
     if (field.size() > catalogue::kMaxModelBytes) {
         throw BadLine(line, std::string(column) + " longer than " + std::string(catalogue::kMaxModelText) +
                                 ", more than a lookup reads");
     }
-    if (field.empty() && !reader.wasQuoted(i)) return std::nullopt;
+    if (field.empty() && !quoted) return std::nullopt;
     return std::move(field);
 }
 
 } // namespace
 
-CatalogueCsvReader::CatalogueCsvReader(std::istream& in, std::function<void(const Warning&)> warn)
-    : m_in(in), m_reader(std::make_unique<csv::Reader>(in)), m_warn(std::move(warn))
+CatalogueCsvReader::CatalogueCsvReader(std::istream& in, std::function<void(const Warning&)> warn,
+                                       csv::Encoding encoding)
+    : m_in(&in), m_encoding(encoding), m_decoding(std::make_unique<csv::DecodingBuffer>(in, encoding)),
+      m_decoded(std::make_unique<std::istream>(m_decoding.get())), m_reader(std::make_unique<csv::Reader>(*m_decoded)),
+      m_warn(std::move(warn))
 {
+}
+
+CatalogueCsvReader::CatalogueCsvReader(csv::XlsxReader sheet, std::function<void(const Warning&)> warn)
+    : m_sheet(std::make_unique<csv::XlsxReader>(std::move(sheet))), m_warn(std::move(warn))
+{
+}
+
+bool CatalogueCsvReader::quoted(std::size_t i) const { return m_reader && m_reader->wasQuoted(i); }
+
+bool CatalogueCsvReader::nextSheetRecord()
+{
+    const bool got = m_sheet->next(m_record.fields);
+    if (const auto& e = m_sheet->error()) throw BadLine(static_cast<std::size_t>(e->row), e->message);
+    m_record.line = static_cast<std::size_t>(m_sheet->recordLine());
+    if (got && !m_sheet->cellErrors().empty()) {
+        const csv::CellError& e = m_sheet->cellErrors().front();
+        const std::array<std::string_view, 4> names = {"类型", "kv", catalogue::kValveBodyColumn,
+                                                       catalogue::kActuatorColumn};
+        const std::string name = e.field < names.size() ? " (" + std::string(names[e.field]) + ")" : "";
+        throw BadLine(m_record.line, "column " + csv::columnName(e.field) + name + ": the cell holds " + e.what);
+    }
+    return got;
 }
 
 CatalogueCsvReader::~CatalogueCsvReader() = default;
 
 bool CatalogueCsvReader::nextRecord()
 {
+    if (m_sheet) return nextSheetRecord();
     const bool got = m_reader->next(m_record.fields);
+    if (const auto& e = m_reader->error(); e && e->fault == csv::Fault::InvalidUtf8) {
+        const auto line = static_cast<std::size_t>(e->line);
+        if (m_encoding == csv::Encoding::Gb18030) throw BadLine(line, "not GB18030 text");
+        if (m_decoding->recentLooksLikeGb18030()) {
+            throw BadLine(line, "not UTF-8 text; this looks like GBK: try --encoding gb18030");
+        }
+    }
     throwOnFault(*m_reader);
     m_record.line = static_cast<std::size_t>(m_reader->recordLine());
     return got;
@@ -82,7 +115,7 @@ bool CatalogueCsvReader::next(CatalogueRow& row)
 {
     if (!m_started) {
         m_started = true;
-        refuseUtf16(m_in.peek());
+        if (m_in) refuseUtf16(m_in->peek());
         if (!nextRecord()) throw BadLine(1, "no header; the first line must be " + std::string(kCsvHeader));
         if (joined(m_record.fields) != kCsvHeader || m_record.fields.size() != 4) {
             throw BadLine(m_record.line, "the header must be " + std::string(kCsvHeader) + ", not " +
@@ -108,8 +141,8 @@ bool CatalogueCsvReader::next(CatalogueRow& row)
     const std::optional<double> kv = rt::parseNumber(row.kv);
     if (!kv) throw BadLine(line, "kv " + text::quoted(row.kv) + " is not a number");
     if (!(*kv > 0)) throw BadLine(line, "kv " + shownKv(row.kv) + " is not greater than 0");
-    row.valveBodyModel = model(*m_reader, 2, fields[2], line, catalogue::kValveBodyColumn);
-    row.actuatorModel = model(*m_reader, 3, fields[3], line, catalogue::kActuatorColumn);
+    row.valveBodyModel = model(quoted(2), fields[2], line, catalogue::kValveBodyColumn);
+    row.actuatorModel = model(quoted(3), fields[3], line, catalogue::kActuatorColumn);
 
     const std::optional<std::size_t> standard = standardIndex(*kv);
     if (!standard) {
@@ -126,11 +159,11 @@ bool CatalogueCsvReader::next(CatalogueRow& row)
     return true;
 }
 
-CatalogueCsv readCatalogueCsv(std::string_view text)
+CatalogueCsv readCatalogueCsv(std::string_view text, csv::Encoding encoding)
 {
     std::istringstream in{std::string(text)};
     CatalogueCsv out;
-    CatalogueCsvReader reader(in, [&out](const Warning& w) { out.warnings.push_back(w); });
+    CatalogueCsvReader reader(in, [&out](const Warning& w) { out.warnings.push_back(w); }, encoding);
     CatalogueRow row;
     while (reader.next(row)) out.rows.push_back(row);
     return out;

@@ -5,12 +5,15 @@
 
 #include "csv/input.h"
 #include "csv/text.h"
+#include "csv/xlsx_reader.h"
 #include "tools/catalogue_rows.h"
 #include "tools/catalogue_show.h"
 #include "tools/catalogue_writer.h"
 
+#include <cctype>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +26,7 @@ constexpr int kUsage = 2;  // also for input that cannot be used
 constexpr std::size_t kShownWarnings = 100;
 
 constexpr std::string_view kUsageText =
-    "usage: kelbrin-catalogue build [--force] IN.csv OUT\n"
+    "usage: kelbrin-catalogue build [--force] [--encoding ENC | --sheet NAME] IN.csv|IN.xlsx OUT\n"
     "       kelbrin-catalogue show FILE\n"
     "       kelbrin-catalogue [build|show] --help\n";
 
@@ -38,14 +41,17 @@ constexpr std::string_view kCommon =
     "Messages quote outside text with invisible and control characters as\n"
     "escapes (\\u200B, \\t, \\x1B) and cut after 64 characters (\"…\"). On a\n"
     "terminal, control characters in listed data are shown as escapes; a file\n"
-    "or a pipe gets the data byte for byte.\n";
+    "or a pipe gets the data byte for byte. A workbook's sheet is read the same\n"
+    "way, row by row as it is unpacked; only its table of shared texts is held\n"
+    "whole (within that bound again).\n";
 
 constexpr std::string_view kBuildHelp =
-    "usage: kelbrin-catalogue build [--force] IN.csv OUT\n"
+    "usage: kelbrin-catalogue build [--force] [--encoding ENC | --sheet NAME] IN.csv|IN.xlsx OUT\n"
     "\n"
     "Makes the valve catalogue OUT from IN.csv, a CSV file in UTF-8 (as a\n"
     "spreadsheet exports it: quoted fields, CRLF or LF, a byte order mark are all\n"
-    "fine) whose first line is the header\n"
+    "fine), or from the first worksheet of the Excel workbook IN.xlsx, whose first\n"
+    "line (row) is the header\n"
     "\n"
     "    类型,kv,阀门编号,驱动器编号\n"
     "\n"
@@ -64,7 +70,17 @@ constexpr std::string_view kBuildHelp =
     "IN.csv \"-\" is standard input; OUT \"-\" is standard output (not a terminal).\n"
     "OUT must not be IN, under any name. OUT appears only when complete; a failed\n"
     "or interrupted build, even a killed one, leaves no file.\n"
-    "  --force   replace OUT if it exists (without it an existing OUT is refused)\n";
+    "In a workbook, empty rows are passed over, a number cell reads as its\n"
+    "shortest decimal (6.3), a formula as its saved result and an empty cell as a\n"
+    "missing model; a cell holding an error value (#N/A) is a bad row. Lines are\n"
+    "then sheet rows. A workbook is refused when its sheet unpacks to more than\n"
+    "1 GiB, its shared texts to more than the memory bound below, or a part to\n"
+    "more than 500 times its packed size.\n"
+    "\n"
+    "  --force          replace OUT if it exists (without it an existing OUT is refused)\n"
+    "  --encoding ENC   IN.csv is in ENC: utf-8 (the default) or gb18030, which\n"
+    "                   covers GBK, what Excel on a Chinese Windows saves as CSV\n"
+    "  --sheet NAME     read the worksheet NAME of IN.xlsx instead of the first\n";
 
 constexpr std::string_view kShowHelp =
     "usage: kelbrin-catalogue show FILE\n"
@@ -90,18 +106,41 @@ int refuse(const std::string& why)
     return kUsage;
 }
 
+bool isWorkbook(std::string_view name)
+{
+    if (name.size() < 5) return false;
+    std::string tail(name.substr(name.size() - 5));
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".xlsx";
+}
+
 int build(const std::vector<std::string_view>& args)
 {
     bool force = false;
+    std::optional<csv::Encoding> encoding;
+    std::optional<std::string> sheet;
     std::vector<std::string> files;
-    for (const std::string_view arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         if (isHelp(arg)) {
             std::cout << kBuildHelp << '\n' << kCommon;
             return 0;
         }
-        if (arg == "--force") force = true;
-        else if (arg.starts_with("-") && arg != "-") return usage("unknown option " + text::quoted(arg));
-        else files.emplace_back(arg);
+        if (arg == "--force") {
+            force = true;
+        } else if (arg == "--encoding" || arg == "--sheet") {
+            if (i + 1 == args.size()) return usage(std::string(arg) + " needs a value");
+            const std::string_view value = args[++i];
+            if (arg == "--sheet") {
+                sheet = std::string(value);
+            } else if (!(encoding = csv::encodingNamed(value))) {
+                return usage("unknown encoding " + text::quoted(value) + " (utf-8, gb18030)");
+            }
+        } else if (arg.starts_with("-") && arg != "-") {
+            return usage("unknown option " + text::quoted(arg));
+        } else {
+            files.emplace_back(arg);
+        }
     }
     if (files.size() != 2) {
         return usage("build needs IN.csv and OUT, not " + text::counted(files.size(), "name", "names"));
@@ -109,13 +148,18 @@ int build(const std::vector<std::string_view>& args)
     const std::string& in = files[0];
     const std::string& out = files[1];
     if (in.empty() || out.empty()) return usage("an empty file name");
+    const bool workbook = isWorkbook(in);
+    if (sheet && !workbook) return usage("--sheet is for an .xlsx input");
+    if (encoding && workbook) return usage("--encoding is for CSV input; a workbook is always Unicode");
 
+    // A workbook is opened once here too, so that a file that cannot be
+    // read is told as for CSV.
     auto opened = csv::openInput(in);
     if (const auto* why = std::get_if<std::string>(&opened)) {
         std::cerr << "kelbrin-catalogue: cannot open " << text::escaped(in) << ": " << *why << '\n';
         return kFailed;
     }
-    const csv::Input& input = std::get<csv::Input>(opened);
+    csv::Input& input = std::get<csv::Input>(opened);
     const bool toOutput = out == tools::kStandardOutput;
     if (toOutput && csv::standardOutputIsTerminal()) {
         return refuse("OUT \"-\" writes the catalogue, an SQLite file, to standard output: redirect it to a file");
@@ -127,11 +171,14 @@ int build(const std::vector<std::string_view>& args)
 
     const std::string where = in == "-" ? "standard input" : text::escaped(in);
     std::size_t warnings = 0;
-    tools::CatalogueCsvReader reader(input.stream(), [&](const tools::Warning& w) {
+    const auto warn = [&](const tools::Warning& w) {
         if (++warnings > kShownWarnings) return;
         std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": warning: " << w.message
                   << '\n';
-    });
+    };
+    tools::CatalogueCsvReader reader =
+        workbook ? tools::CatalogueCsvReader(csv::XlsxReader::openFile(in, sheet.value_or("")), warn)
+                 : tools::CatalogueCsvReader(input.stream(), warn, encoding.value_or(csv::Encoding::Utf8));
     const auto moreWarnings = [&] {
         if (warnings > kShownWarnings) {
             std::cerr << where << ": " << text::counted(warnings - kShownWarnings, "more warning", "more warnings")
@@ -146,7 +193,8 @@ int build(const std::vector<std::string_view>& args)
                                          {force, [&signals] { return signals.arrived(); }});
     } catch (const tools::BadLine& e) {
         moreWarnings();
-        std::cerr << where << ':' << e.line() << ": " << e.what() << "\nkelbrin-catalogue: nothing written\n";
+        std::cerr << where << (e.line() ? ":" + std::to_string(e.line()) : std::string()) << ": " << e.what()
+                  << "\nkelbrin-catalogue: nothing written\n";
         return kUsage;
     } catch (const tools::BuildInterrupted& e) {
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';

@@ -3,6 +3,8 @@
 
 #include "batch/checks.h"
 #include "batch/output.h"
+#include "batch/result_sink.h"
+#include "batch/schedule_source.h"
 
 #include <istream>
 #include <ostream>
@@ -16,8 +18,13 @@ namespace batch {
 enum ExitCode { kExitOk = 0, kExitIo = 1, kExitInput = 2 };
 
 // Reads the schedule to its end, streaming results as it goes. Faults of the
-// input stop the run with a message naming the line on `err`. A terminal
-// `out` gets control characters in the data escaped.
+// input stop the run with a message naming the line (or row) on `err`; the
+// results before it are kept.
+int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, catalogue::Catalogue& catalogue,
+                const CheckLimits& limits = {});
+
+// A UTF-8 CSV schedule to CSV or JSON lines. A terminal `out` gets control
+// characters in the data escaped.
 int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format,
                 catalogue::Catalogue& catalogue, const CheckLimits& limits = {}, bool terminal = false);
 

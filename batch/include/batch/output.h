@@ -1,6 +1,8 @@
 #pragma once
 // One result line per schedule row, as CSV or as a JSON object.
 
+#include "batch/result_sink.h"
+
 #include <array>
 #include <ostream>
 #include <string>
@@ -30,20 +32,27 @@ enum class Format { Csv, Json };
 // A JSON string literal, with the text's UTF-8 kept and control characters escaped.
 std::string jsonString(std::string_view text);
 
-class ResultWriter {
+class ResultWriter final : public ResultSink {
 public:
     // A terminal gets control characters in the data shown as escapes
-    // (text::forTerminal); anything else gets the data byte for byte.
-    ResultWriter(std::ostream& out, Format format, bool terminal = false)
-        : m_out(out), m_format(format), m_terminal(terminal) {}
+    // (text::forTerminal); anything else gets the data byte for byte. bom: CSV
+    // starts with a UTF-8 byte-order mark, for Excel to take it as UTF-8.
+    ResultWriter(std::ostream& out, Format format, bool terminal = false, bool bom = false)
+        : m_out(out), m_format(format), m_terminal(terminal), m_bom(bom) {}
     // The CSV header line; nothing for JSON.
     void header();
     void write(const RowResult& row);
+
+    void begin(const std::vector<std::string>&) override { header(); }
+    void write(const std::vector<std::string>&, const RowResult& row, bool) override { write(row); }
+    bool good() const override { return static_cast<bool>(m_out); }
+    bool finish() override { return static_cast<bool>(m_out.flush()); }
 
 private:
     std::ostream& m_out;
     Format m_format;
     bool m_terminal;
+    bool m_bom;
     std::string m_line;
 };
 

@@ -4,6 +4,7 @@
 // is read, within the bounds of catalogue/limits.h, so that a catalogue of
 // any size is read one line at a time.
 
+#include "csv/encoding.h"
 #include "tools/csv.h"
 
 #include <array>
@@ -18,6 +19,7 @@
 
 namespace csv {
 class Reader;
+class XlsxReader;
 }
 
 namespace tools {
@@ -53,7 +55,13 @@ inline constexpr std::string_view kCsvHeader = "类型,kv,阀门编号,驱动器
 // text that is no CSV at all. Warnings go to the sink as they are found.
 class CatalogueCsvReader {
 public:
-    CatalogueCsvReader(std::istream& in, std::function<void(const Warning&)> warn);
+    // CSV text in the given encoding; for UTF-8 that looks like GBK, the
+    // fault says so.
+    CatalogueCsvReader(std::istream& in, std::function<void(const Warning&)> warn,
+                       csv::Encoding encoding = csv::Encoding::Utf8);
+    // The rows of a worksheet: lines are then sheet rows, an empty cell is a
+    // missing model, and a cell holding an error value (#N/A) is a bad row.
+    CatalogueCsvReader(csv::XlsxReader sheet, std::function<void(const Warning&)> warn);
     ~CatalogueCsvReader();
     CatalogueCsvReader(const CatalogueCsvReader&) = delete;
     CatalogueCsvReader& operator=(const CatalogueCsvReader&) = delete;
@@ -64,8 +72,15 @@ public:
 private:
     bool nextRecord();
 
-    std::istream& m_in;
+    bool nextSheetRecord();
+    bool quoted(std::size_t i) const;
+
+    std::istream* m_in = nullptr;  // the CSV as it comes, before decoding
+    csv::Encoding m_encoding = csv::Encoding::Utf8;
+    std::unique_ptr<csv::DecodingBuffer> m_decoding;
+    std::unique_ptr<std::istream> m_decoded;
     std::unique_ptr<csv::Reader> m_reader;
+    std::unique_ptr<csv::XlsxReader> m_sheet;
     std::function<void(const Warning&)> m_warn;
     CsvRecord m_record;
     bool m_started = false;
@@ -76,6 +91,6 @@ private:
 };
 
 // The whole text at once, for texts already in memory.
-CatalogueCsv readCatalogueCsv(std::string_view text);
+CatalogueCsv readCatalogueCsv(std::string_view text, csv::Encoding encoding = csv::Encoding::Utf8);
 
 } // namespace tools

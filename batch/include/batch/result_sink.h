@@ -1,0 +1,26 @@
+#pragma once
+// Where a batch run's results go: CSV or JSON lines on a stream, or an .xlsx
+// workbook. Each gets the schedule's own header and row beside each result,
+// so that a sheet can repeat the schedule before its results.
+
+#include <string>
+#include <vector>
+
+namespace batch {
+
+struct RowResult;
+
+class ResultSink {
+public:
+    virtual ~ResultSink() = default;
+    virtual void begin(const std::vector<std::string>& inputHeader) = 0;
+    // flowDerived: the row was sized by load, so its flow is a figure the
+    // window worked out, not a text the user typed.
+    virtual void write(const std::vector<std::string>& input, const RowResult& result, bool flowDerived) = 0;
+    // False once the output cannot be written.
+    virtual bool good() const = 0;
+    // Completes the output; false when it cannot be written.
+    virtual bool finish() = 0;
+};
+
+} // namespace batch

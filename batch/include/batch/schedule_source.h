@@ -1,0 +1,69 @@
+#pragma once
+// Where a schedule's rows come from: a CSV text (UTF-8 or GB18030) or a
+// worksheet of an .xlsx workbook. Both give records of texts through the one
+// interface, so the checks and the output are the same whatever the source.
+
+#include "csv/csv.h"
+#include "csv/encoding.h"
+#include "csv/xlsx_reader.h"
+
+#include <istream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace batch {
+
+// Why a source stopped before its end.
+struct SourceFault {
+    long at = 0;  // the line or row it names; 0 for the file as a whole
+    std::string message;
+    bool unreadable = false;  // the input itself failed, not its content
+};
+
+class ScheduleSource {
+public:
+    virtual ~ScheduleSource() = default;
+    // The next record; false at the end or on a fault.
+    virtual bool next(std::vector<std::string>& fields) = 0;
+    // Where the last record began, from 1, and what that number counts.
+    virtual long at() const = 0;
+    virtual std::string_view unit() const = 0;
+    // Fields of the last record that hold no text (a spreadsheet's #DIV/0!).
+    virtual std::span<const csv::CellError> cellErrors() const { return {}; }
+    virtual std::optional<SourceFault> fault() const = 0;
+};
+
+class CsvSchedule final : public ScheduleSource {
+public:
+    CsvSchedule(std::istream& in, csv::Encoding encoding);
+    bool next(std::vector<std::string>& fields) override { return m_reader.next(fields); }
+    long at() const override { return m_reader.recordLine(); }
+    std::string_view unit() const override { return "line"; }
+    std::optional<SourceFault> fault() const override;
+
+private:
+    csv::Encoding m_encoding;
+    csv::DecodingBuffer m_buffer;
+    std::istream m_decoded;
+    csv::Reader m_reader;
+};
+
+class XlsxSchedule final : public ScheduleSource {
+public:
+    // name: the file, for faults of the workbook as a whole.
+    XlsxSchedule(csv::XlsxReader reader, std::string name) : m_reader(std::move(reader)), m_name(std::move(name)) {}
+    bool next(std::vector<std::string>& fields) override { return m_reader.next(fields); }
+    long at() const override { return m_reader.recordLine(); }
+    std::string_view unit() const override { return "row"; }
+    std::span<const csv::CellError> cellErrors() const override { return m_reader.cellErrors(); }
+    std::optional<SourceFault> fault() const override;
+
+private:
+    csv::XlsxReader m_reader;
+    std::string m_name;
+};
+
+} // namespace batch

@@ -1,0 +1,49 @@
+#pragma once
+// Batch results as an .xlsx workbook (libxlsxwriter, rows streamed to disk):
+// one worksheet whose bold, frozen header row names the schedule's own
+// columns and then the result columns; the schedule's texts and the result
+// texts as text cells, except the figures (kv, kv_standard, dn, dp_actual and
+// a derived flow), which are number cells whose number format shows exactly
+// the window's text.
+
+#include "batch/result_sink.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace batch {
+
+class XlsxResultWriter final : public ResultSink {
+public:
+    explicit XlsxResultWriter(const std::string& path);
+    ~XlsxResultWriter() override;
+    XlsxResultWriter(const XlsxResultWriter&) = delete;
+    XlsxResultWriter& operator=(const XlsxResultWriter&) = delete;
+
+    void begin(const std::vector<std::string>& inputHeader) override;
+    void write(const std::vector<std::string>& input, const RowResult& result, bool flowDerived) override;
+    bool good() const override;
+    // Writes the workbook; one that never got its header is not written.
+    bool finish() override;
+    bool begun() const;
+    // What went wrong, once good() or finish() said false.
+    std::string error() const;
+
+    struct Book;
+
+private:
+    std::unique_ptr<Book> m;
+};
+
+// The number of decimals of a figure text ("6.43" 2, "6.3" 1, "25" 0), for
+// the number format that shows it as the window does ("0.00", "0.0", "0");
+// nothing when the text is no plain decimal of at most 15 digits (what a
+// cell keeps) and 6 decimals.
+std::optional<std::size_t> figureDecimals(const std::string& text);
+
+// Columns Excel needs to show the text: a CJK character takes two.
+std::size_t displayWidth(const std::string& utf8);
+
+} // namespace batch

@@ -1,0 +1,51 @@
+#include "batch/schedule_source.h"
+
+namespace batch {
+
+namespace {
+
+std::string faultText(csv::Fault fault)
+{
+    switch (fault) {
+    case csv::Fault::RecordTooLong:
+    case csv::Fault::TooManyFields: return csv::limitText(fault);
+    case csv::Fault::QuoteInPlainField: return "a quote inside an unquoted field";
+    case csv::Fault::TextAfterClosingQuote: return "text after a closing quote";
+    case csv::Fault::UnclosedQuote: return "a quoted field is not closed";
+    case csv::Fault::InvalidUtf8: return "invalid UTF-8";
+    case csv::Fault::ReadError: return "read error";
+    }
+    return "malformed CSV";
+}
+
+} // namespace
+
+CsvSchedule::CsvSchedule(std::istream& in, csv::Encoding encoding)
+    : m_encoding(encoding), m_buffer(in, encoding), m_decoded(&m_buffer), m_reader(m_decoded)
+{
+}
+
+std::optional<SourceFault> CsvSchedule::fault() const
+{
+    const auto& e = m_reader.error();
+    if (!e) return std::nullopt;
+    if (e->fault == csv::Fault::ReadError) return SourceFault{e->line, "the input cannot be read", true};
+    std::string message = faultText(e->fault);
+    if (e->fault == csv::Fault::InvalidUtf8) {
+        if (m_encoding == csv::Encoding::Gb18030) {
+            message = "not GB18030 text";
+        } else if (m_buffer.recentLooksLikeGb18030()) {
+            message += "; this looks like GBK: try --encoding gb18030";
+        }
+    }
+    return SourceFault{e->line, std::move(message)};
+}
+
+std::optional<SourceFault> XlsxSchedule::fault() const
+{
+    const auto& e = m_reader.error();
+    if (!e) return std::nullopt;
+    return SourceFault{e->row, e->row == 0 ? m_name + ": " + e->message : e->message};
+}
+
+} // namespace batch

@@ -1,0 +1,189 @@
+#include "batch/xlsx_writer.h"
+
+#include "batch/output.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+namespace batch {
+
+namespace {
+
+// Excel's limit for the text of one cell, in characters.
+constexpr std::size_t kCellCharacters = 32767;
+// Column widths in Excel's units (the width of a digit), and the space a cell
+// leaves beside its text.
+constexpr double kMinWidth = 8.43;
+constexpr double kMaxWidth = 80;
+constexpr double kPadding = 2;
+
+constexpr std::size_t kMaxDecimals = 6;
+
+constexpr std::array<std::string_view, 5> kFigureColumns = {"kv", "kv_standard", "dn", "dp_actual", "authority"};
+
+std::size_t characters(const std::string& utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool wide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+} // namespace
+
+std::optional<std::size_t> figureDecimals(const std::string& text)
+{
+    std::string_view s = text;
+    if (s.starts_with('-')) s.remove_prefix(1);
+    const auto point = s.find('.');
+    const std::string_view whole = s.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+    const auto digits = [](std::string_view d) { return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    if (whole.empty() || !digits(whole) || !digits(decimals)) return std::nullopt;
+    if (point != std::string_view::npos && (decimals.empty() || decimals.size() > kMaxDecimals)) return std::nullopt;
+    if (whole.size() > 1 && whole.front() == '0') return std::nullopt;  // a leading zero no format shows
+    if (whole.size() + decimals.size() > 15) return std::nullopt;
+    // Excel has no negative zero: "-0.00" would show as "0.00".
+    if (text.starts_with('-') && std::strtod(text.c_str(), nullptr) == 0) return std::nullopt;
+    return decimals.size();
+}
+
+std::size_t displayWidth(const std::string& utf8)
+{
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (std::size_t k = 1; k < n && i + k < utf8.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        width += wide(c) ? 2 : 1;
+        i += n;
+    }
+    return width;
+}
+
+struct XlsxResultWriter::Book {
+    lxw_workbook* workbook = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    lxw_format* header = nullptr;
+    std::array<lxw_format*, kMaxDecimals + 1> figureFormats{};  // "0", "0.0", ..., made when first needed
+    lxw_row_t row = 0;
+    std::size_t inputColumns = 0;
+    std::vector<std::size_t> widths;
+    std::string error;
+    bool closed = false;
+
+    void note(lxw_error e, const char* what)
+    {
+        if (e != LXW_NO_ERROR && error.empty()) error = std::string(what) + ": " + lxw_strerror(e);
+    }
+
+    void text(lxw_col_t column, const std::string& value, lxw_format* format = nullptr)
+    {
+        if (!error.empty()) return;
+        if (characters(value) > kCellCharacters) {
+            error = "row " + std::to_string(row + 1) + " holds a text longer than the 32,767 characters an Excel cell "
+                    "takes; write CSV instead";
+            return;
+        }
+        widths[column] = std::max(widths[column], displayWidth(value));
+        if (!value.empty()) note(worksheet_write_string(sheet, row, column, value.c_str(), format), "writing a cell");
+    }
+
+    void figure(lxw_col_t column, const std::string& value, std::size_t decimals)
+    {
+        if (!error.empty()) return;
+        lxw_format*& format = figureFormats[decimals];
+        if (!format) {
+            format = workbook_add_format(workbook);
+            const std::string pattern = decimals == 0 ? "0" : "0." + std::string(decimals, '0');
+            format_set_num_format(format, pattern.c_str());
+        }
+        widths[column] = std::max(widths[column], value.size());
+        note(worksheet_write_number(sheet, row, column, std::strtod(value.c_str(), nullptr), format), "writing a cell");
+    }
+};
+
+XlsxResultWriter::XlsxResultWriter(const std::string& path) : m(std::make_unique<Book>())
+{
+    // Rows go to a temporary file as they come, so memory does not grow with them.
+    lxw_workbook_options options = {LXW_TRUE, nullptr, LXW_FALSE};
+    m->workbook = workbook_new_opt(path.c_str(), &options);
+    if (!m->workbook) {
+        m->error = "cannot start the workbook";
+        return;
+    }
+    m->sheet = workbook_add_worksheet(m->workbook, "results");
+    m->header = workbook_add_format(m->workbook);
+    format_set_bold(m->header);
+}
+
+XlsxResultWriter::~XlsxResultWriter() { finish(); }
+
+void XlsxResultWriter::begin(const std::vector<std::string>& inputHeader)
+{
+    if (!m->sheet) return;
+    m->inputColumns = inputHeader.size();
+    m->widths.assign(inputHeader.size() + kOutputColumns.size(), 0);
+    for (std::size_t i = 0; i < inputHeader.size(); ++i) m->text(static_cast<lxw_col_t>(i), inputHeader[i], m->header);
+    for (std::size_t i = 0; i < kOutputColumns.size(); ++i) {
+        m->text(static_cast<lxw_col_t>(m->inputColumns + i), std::string(kOutputColumns[i]), m->header);
+    }
+    worksheet_freeze_panes(m->sheet, 1, 0);
+    ++m->row;
+}
+
+void XlsxResultWriter::write(const std::vector<std::string>& input, const RowResult& result, bool flowDerived)
+{
+    if (!m->sheet) return;
+    for (std::size_t i = 0; i < input.size() && i < m->inputColumns; ++i) m->text(static_cast<lxw_col_t>(i), input[i]);
+    const auto values = columnValues(result);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto column = static_cast<lxw_col_t>(m->inputColumns + i);
+        const std::string_view name = kOutputColumns[i];
+        const bool figure = std::find(kFigureColumns.begin(), kFigureColumns.end(), name) != kFigureColumns.end() ||
+                            (name == "flow" && flowDerived);
+        const auto decimals = figure ? figureDecimals(*values[i]) : std::nullopt;
+        if (decimals) {
+            m->figure(column, *values[i], *decimals);
+        } else {
+            m->text(column, *values[i]);
+        }
+    }
+    ++m->row;
+}
+
+bool XlsxResultWriter::begun() const { return m->row > 0; }
+
+bool XlsxResultWriter::good() const { return m->error.empty(); }
+
+bool XlsxResultWriter::finish()
+{
+    if (!m->workbook || m->closed) return good();
+    if (!begun()) {
+        lxw_workbook_free(m->workbook);
+        m->closed = true;
+        return good();
+    }
+    for (std::size_t i = 0; i < m->widths.size(); ++i) {
+        const double width = std::clamp(static_cast<double>(m->widths[i]) + kPadding, kMinWidth, kMaxWidth);
+        m->note(worksheet_set_column(m->sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), width, nullptr),
+                "setting a column width");
+    }
+    m->closed = true;
+    m->note(workbook_close(m->workbook), "writing the workbook");
+    return good();
+}
+
+std::string XlsxResultWriter::error() const { return m->error; }
+
+} // namespace batch

@@ -1,0 +1,138 @@
+#include "csv/encoding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <ios>
+#include <vector>
+
+namespace csv {
+
+namespace {
+
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+
+std::string lowered(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+// Converts as much of `in` as iconv can; `in` is left with what remains
+// (an incomplete sequence, or the byte iconv refused). Returns errno.
+int convert(iconv_t cd, std::string_view& in, std::string& out)
+{
+    char buffer[16 * 1024];
+    while (!in.empty()) {
+        char* src = const_cast<char*>(in.data());
+        std::size_t srcLeft = in.size();
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        const int error = r == static_cast<std::size_t>(-1) ? errno : 0;
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        in.remove_prefix(in.size() - srcLeft);
+        if (error != 0 && error != E2BIG) return error;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<Encoding> encodingNamed(std::string_view name)
+{
+    const std::string n = lowered(name);
+    if (n == "utf-8" || n == "utf8") return Encoding::Utf8;
+    if (n == "gb18030" || n == "gbk" || n == "gb2312") return Encoding::Gb18030;
+    return std::nullopt;
+}
+
+bool decodesAsGb18030(std::string_view bytes, bool cutAtStart, bool cutAtEnd)
+{
+    if (cutAtStart) {
+        const auto nl = bytes.find('\n');
+        bytes = nl == std::string_view::npos ? std::string_view() : bytes.substr(nl + 1);
+    }
+    if (cutAtEnd) {
+        const auto nl = bytes.rfind('\n');
+        if (nl != std::string_view::npos) bytes = bytes.substr(0, nl + 1);
+    }
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return false;
+    }
+    const iconv_t cd = iconv_open("UTF-8", "GB18030");
+    if (cd == kNoIconv) return false;
+    std::string ignored;
+    const int error = convert(cd, bytes, ignored);
+    iconv_close(cd);
+    return error == 0 || (error == EINVAL && cutAtEnd);
+}
+
+DecodingBuffer::DecodingBuffer(std::istream& in, Encoding encoding) : m_in(in), m_encoding(encoding)
+{
+    if (m_encoding == Encoding::Gb18030) m_iconv = iconv_open("UTF-8", "GB18030");
+    setg(nullptr, nullptr, nullptr);
+}
+
+DecodingBuffer::~DecodingBuffer()
+{
+    if (m_iconv != kNoIconv) iconv_close(m_iconv);
+}
+
+bool DecodingBuffer::recentLooksLikeGb18030() const
+{
+    return decodesAsGb18030(m_previous + m_out, !m_atStart, !m_eof);
+}
+
+std::streambuf::int_type DecodingBuffer::underflow()
+{
+    if (gptr() != egptr()) return traits_type::to_int_type(*gptr());
+    if (!fill()) return traits_type::eof();
+    return traits_type::to_int_type(*gptr());
+}
+
+bool DecodingBuffer::fill()
+{
+    if (!m_out.empty()) {
+        if (!m_previous.empty()) m_atStart = false;
+        m_previous.swap(m_out);
+    }
+    m_out.clear();
+    while (m_out.empty() && !m_eof) {
+        std::vector<char> chunk(kChunk);
+        m_in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const auto got = static_cast<std::size_t>(m_in.gcount());
+        if (got < chunk.size()) {
+            m_eof = true;
+            // The reader's stream then fails as the underlying one did.
+            if (m_in.bad()) throw std::ios_base::failure("the input cannot be read");
+        }
+        if (m_encoding == Encoding::Utf8) {
+            m_out.assign(chunk.data(), got);
+            continue;
+        }
+        m_raw.append(chunk.data(), got);
+        std::string_view rest = m_raw;
+        if (m_iconv == kNoIconv) {
+            m_out.append(rest.size(), '\xFF');
+            rest = {};
+        }
+        for (;;) {
+            const int error = convert(m_iconv, rest, m_out);
+            if (error == EILSEQ || (error == EINVAL && m_eof)) {
+                m_out.push_back('\xFF');
+                rest.remove_prefix(1);
+                iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);
+                continue;
+            }
+            break;  // done, or an incomplete sequence waits for the next chunk
+        }
+        m_raw.assign(rest);
+    }
+    if (m_out.empty()) return false;
+    setg(m_out.data(), m_out.data(), m_out.data() + m_out.size());
+    return true;
+}
+
+} // namespace csv

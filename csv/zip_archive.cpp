@@ -1,0 +1,157 @@
+#include "zip_archive.h"
+
+#include "csv/text.h"
+
+#include <algorithm>
+
+namespace csv {
+
+namespace {
+
+// An .xlsx holds a dozen or so entries; a thousand times that is no workbook.
+constexpr std::uint64_t kMaxEntries = 10'000;
+// Text XML packs to a tenth or a twentieth; a sheet of one row repeated to a
+// hundredth. Beyond 500 times its packed size, an entry of more than 1 MiB is
+// refused unread.
+constexpr std::uint64_t kMaxRatio = 500;
+constexpr std::uint64_t kRatioFrom = 1024 * 1024;
+
+std::string openError(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return "not an .xlsx workbook (no zip archive; an old .xls, or a password-protected workbook?)";
+    case ZIP_ER_NOENT: return "no such file";
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ: return "the file cannot be read";
+    case ZIP_ER_MEMORY: return "out of memory";
+    default: break;
+    }
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = "a damaged workbook (" + std::string(zip_error_strerror(&error)) + ")";
+    zip_error_fini(&error);
+    return text;
+}
+
+std::string mib(std::uint64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
+
+} // namespace
+
+ZipEntry::ZipEntry(zip_file_t* file, std::string name, std::uint64_t limit, std::uint64_t declared)
+    : m_file(file), m_name(std::move(name)), m_limit(limit), m_declared(declared)
+{
+}
+
+ZipEntry::ZipEntry(ZipEntry&& other) noexcept
+    : m_file(other.m_file), m_name(std::move(other.m_name)), m_limit(other.m_limit), m_declared(other.m_declared),
+      m_read(other.m_read)
+{
+    other.m_file = nullptr;
+}
+
+ZipEntry::~ZipEntry()
+{
+    if (m_file) zip_fclose(m_file);
+}
+
+std::size_t ZipEntry::read(char* buffer, std::size_t size)
+{
+    const zip_int64_t n = zip_fread(m_file, buffer, size);
+    if (n < 0) {
+        throw ArchiveFault("a damaged workbook: " + m_name + " cannot be unpacked (" +
+                           zip_error_strerror(zip_file_get_error(m_file)) + ")");
+    }
+    m_read += static_cast<std::uint64_t>(n);
+    // The header's size is what libzip stops at; the check stays in case it
+    // ever trusts the stream instead.
+    if (m_read > m_declared) throw ArchiveFault("a damaged workbook: " + m_name + " is longer than its header says");
+    if (m_read > m_limit) throw ArchiveFault(m_name + " unpacks to more than " + mib(m_limit) + "; refused");
+    return static_cast<std::size_t>(n);
+}
+
+ZipArchive::ZipArchive(zip_t* zip, std::unique_ptr<std::string> bytes) : m_zip(zip), m_bytes(std::move(bytes))
+{
+}
+
+ZipArchive::ZipArchive(ZipArchive&& other) noexcept : m_zip(other.m_zip), m_bytes(std::move(other.m_bytes))
+{
+    other.m_zip = nullptr;
+}
+
+ZipArchive::~ZipArchive()
+{
+    if (m_zip) zip_discard(m_zip);
+}
+
+ZipArchive ZipArchive::openFile(const std::string& path)
+{
+    int code = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!zip) throw ArchiveFault(openError(code));
+    ZipArchive archive(zip, nullptr);
+    archive.check();
+    return archive;
+}
+
+ZipArchive ZipArchive::openBytes(std::string bytes)
+{
+    auto owned = std::make_unique<std::string>(std::move(bytes));
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(owned->data(), owned->size(), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        throw ArchiveFault(openError(ZIP_ER_MEMORY));
+    }
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!zip) {
+        const int code = zip_error_code_zip(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
+        throw ArchiveFault(openError(code));
+    }
+    zip_error_fini(&error);
+    ZipArchive archive(zip, std::move(owned));
+    archive.check();
+    return archive;
+}
+
+void ZipArchive::check() const
+{
+    if (static_cast<std::uint64_t>(zip_get_num_entries(m_zip, 0)) > kMaxEntries) {
+        throw ArchiveFault("not an .xlsx workbook: more than " + std::to_string(kMaxEntries) + " entries");
+    }
+}
+
+bool ZipArchive::has(const std::string& name) const { return zip_name_locate(m_zip, name.c_str(), 0) >= 0; }
+
+ZipEntry ZipArchive::open(const std::string& name, std::uint64_t limit) const
+{
+    const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), 0);
+    // A name may come from the workbook's own relationships: outside text.
+    const std::string shown = text::escaped(name);
+    if (index < 0) throw ArchiveFault("not an .xlsx workbook: " + shown + " is missing");
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        !(st.valid & ZIP_STAT_COMP_SIZE)) {
+        throw ArchiveFault("a damaged workbook: " + shown + " has no size");
+    }
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+        throw ArchiveFault("an encrypted workbook: " + shown + " cannot be read");
+    }
+    if (st.size > limit) throw ArchiveFault(shown + " unpacks to more than " + mib(limit) + "; refused");
+    if (st.size > kRatioFrom && st.size / std::max<zip_uint64_t>(st.comp_size, 1) > kMaxRatio) {
+        throw ArchiveFault("refused as a zip bomb: " + shown + " unpacks to more than " + std::to_string(kMaxRatio) +
+                           " times its packed size");
+    }
+    zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
+    if (!file) {
+        throw ArchiveFault("a damaged workbook: " + shown + " cannot be opened (" +
+                           zip_error_strerror(zip_get_error(m_zip)) + ")");
+    }
+    return ZipEntry(file, shown, limit, st.size);
+}
+
+} // namespace csv

@@ -1,0 +1,449 @@
+#!/usr/bin/env python3
+"""Spreadsheets in and out of kelbrin-batch and kelbrin-catalogue, with files
+made by tools we did not write: workbooks by openpyxl (and, for the parts
+openpyxl does not write, its workbooks with the XML rewritten through
+zipfile), GB18030 text by Python's codec, and our .xlsx output read back by
+openpyxl.
+
+usage: check_spreadsheets.py KELBRIN_BATCH KELBRIN_CATALOGUE
+"""
+
+import csv
+import html
+import io
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+import zipfile
+from xml.sax.saxutils import escape
+
+import openpyxl
+
+BATCH, CATALOGUE = sys.argv[1], sys.argv[2]
+WORK = tempfile.mkdtemp(prefix="kelbrin-sheets-")
+failures = []
+
+HEADER = ["tag", "medium", "type", "method", "flow", "dp", "load", "dt", "flow_unit", "dp_unit", "load_unit",
+          "dp_circuit"]
+FIGURES = {"kv", "kv_standard", "dn", "dp_actual", "authority"}
+
+# A schedule as cell values: texts, numbers (ints, floats, one that is not
+# short in binary), Chinese captions and units, blanks, a by-load row, steam.
+ROWS = [
+    ["W1", "water", "two-way", "flow", 4, 5.5, None, None, "m3/h", "psi", None, 4],
+    ["冷水-2", "冷/热水", "二通阀", "根据流量计算", 3.92, "5.5", None, None, None, None, None, None],
+    ["L3", "water", "three-way-mixing", "load", None, 30, 120, 5, "l/s", "kPa", "kw", None],
+    ["L4", "water", "two-way", "根据冷/热量计算", None, 0.3, 86000, 5.5, "gpm", "bar", "kcal/h", 0.5],
+    ["S5", "steam", "two-way", "flow", 1000, 5, None, None, "kg/h", "bar", None, None],
+    ["R6", "water", None, None, "x", 5.5, None, None, None, None, None, None],
+    ["I7", "steam", "three-way-mixing", None, 1, 1, None, None, None, None, None, None],
+    ["E8", "water", None, None, 1e39, 1, None, None, None, None, None, None],
+    ["B9", None, None, None, 0.1 + 0.2, 2.5e-3 * 1000, None, None, None, None, None, None],
+    ["引号,\"逗号\"", None, None, None, 12, 7, None, None, None, None, None, 30],
+]
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what, file=sys.stderr)
+
+
+def path(name):
+    return os.path.join(WORK, name)
+
+
+def run(*args, stdin=None):
+    return subprocess.run(list(args), input=stdin, capture_output=True)
+
+
+def shortest(value):
+    """The text a cell value stands for: what the reader must give."""
+    if value is None:
+        return ""
+    if isinstance(value, bool):
+        return "TRUE" if value else "FALSE"
+    if isinstance(value, int):
+        return str(value)
+    if isinstance(value, float):
+        # openpyxl stores a float with 16 significant digits.
+        text = repr(float("%.16g" % value))
+        if text.endswith(".0"):
+            text = text[:-2]
+        if "e" in text:
+            mantissa, exponent = text.split("e")
+            text = f"{mantissa}e{int(exponent):+03d}"
+        return text
+    return value
+
+
+def csv_text(rows):
+    out = io.StringIO()
+    csv.writer(out, lineterminator="\n").writerows(rows)
+    return out.getvalue()
+
+
+def rewrite(xlsx, change):
+    """Rewrites the parts of a workbook: change(name, text) -> text or None (drop)."""
+    with zipfile.ZipFile(xlsx) as z:
+        parts = {n: z.read(n) for n in z.namelist()}
+    extra = {}
+    with zipfile.ZipFile(xlsx, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in list(parts.items()):
+            new = change(name, data.decode("utf-8"), extra)
+            if new is not None:
+                z.writestr(name, new)
+        for name, text in extra.items():
+            z.writestr(name, text)
+
+
+def to_shared_strings(name, text, extra):
+    """openpyxl writes texts inline; this moves them to a shared-string
+    table, with some entries as rich text and one with a phonetic run."""
+    if name == "xl/worksheets/sheet1.xml":
+        strings = []
+
+        def shared(m):
+            strings.append(html.unescape(m.group(2)))
+            return f'<c{m.group(1)} t="s"><v>{len(strings) - 1}</v></c>'
+
+        text = re.sub(r'<c([^>]*?) t="inlineStr"><is><t>(.*?)</t></is></c>', shared, text)
+        # Rows that are there but hold nothing: no cells, a styled empty cell,
+        # an empty text.
+        strings.append("")
+        text = text.replace("<sheetData>", f'<sheetData><row r="1"/><row r="2"><c r="B2" s="0"/>'
+                                           f'<c r="C2" t="s"><v>{len(strings) - 1}</v></c></row>', 1)
+        items = []
+        for i, s in enumerate(strings):
+            if i % 3 == 1 and len(s) > 1:  # rich text: the same text in two runs
+                items.append(f'<si><r><rPr><b/></rPr><t>{escape(s[:1])}</t></r><r><t xml:space="preserve">'
+                             f'{escape(s[1:])}</t></r><rPh sb="0" eb="1"><t>READING</t></rPh></si>')
+            else:
+                items.append(f"<si><t>{escape(s)}</t></si>")
+        extra["xl/sharedStrings.xml"] = (
+            '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+            '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+            f'count="{len(items)}" uniqueCount="{len(items)}">' + "".join(items) + "</sst>")
+        return text
+    if name == "xl/_rels/workbook.xml.rels":
+        return text.replace("</Relationships>",
+                            '<Relationship Id="rIdSst" Target="sharedStrings.xml" Type="http://schemas.'
+                            'openxmlformats.org/officeDocument/2006/relationships/sharedStrings"/></Relationships>')
+    if name == "[Content_Types].xml":
+        return text.replace("</Types>",
+                            '<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-'
+                            'officedocument.spreadsheetml.sharedStrings+xml"/></Types>')
+    return text
+
+
+def schedule_workbook(name, rows, header_row=1, extra_sheet=None):
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "计划"
+    for r, values in enumerate([HEADER] + rows, start=header_row):
+        for c, v in enumerate(values, start=1):
+            if v is not None:
+                ws.cell(row=r, column=c, value=v)
+    if extra_sheet:
+        other = wb.create_sheet(extra_sheet[0])
+        for values in extra_sheet[1]:
+            other.append(values)
+    wb.save(path(name))
+    return path(name)
+
+
+def results_of(completed):
+    return completed.stdout.decode("utf-8")
+
+
+# --- .xlsx in: the same results as the CSV of the same schedule --------------
+
+def check_xlsx_in():
+    csv_file = path("schedule.csv")
+    with open(csv_file, "w", encoding="utf-8", newline="") as f:
+        f.write(csv_text([HEADER] + [[shortest(v) for v in row] for row in ROWS]))
+    expected = run(BATCH, csv_file)
+    check(expected.returncode == 0, f"CSV schedule runs: {expected.stderr}")
+
+    inline = schedule_workbook("inline.xlsx", ROWS)
+    shared = schedule_workbook("shared.xlsx", ROWS, header_row=3)  # empty rows above the header
+    rewrite(shared, to_shared_strings)
+    with zipfile.ZipFile(shared) as z:
+        check(b"<r><rPr>" in z.read("xl/sharedStrings.xml"), "the fixture holds rich text")
+        check(b'<row r="1"/><row r="2">' in z.read("xl/worksheets/sheet1.xml"), "the fixture has empty rows first")
+    for name, workbook in (("inline strings", inline), ("shared and rich strings, blank first rows", shared)):
+        got = run(BATCH, workbook)
+        check(got.returncode == 0, f"{name}: exit {got.returncode} {got.stderr}")
+        check(results_of(got) == results_of(expected),
+              f"{name}: results differ from the CSV's:\n{results_of(got)}\n---\n{results_of(expected)}")
+
+    # Another sheet by name; a missing one is named with the sheets there are.
+    both = schedule_workbook("two.xlsx", [["X", None, None, None, 1, 1]],
+                             extra_sheet=("second", [HEADER[:6], ["Y", None, None, None, 4, 5.5]]))
+    got = run(BATCH, "--sheet", "second", both)
+    check(got.returncode == 0 and "\nY,ok,4,6.43," in results_of(got), f"--sheet: {got.stdout} {got.stderr}")
+    got = run(BATCH, "--sheet", "third", both)
+    check(got.returncode == 2 and b'no sheet named "third"' in got.stderr and b"second" in got.stderr,
+          f"missing sheet: {got.stderr}")
+
+
+# --- cells that are no typed text: formulas, errors, empty texts --------------
+
+def check_cells():
+    rows = [["F1", None, None, None, "=2+1.92", 5.5], ["E2", None, None, None, "#DIV/0!", 5.5],
+            ["N3", None, None, None, "=1/0", 5.5], ["T4", None, None, None, 4, "=A1"],
+            ["#N/A", None, None, None, 4, 5.5]]
+    workbook = path("cells.xlsx")
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.append(HEADER[:6])
+    for r in rows:
+        ws.append(r)
+    wb.save(workbook)
+
+    def cache(name, text, extra):
+        if name != "xl/worksheets/sheet1.xml":
+            return text
+        # Excel keeps a formula's result beside it, at full precision; a
+        # formula whose result is a text is marked t="str".
+        text = text.replace("<f>2+1.92</f><v></v>", "<f>2+1.92</f><v>3.9199999999999999</v>")
+        text = re.sub(r'<c r="F5"><f>A1</f><v></v></c>', '<c r="F5" t="str"><f>A1</f><v>5.5</v></c>', text)
+        return text.replace('t="inlineStr"><is><t>#N/A</t></is>', 't="e"><v>#N/A</v>')
+
+    rewrite(workbook, cache)
+    got = run(BATCH, workbook)
+    out = results_of(got)
+    check(got.returncode == 0, f"cells: {got.stderr}")
+    check("\nF1,ok,3.92,6.30,6.3,20,5.50," in out, f"formula by its saved value: {out}")
+    check("\nE2,invalid,,,,,,,,,flow: the cell holds the error #DIV/0!," in out, f"error cell: {out}")
+    check("\nN3,invalid,,,,,,,,,flow: the cell holds a formula with no saved result" in out,
+          f"formula never calculated: {out}")
+    check("\nT4,ok,4,6.43," in out, f"text formula by its saved text: {out}")
+    check("\n#N/A,invalid,,,,,,,,,tag: the cell holds the error #N/A," in out, f"error in the tag: {out}")
+
+
+# --- .xlsx out, read back by openpyxl -----------------------------------------
+
+def display_width(text):
+    return sum(2 if ord(ch) >= 0x1100 and (0x2E80 <= ord(ch) <= 0xA4CF or 0xFF00 <= ord(ch) <= 0xFF60
+                                            or ord(ch) <= 0x115F) else 1 for ch in text)
+
+
+def check_xlsx_out():
+    csv_file = path("schedule.csv")
+    out_csv, out_xlsx, out_json = path("results.csv"), path("results.xlsx"), path("results.json")
+    for target in (out_csv, out_xlsx, out_json):
+        got = run(BATCH, csv_file, "-o", target)
+        check(got.returncode == 0 and got.stdout == b"", f"-o {target}: {got.returncode} {got.stderr}")
+    with open(out_csv, encoding="utf-8", newline="") as f:
+        results = list(csv.reader(f))
+    result_columns = results[0]
+    with open(csv_file, encoding="utf-8", newline="") as f:
+        inputs = list(csv.reader(f))
+    with open(out_json, encoding="utf-8") as f:
+        check(f.readline().startswith('{"tag":"W1","status":"ok"'), "-o .json writes JSON lines")
+    check(results_of(run(BATCH, csv_file)) == open(out_csv, encoding="utf-8").read(), "-o .csv is stdout's CSV")
+
+    wb = openpyxl.load_workbook(out_xlsx)
+    check(len(wb.worksheets) == 1, "one worksheet")
+    ws = wb.worksheets[0]
+    check(ws.freeze_panes == "A2", f"header row frozen: {ws.freeze_panes}")
+    sheet = list(ws.iter_rows())
+    check(len(sheet) == len(results), f"{len(sheet)} rows in the sheet, {len(results)} in the CSV")
+    width = len(inputs[0]) + len(result_columns)
+    header = [c.value for c in sheet[0]]
+    check(header == inputs[0] + result_columns, f"header: {header}")
+    check(all(c.font.b and c.data_type == "s" for c in sheet[0]), "header cells are bold texts")
+    authority = result_columns.index("authority")
+    check(sum(1 for row in results[1:] if row[authority]) >= 2, "the schedule gives authority figures")
+    by_load = {row[0] for row in inputs[1:] if row[3] in ("load", "根据冷/热量计算")}
+    for r, (cells, given, result) in enumerate(zip(sheet[1:], inputs[1:], results[1:]), start=2):
+        check(len(cells) <= width, f"row {r}: {len(cells)} cells")
+        cells = list(cells) + [None] * (width - len(cells))
+        for c, text in enumerate(given + result):
+            cell = cells[c]
+            name = (inputs[0] + result_columns)[c]
+            value = cell.value if cell is not None else None
+            figure = c >= len(given) and (name in FIGURES or (name == "flow" and result[0] in by_load))
+            where = f"row {r} {name} {text!r} -> {value!r}"
+            if text == "":
+                check(value is None, f"{where}: empty text, empty cell")
+            elif figure and re.fullmatch(r"-?\d+(\.\d+)?", text):
+                decimals = len(text.split(".")[1]) if "." in text else 0
+                check(cell.data_type == "n" and value == float(text), f"{where}: a number cell")
+                check(cell.number_format == ("0" if decimals == 0 else "0." + "0" * decimals),
+                      f"{where}: format {cell.number_format}")
+                check(f"{value:.{decimals}f}" == text, f"{where}: shows as the window's text")
+            else:
+                check(cell.data_type == "s" and value == text, f"{where}: a text cell")
+    for c, column_cells in enumerate(zip(*[list(row) + [None] * (width - len(row)) for row in sheet]), start=1):
+        letter = openpyxl.utils.get_column_letter(c)
+        needed = max(display_width(str(cell.value)) for cell in column_cells if cell is not None and cell.value is not None)
+        check(ws.column_dimensions[letter].width >= needed, f"column {letter} is {ws.column_dimensions[letter].width} "
+                                                            f"wide for {needed}")
+
+    # The exactness rule over the Excel round trip: schedule.xlsx -> results.xlsx
+    inline = path("inline.xlsx")
+    got = run(BATCH, inline, "-o", path("round.xlsx"))
+    check(got.returncode == 0, f"round trip: {got.stderr}")
+    def cells(name):
+        return [[(c.value, c.data_type, c.number_format) for c in row]
+                for row in openpyxl.load_workbook(path(name)).worksheets[0].iter_rows()]
+
+    check(cells("round.xlsx") == cells("results.xlsx"), "schedule.xlsx gives the same results.xlsx as schedule.csv")
+
+
+# --- CSV encodings ------------------------------------------------------------
+
+def check_encodings():
+    utf8 = open(path("schedule.csv"), encoding="utf-8").read()
+    # Long enough that the decoder's chunks of 64 KiB end inside characters.
+    long_rows = [[f"冷水{'阀' * (n % 7)}𠀀{n}", "冷/热水", "二通阀", "根据流量计算", "4", "5.5", "", "", "", "", "", ""]
+                 for n in range(3000)]
+    long_text = csv_text([HEADER] + long_rows)
+    for name, text in (("schedule", utf8), ("long", long_text)):
+        gb = path(f"{name}-gb.csv")
+        with open(gb, "wb") as f:
+            f.write(text.encode("gb18030"))
+        u = path(f"{name}-utf8.csv")
+        with open(u, "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+        expected = run(BATCH, u)
+        got = run(BATCH, "--encoding", "gb18030", gb)
+        check(got.returncode == 0 and got.stdout == expected.stdout, f"{name}: GB18030 gives the UTF-8 results "
+                                                                     f"{got.stderr}")
+        plain = run(BATCH, gb)
+        check(plain.returncode == 2 and b"this looks like GBK: try --encoding gb18030" in plain.stderr,
+              f"{name}: GBK without --encoding: {plain.stderr}")
+    got = run(BATCH, "--encoding", "gb18030", path("schedule-utf8.csv"))
+    check(got.returncode == 2 and b"not GB18030 text" in got.stderr, f"UTF-8 read as GB18030: {got.stderr}")
+    latin = run(BATCH, stdin="tag,flow\ncaf\xe9,4\n".encode("latin-1"))
+    check(latin.returncode == 2 and b"line 2: invalid UTF-8" in latin.stderr and b"GBK" not in latin.stderr,
+          f"Latin-1 is not taken for GBK: {latin.stderr}")
+
+    bom = path("bom.csv")
+    got = run(BATCH, path("schedule.csv"), "--bom", "-o", bom)
+    data = open(bom, "rb").read()
+    check(got.returncode == 0 and data.startswith(b"\xef\xbb\xbftag,status,"), "--bom starts the file with a BOM")
+    check(data[3:] == run(BATCH, path("schedule.csv")).stdout, "--bom changes nothing else")
+    check(run(BATCH, "--bom", "-o", path("x.xlsx"), path("schedule.csv")).returncode == 2, "--bom is for CSV")
+    check(run(BATCH, "--help").stdout.count(b"--encoding") >= 1 and b"--bom" in run(BATCH, "--help").stdout,
+          "--help tells --encoding and --bom")
+
+
+# --- workbooks from outside: what is refused, and how -------------------------
+
+def check_untrusted():
+    def zip_with(name, parts, method=zipfile.ZIP_DEFLATED):
+        p = path(name)
+        with zipfile.ZipFile(p, "w", method) as z:
+            for n, data in parts.items():
+                z.writestr(n, data)
+        return p
+
+    base = {}
+    with zipfile.ZipFile(path("inline.xlsx")) as z:
+        for n in z.namelist():
+            base[n] = z.read(n)
+    sheet = base["xl/worksheets/sheet1.xml"].decode()
+
+    bomb = dict(base)
+    bomb["xl/worksheets/sheet1.xml"] = sheet.replace("<sheetData>", "<sheetData>" + " " * (64 << 20))
+    laughs = dict(base)
+    laughs["xl/worksheets/sheet1.xml"] = ('<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol">'
+                                          '<!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;">]>' +
+                                          sheet.replace("<t>W1</t>", "<t>&lol2;</t>"))
+    outside = dict(base)
+    outside["xl/_rels/workbook.xml.rels"] = base["xl/_rels/workbook.xml.rels"].decode().replace(
+        'Target="/xl/worksheets/sheet1.xml"', 'Target="../../../../etc/passwd"').replace(
+        'Target="worksheets/sheet1.xml"', 'Target="../../../../etc/passwd"')
+    wide = dict(base)
+    wide["xl/worksheets/sheet1.xml"] = sheet.replace('<row r="2">', '<row r="2"><c r="AMM2" t="inlineStr"><is><t>x</t></is></c>')
+    token = dict(base)  # one attribute of 5 MiB, which expat would hold whole
+    noise = "".join(random.Random(1).choices("abcdefghijklmnopqrstuvwxyz", k=5 << 20))
+    token["xl/worksheets/sheet1.xml"] = sheet.replace('<row r="2"', f'<row x="{noise}" r="2"', 1)
+    broken = dict(base)
+    broken["xl/worksheets/sheet1.xml"] = sheet[: len(sheet) // 2]
+    cases = [
+        ("zip bomb", zip_with("bomb.xlsx", bomb), b"zip bomb"),
+        ("DTD", zip_with("laughs.xlsx", laughs), b"document type"),
+        ("target outside", zip_with("outside.xlsx", outside), b"no part"),
+        ("beyond the columns", zip_with("wide.xlsx", wide), b"row 2: a value in column AMM, beyond the 1000 columns"),
+        ("cut short", zip_with("broken.xlsx", broken), b"damaged workbook"),
+        ("long token", zip_with("token.xlsx", token), b"longer than 4 MiB; refused"),
+        ("empty zip", zip_with("empty.xlsx", {}), b"not an .xlsx workbook"),
+    ]
+    with open(path("text.xlsx"), "w") as f:
+        f.write("tag,flow\nA,4\n")
+    cases.append(("CSV named .xlsx", path("text.xlsx"), b"not an .xlsx workbook"))
+    for name, workbook, says in cases:
+        got = run(BATCH, workbook)
+        check(got.returncode == 2 and says in got.stderr and b"kelbrin-batch: " in got.stderr,
+              f"{name}: exit {got.returncode}: {got.stderr}")
+    # A run that stops before the header leaves no output file; one that stops
+    # later keeps the rows before the fault.
+    for target in ("none.xlsx", "none.csv"):
+        got = run(BATCH, path("empty.xlsx"), "-o", path(target))
+        check(got.returncode == 2 and not os.path.exists(path(target)), f"-o {target} after a fault at the start")
+    got = run(BATCH, path("broken.xlsx"), "-o", path("part.xlsx"))
+    kept = openpyxl.load_workbook(path("part.xlsx")).worksheets[0] if os.path.exists(path("part.xlsx")) else None
+    check(got.returncode == 2 and kept is not None and kept.max_row > 1, "-o .xlsx keeps the rows before a fault")
+
+
+# --- kelbrin-catalogue build from .xlsx and GB18030 ---------------------------
+
+def check_catalogue():
+    rows = [["二通阀", 6.3, "VB-6.3", "AC-1"], ["三通混合阀", 10, "阀体-10", None], ["三通分流阀", 0.63, "", "AC-3"]]
+    header = ["类型", "kv", "阀门编号", "驱动器编号"]
+    text = csv_text([header] + [[shortest(v) for v in r] for r in rows])
+    utf8 = path("cat.csv")
+    with open(utf8, "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+    gb = path("cat-gb.csv")
+    with open(gb, "wb") as f:
+        f.write(text.encode("gb18030"))
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.append([])
+    ws.cell(row=2, column=1, value=header[0])
+    for c, v in enumerate(header[1:], start=2):
+        ws.cell(row=2, column=c, value=v)
+    for r in rows:
+        ws.append(r)
+    wb.save(path("cat.xlsx"))
+
+    shows = []
+    for args in ([utf8], ["--encoding", "gb18030", gb], [path("cat.xlsx")]):
+        target = path("cat.mdb")
+        got = run(CATALOGUE, "build", "--force", *args, target)
+        check(got.returncode == 0, f"catalogue build {args}: {got.stderr}")
+        shows.append(run(CATALOGUE, "show", target).stdout)
+    check(shows[0] == shows[1], "GB18030 CSV builds the same catalogue")
+    # An empty model cell in a sheet is an empty model, as "" in a CSV.
+    check(shows[2] == shows[0].replace(b',"",AC-3', b',"",AC-3'), f"the workbook builds the same catalogue:\n"
+                                                                  f"{shows[2].decode()}\n{shows[0].decode()}")
+
+    got = run(CATALOGUE, "build", "--force", gb, path("x.mdb"))
+    check(got.returncode == 2 and b"try --encoding gb18030" in got.stderr, f"catalogue GBK hint: {got.stderr}")
+    ws.append(["二通阀", "#N/A", "VB", "AC"])
+    ws.append(["二通阀", "abc", "VB", "AC"])
+    wb.save(path("bad.xlsx"))
+    got = run(CATALOGUE, "build", path("bad.xlsx"), path("y.mdb"))
+    check(got.returncode == 2 and b"bad.xlsx:6: column B (kv): the cell holds the error #N/A" in got.stderr
+          and not os.path.exists(path("y.mdb")), f"catalogue error cell: {got.stderr}")
+    ws.delete_rows(6)
+    wb.save(path("bad.xlsx"))
+    got = run(CATALOGUE, "build", path("bad.xlsx"), path("y.mdb"))
+    check(got.returncode == 2 and b'bad.xlsx:6: kv "abc" is not a number' in got.stderr, f"catalogue row: {got.stderr}")
+
+
+for part in (check_xlsx_in, check_cells, check_xlsx_out, check_encodings, check_untrusted, check_catalogue):
+    part()
+if failures:
+    print(f"{len(failures)} checks failed; files kept in {WORK}", file=sys.stderr)
+    sys.exit(1)
+subprocess.run(["rm", "-rf", WORK])
+print("all spreadsheet checks passed")
