@@ -120,8 +120,10 @@ Options:
                        covers GBK and GB2312)
   --bom                begin CSV output with a UTF-8 byte-order mark, so that
                        Excel opens it as UTF-8 (Chinese texts are garbled without)
-  --catalogue FILE     the valve catalogue to read models from (default: the
-                       program's own, share/valve/Valve.mdb beside its bin/)
+  --catalogue FILE     the valve catalogue to read models from, SQLite or Access
+                       (Jet 3, Jet 4, ACE), read once at the start (default: the
+                       program's own, share/valve/Valve.mdb beside its bin/);
+                       when it cannot be read, standard error says why, once
   --max-velocity M/S   the limit of the velocity check, above 0 (default 3)
   --min-authority N    the limit of the authority check, 0 to 1 (default 0.5)
   -h, --help           this text
@@ -301,12 +303,13 @@ int run(int argc, char** argv)
     batch::ResultWriter lines(out, output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, bom);
     batch::ResultSink& sink = book ? static_cast<batch::ResultSink&>(*book) : lines;
 
+    // Read once for the whole run; a schedule is sized against one catalogue.
     catalogue::Catalogue catalogue(cataloguePath ? std::filesystem::path(*cataloguePath)
-                                                 : catalogue::Catalogue::defaultPath());
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(catalogue.file(), ec)) {
-        std::cerr << "kelbrin-batch: no catalogue at " << text::escaped(catalogue.file().string())
-                  << "; valve_body and actuator will read 无\n";
+                                                 : catalogue::Catalogue::defaultPath(),
+                                   catalogue::Catalogue::Reload::Never);
+    if (const std::optional<std::string> why = catalogue.problem()) {
+        std::cerr << "kelbrin-batch: the catalogue " << text::escaped(catalogue.file().string()) << " cannot be read ("
+                  << *why << "); valve_body and actuator will read 无\n";
     }
 
     std::ios::sync_with_stdio(false);
@@ -314,6 +317,7 @@ int run(int argc, char** argv)
     // A run that stopped before the schedule's header leaves no output file.
     if (outputPath && exit != batch::kExitOk && !(book ? book->begun() : outFile.tellp() > 0)) {
         outFile.close();
+        std::error_code ec;
         std::filesystem::remove(*outputPath, ec);
     }
     if (book && !book->good()) {

@@ -3,10 +3,11 @@
 // its own (manual time), so the median and the 99th percentile are reported
 // besides the mean. Editing the flow box between clicks is outside the timing.
 //
-// Also timed, to take the click apart: the same click over a catalogue file
-// that does not exist (the lookup then fails at the open), the lookup alone on
-// the sample catalogue, and, as the floor, a click on a bare button whose
-// handler does nothing.
+// Also timed, to take the click apart: the same click over the sample rows in
+// an Access file (given as the first argument), over a catalogue file that
+// does not exist (the lookup then fails at the open), the lookup alone on the
+// sample catalogue, on the Access one and on a table of 1,000,000 rows, and,
+// as the floor, a click on a bare button whose handler does nothing.
 
 #include "catalogue/catalogue.h"
 #include "engine/window_facts.h"
@@ -15,6 +16,9 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +148,50 @@ void lookupBench(benchmark::State& state, catalogue::Catalogue& catalogue)
         });
 }
 
+// Lookups that the catalogue has not answered before (more distinct Kv than it
+// keeps answers for), so each runs its query on the table's index.
+void uncachedLookupBench(benchmark::State& state, catalogue::Catalogue& catalogue)
+{
+    std::size_t n = 0;
+    timeEach(
+        state, [&] { ++n; },
+        [&] {
+            catalogue::Models m =
+                catalogue.lookupModels(engine::kValveTypeNames[0], 1000.0f + static_cast<float>(n % 1000) * 0.5f);
+            benchmark::DoNotOptimize(m);
+        });
+}
+
+// A catalogue of a million rows, the sample's rows among them at the end, so
+// that a lookup that scanned would have to read them all.
+std::filesystem::path millionRowCatalogue(const std::filesystem::path& folder)
+{
+    const std::filesystem::path file = folder / "million.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=OFF; BEGIN;"
+                 "CREATE TABLE valve (类型 TEXT, kv REAL, 阀门编号 TEXT, 驱动器编号 TEXT);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
+                 "INSERT INTO valve SELECT '二通阀', 1000 + i * 0.001, 'VB-' || i, 'ACT-' || i FROM n;"
+                 "INSERT INTO valve VALUES ('二通阀', 6.3, 'VB-6.3', 'ACT'), ('二通阀', 10, 'VB-10', 'ACT');"
+                 "COMMIT;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return file;
+}
+
+void readBench(benchmark::State& state, const std::filesystem::path& file)
+{
+    // The one read a changed file costs: the whole table into the copy.
+    timeEach(
+        state, [] {},
+        [&] {
+            catalogue::Catalogue c(file);
+            benchmark::DoNotOptimize(c.lookupModels(engine::kValveTypeNames[0], 6.3f));
+        });
+}
+
 void bareClickBench(benchmark::State& state)
 {
     QWidget window;
@@ -163,6 +211,9 @@ void bareClickBench(benchmark::State& state)
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The Access catalogue is the last argument, taken before the benchmark's own.
+    std::filesystem::path access;
+    if (argc >= 2 && argv[argc - 1][0] != '-') access = argv[--argc];
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     QApplication app(argc, argv);
@@ -173,9 +224,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelbrin-bench-calculate: no sample catalogue at %s\n", sample.string().c_str());
     }
 
+    if (access.empty()) {
+        std::fprintf(stderr, "usage: kelbrin-bench-calculate [benchmark options] ACCESS_SAMPLE.mdb\n");
+        return 1;
+    }
+    char folderName[] = "/tmp/kelbrin-bench-XXXXXX";
+    if (!::mkdtemp(folderName)) return 1;
+    const std::filesystem::path folder = folderName;
+    const std::filesystem::path million = millionRowCatalogue(folder);
+
     LoadedForm withCatalogue(sample);
+    LoadedForm withAccess(access);
     LoadedForm withoutCatalogue(missing);
     catalogue::Catalogue lookupOnly(sample);
+    catalogue::Catalogue lookupAccess(access);
+    catalogue::Catalogue lookupMillion(million);
 
     benchmark::RegisterBenchmark("Calculate/sample_catalogue",
                                  [&](benchmark::State& s) { clickBench(s, withCatalogue, true, false); })
@@ -185,11 +248,32 @@ int main(int argc, char** argv)
                                  [&](benchmark::State& s) { clickBench(s, withCatalogue, true, true); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Calculate/access_catalogue",
+                                 [&](benchmark::State& s) { clickBench(s, withAccess, true, false); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Calculate/missing_catalogue",
                                  [&](benchmark::State& s) { clickBench(s, withoutCatalogue, false, false); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Lookup/sample_catalogue", [&](benchmark::State& s) { lookupBench(s, lookupOnly); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Lookup/access_catalogue", [&](benchmark::State& s) { lookupBench(s, lookupAccess); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Lookup/million_rows", [&](benchmark::State& s) { lookupBench(s, lookupMillion); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Lookup/million_rows_uncached",
+                                 [&](benchmark::State& s) { uncachedLookupBench(s, lookupMillion); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Read/million_rows", [&](benchmark::State& s) { readBench(s, million); })
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Read/access_sample", [&](benchmark::State& s) { readBench(s, access); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Floor/bare_button_click", bareClickBench)
@@ -198,5 +282,7 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
     return 0;
 }

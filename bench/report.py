@@ -111,9 +111,29 @@ def main():
                      verdict(med <= 1000) if goal else "—"])
 
     click("Calculate/sample_catalogue", "计算: click to result panel shown, sample catalogue", goal=True)
+    sqlite_click = calc["Calculate/sample_catalogue/manual_time"]["median_us"]
+    b = calc["Calculate/access_catalogue/manual_time"]
+    med, p99 = b["median_us"], b["p99_us"]
+    rows.append(["计算 with the sample rows in an Access (Jet 4) catalogue",
+                 f"median {med:.1f} µs, p99 {p99:.1f} µs ({b['iterations']} runs)",
+                 f"{sqlite_click:.1f} µs — the same click, SQLite sample catalogue",
+                 f"×{med / sqlite_click:.2f}", "median ≤ 1 ms and ≤ ×2",
+                 verdict(med <= 1000 and med <= 2 * sqlite_click)])
     click("Calculate/sample_catalogue+paint", "计算 and the repaint that follows, sample catalogue")
     click("Calculate/missing_catalogue", "计算, catalogue file missing (lookup fails at the open)")
     click("Lookup/sample_catalogue", "Catalogue lookup alone (lookupModels), sample catalogue")
+    click("Lookup/access_catalogue", "Catalogue lookup alone, Access (Jet 4) sample catalogue")
+    click("Lookup/million_rows", "Catalogue lookup alone, 1,000,000-row table, once read")
+    b = calc["Lookup/million_rows_uncached/manual_time"]
+    rows.append(["Catalogue lookup, 1,000,000-row table, a query not answered before (runs on the index)",
+                 f"median {b['median_us']:.1f} µs, p99 {b['p99_us']:.1f} µs ({b['iterations']} runs)",
+                 f"{bare:.2f} µs — click on a bare button, empty handler", f"×{b['median_us'] / bare:.0f}",
+                 "well under 1 ms (≤ 100 µs)", verdict(b["median_us"] <= 100)])
+    for name, label in (("Read/million_rows", "Reading a 1,000,000-row SQLite catalogue once (after a change)"),
+                        ("Read/access_sample", "Reading the Access sample catalogue once (reader process)")):
+        b = calc[name + "/manual_time"] if name + "/manual_time" in calc else \
+            calc[name + "/iterations:3/manual_time"]
+        rows.append([label, f"median {b['median_us'] / 1000:.1f} ms ({b['iterations']} runs)", "", "", "—", "—"])
 
     # Engine
     def median_ns(name):
@@ -131,23 +151,26 @@ def main():
                  "", "", "—", "—"])
 
     # Batch
-    def batch(rows_in):
-        runs = [numbers(r[f"batch_{rows_in}_{rep}"]) for rep in (1, 2, 3)]
+    def batch(prefix, rows_in):
+        runs = [numbers(r[f"{prefix}_{rows_in}_{rep}"]) for rep in (1, 2, 3)]
         return statistics.median(x[0] for x in runs), statistics.median(x[1] for x in runs)
 
-    t0, kb0 = batch(0)
-    t1k, kb1k = batch(1000)
-    t100k, kb100k = batch(100000)
-    per_row_us = (t100k - t0) / 100000 * 1e6
-    rows.append([f"Batch: 100,000-row schedule (median of 3, pinned to core {r['batch_core']})",
-                 f"{t100k:.2f} s = {100000 / t100k:,.0f} rows/s; 1,000 rows {t1k:.3f} s",
-                 f"{t0 * 1000:.0f} ms — header only", f"{per_row_us:.1f} µs a row above the floor",
-                 "< 10 s", verdict(t100k < 10)])
-    growth = (kb100k - kb1k) / MIB
-    growth = 0.0 if abs(growth) < 0.05 else growth  # no "-0.0"
-    rows.append(["Batch: peak resident memory, 1,000 → 100,000 rows",
-                 f"{kb1k / MIB:.1f} → {kb100k / MIB:.1f} MiB", f"{kb0 / MIB:.1f} MiB — header only",
-                 f"{growth:+.1f} MiB", "flat (≤ +4 MiB)", verdict(growth <= 4)])
+    for prefix, catalogue in (("batch", "SQLite sample catalogue"), ("batch_access", "Access (Jet 4) sample catalogue")):
+        t0, kb0 = batch(prefix, 0)
+        t1k, kb1k = batch(prefix, 1000)
+        t100k, kb100k = batch(prefix, 100000)
+        per_row_us = (t100k - t0) / 100000 * 1e6
+        rate = 100000 / t100k
+        rows.append([f"Batch: 100,000-row schedule, {catalogue} (median of 3, pinned to core {r['batch_core']})",
+                     f"{t100k:.2f} s; 1,000 rows {t1k:.3f} s",
+                     f"{t0 * 1000:.0f} ms — header only",
+                     f"{rate:,.0f} rows/s; {per_row_us:.1f} µs a row above the floor",
+                     "≥ 200,000 rows/s", verdict(rate >= 200000)])
+        growth = (kb100k - kb1k) / MIB
+        growth = 0.0 if abs(growth) < 0.05 else growth  # no "-0.0"
+        rows.append([f"Batch: peak resident memory, 1,000 → 100,000 rows, {catalogue}",
+                     f"{kb1k / MIB:.1f} → {kb100k / MIB:.1f} MiB", f"{kb0 / MIB:.1f} MiB — header only",
+                     f"{growth:+.1f} MiB", "flat (≤ +4 MiB)", verdict(growth <= 4)])
 
     steps = [(name[len("Call/step_"):-len("_median")], b["real_time"])
              for name, b in engine.items() if name.startswith("Call/step_") and name.endswith("_median")]

@@ -21,7 +21,7 @@ done
 
 echo "== building in $build" >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kelbrin kelbrin-batch sample_catalogue \
+cmake --build "$build" -j"$(nproc)" --target kelbrin kelbrin-batch kelbrin-access-reader sample_catalogue \
   kelbrin-bench-floor-window kelbrin-bench-map-timer kelbrin-bench-engine kelbrin-bench-calculate >/dev/null
 bin="$build/bin"
 for exe in kelbrin kelbrin-batch kelbrin-bench-floor-window kelbrin-bench-map-timer \
@@ -88,9 +88,12 @@ for program in floor text captions kelbrin; do
 done >>"$results"
 
 # --- calculate and engine ----------------------------------------------------
+# The sample rows as an Access (Jet 4) catalogue, beside the SQLite sample.
+access="$work/Valve-jet4.mdb"
+python3 tests/access/make_mdb.py --jet4 data/valve.csv "$access"
 echo "== calculate (offscreen)" >&2
 QT_QPA_PLATFORM=offscreen "$bin/kelbrin-bench-calculate" --benchmark_min_time=1 \
-  --benchmark_format=json --benchmark_out="$work/calculate.json" --benchmark_out_format=json >/dev/null
+  --benchmark_format=json --benchmark_out="$work/calculate.json" --benchmark_out_format=json "$access" >/dev/null
 echo "== engine" >&2
 "$bin/kelbrin-bench-engine" --benchmark_min_time=0.1 --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/engine.json"
@@ -104,10 +107,11 @@ pin=()
 for rows in 0 1000 100000; do
   python3 bench/make_schedule.py "$rows" >"$work/schedule_$rows.csv"
 done
-batch_run() {  # batch_run ROWS: prints "seconds peak_kB", checks every row came out
+batch_run() {  # batch_run ROWS [OPTIONS]: prints "seconds peak_kB", checks every row came out
   local rows="$1" lines start end
+  shift
   start=$(date +%s%N)
-  /usr/bin/time -f "%M" -o "$work/time" "${pin[@]}" "$bin/kelbrin-batch" "$work/schedule_$rows.csv" >"$work/out.csv"
+  /usr/bin/time -f "%M" -o "$work/time" "${pin[@]}" "$bin/kelbrin-batch" "$@" "$work/schedule_$rows.csv" >"$work/out.csv"
   end=$(date +%s%N)
   lines=$(($(wc -l <"$work/out.csv") - 1))
   [ "$lines" -eq "$rows" ] || { echo "bench/run.sh: $rows rows in, $lines out" >&2; exit 1; }
@@ -118,8 +122,11 @@ for rows in 0 1000 100000; do
   for rep in 1 2 3; do
     figures="$(batch_run "$rows")"
     echo "batch_${rows}_$rep=$figures" >>"$results"
+    figures="$(batch_run "$rows" --catalogue "$access")"
+    echo "batch_access_${rows}_$rep=$figures" >>"$results"
   done
 done
+grep -q "样例" "$work/out.csv" || { echo "bench/run.sh: no models from the Access catalogue" >&2; exit 1; }
 echo "batch_statuses=$(tail -n +2 "$work/out.csv" | cut -d, -f2 | sort | uniq -c | awk '{printf "%s %s; ", $2, $1}')" >>"$results"
 echo "batch_core=${core:-unpinned}" >>"$results"
 

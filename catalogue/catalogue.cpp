@@ -1,64 +1,62 @@
 #include "catalogue/catalogue.h"
 
-#include "catalogue/connection.h"
+#include "catalogue/valve_table.h"
 #include "runtime/values.h"
 
-#include <sqlite3.h>
-
-#include <optional>
-
 namespace catalogue {
-
-namespace {
-
-// The first row is all a lookup reads; the rest of the run is dropped at once
-// so that the file is not kept locked between lookups.
-class ResetAfterUse {
-public:
-    explicit ResetAfterUse(Statement& statement) : m_statement(statement) {}
-    ~ResetAfterUse() { m_statement.reset(); }
-    ResetAfterUse(const ResetAfterUse&) = delete;
-    ResetAfterUse& operator=(const ResetAfterUse&) = delete;
-
-private:
-    Statement& m_statement;
-};
-
-} // namespace
 
 std::string queryText(std::string_view typeName, float kv)
 {
     return " SELECT * from valve where 类型='" + rt::trim(typeName) + " ' and kv=" + rt::singleToText(kv);
 }
 
-Catalogue::Catalogue(std::filesystem::path file) : m_file(std::move(file)) {}
+struct Catalogue::Read {
+    std::unique_ptr<ValveTable> table;
+    std::optional<LoadError> error;
+    std::optional<FileStamp> errorStamp;  // of the file that could not be read
+
+    // Whether the file at the path is still what this read saw.
+    bool stillCurrent(const std::optional<FileStamp>& now) const
+    {
+        if (table) return now && *now == table->stamp();
+        return !error->transient() && now == errorStamp;
+    }
+};
+
+Catalogue::Catalogue(std::filesystem::path file, Reload reload) : m_file(std::move(file)), m_reload(reload) {}
 Catalogue::~Catalogue() = default;
 
-bool Catalogue::connect()
+ValveTable* Catalogue::current()
 {
-    if (m_connection && !m_connection->stillNames(m_file)) m_connection.reset();
-    if (!m_connection) m_connection = ReadOnlyConnection::open(m_file);
-    return m_connection != nullptr;
+    if (m_read && (m_reload == Reload::Never || m_read->stillCurrent(stampOf(m_file)))) return m_read->table.get();
+    m_read.reset();
+    auto read = std::make_unique<Read>();
+    ValveTable::Loaded loaded = ValveTable::load(m_file);
+    if (auto* table = std::get_if<std::unique_ptr<ValveTable>>(&loaded)) {
+        read->table = std::move(*table);
+    } else {
+        read->error = std::move(std::get<LoadError>(loaded));
+        // A file that cannot be read is not read again until it changes.
+        read->errorStamp = stampOf(m_file);
+    }
+    m_read = std::move(read);
+    return m_read->table.get();
 }
 
 Models Catalogue::lookupModels(std::string_view typeName, float kv)
 {
-    const Models none{std::string(kNone), std::string(kNone)};
     try {
-        if (!connect()) return none;
-        Statement* query = m_connection->prepared(queryText(typeName, kv));
-        if (!query) return none;
-        const ResetAfterUse done(*query);
-        if (query->step() != SQLITE_ROW) return none;
-        // Both or neither: a body model without its actuator is no answer.
-        const std::optional<std::string> body = columnText(query->get(), query->column(kValveBodyColumn));
-        const std::optional<std::string> actuator = columnText(query->get(), query->column(kActuatorColumn));
-        if (!body || !actuator) return none;
-        return {*body, *actuator};
+        if (ValveTable* table = current()) return table->lookup(queryText(typeName, kv));
     } catch (...) {
         // Only an allocation can throw here; the sizing result must still show.
-        return none;
     }
+    return {std::string(kNone), std::string(kNone)};
+}
+
+std::optional<std::string> Catalogue::problem()
+{
+    if (current()) return std::nullopt;
+    return m_read->error->message;
 }
 
 } // namespace catalogue

@@ -33,7 +33,9 @@ std::string utf8(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
-bool harden(sqlite3* db)
+} // namespace
+
+bool hardenForReading(sqlite3* db)
 {
     const auto set = [db](int option, int value) {
         int now = -1;
@@ -55,6 +57,8 @@ bool harden(sqlite3* db)
     if (sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     return sqlite3_set_authorizer(db, allowOnlyReading, nullptr) == SQLITE_OK;
 }
+
+namespace {
 
 bool onlyBlanks(const char* text)
 {
@@ -87,8 +91,6 @@ std::unique_ptr<ReadOnlyConnection> ReadOnlyConnection::open(const std::filesyst
     };
     // An empty name would open a private temporary database.
     if (file.empty()) return fail("no catalogue file named");
-    const std::optional<FileIdentity> identity = identify(file);
-    if (!identity) return fail(std::strerror(errno));
     if (inWalMode(file)) return fail("the catalogue is in write-ahead-log mode");
 
     // An absolute name never begins with "file:", so it is never read as a URI.
@@ -99,34 +101,17 @@ std::unique_ptr<ReadOnlyConnection> ReadOnlyConnection::open(const std::filesyst
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(utf8(absolute).c_str(), &db,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
-    if (rc != SQLITE_OK || !harden(db)) {
+    if (rc != SQLITE_OK || !hardenForReading(db)) {
         std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
         return fail(std::move(why));
     }
-    return std::unique_ptr<ReadOnlyConnection>(new ReadOnlyConnection(db, *identity));
+    return std::unique_ptr<ReadOnlyConnection>(new ReadOnlyConnection(db));
 }
 
 ReadOnlyConnection::~ReadOnlyConnection()
 {
-    m_prepared.clear();
     sqlite3_close(m_db);
-}
-
-Statement* ReadOnlyConnection::prepared(const std::string& sql)
-{
-    if (const auto kept = m_prepared.find(sql); kept != m_prepared.end()) return kept->second.get();
-    auto statement = std::make_unique<Statement>(m_db, sql);
-    // One that fails is tried again next time: the table may have come.
-    if (!statement->prepared()) return nullptr;
-    if (m_prepared.size() >= kKeptQueries) m_prepared.clear();
-    return m_prepared.emplace(sql, std::move(statement)).first->second.get();
-}
-
-bool ReadOnlyConnection::stillNames(const std::filesystem::path& file) const
-{
-    const std::optional<FileIdentity> now = identify(file);
-    return now && *now == m_identity;
 }
 
 Statement::Statement(sqlite3* db, std::string_view sql)

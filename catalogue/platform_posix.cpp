@@ -1,22 +1,30 @@
-// What the catalogue asks of the operating system, for POSIX systems: which
-// file a path names, and where the program's own catalogue lives. A Windows
-// port supplies these two with _wstat64 and the fixed C:\valve\Valve.mdb.
+// What the catalogue asks of the operating system, for POSIX systems: what a
+// path names and its stamp, opening a regular file without blocking, the
+// Access reader process, and where the program's own catalogue lives. A
+// Windows port supplies these with _wstat64, CreateProcess and the fixed
+// C:\valve\Valve.mdb.
 
 #include "catalogue/catalogue.h"
-#include "catalogue/connection.h"
+#include "catalogue/file_probe.h"
+#include "catalogue/limits.h"
+#include "catalogue/valve_table.h"
+#include "access_stream.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <system_error>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace catalogue {
-
-std::optional<FileIdentity> identify(const std::filesystem::path& file)
-{
-    struct stat info;
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
 
 std::filesystem::path Catalogue::defaultPath()
 {
@@ -27,6 +35,306 @@ std::filesystem::path Catalogue::defaultPath()
     // No path means no catalogue: every lookup then answers "无".
     if (error || exe.empty()) return {};
     return exe.parent_path().parent_path() / "share" / "valve" / "Valve.mdb";
+}
+
+namespace {
+
+FileStamp stampFrom(const struct stat& info)
+{
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                     static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
+}
+
+ProbeFault faultOfKind(mode_t mode)
+{
+    if (S_ISREG(mode)) return ProbeFault::None;
+    if (S_ISDIR(mode)) return ProbeFault::Folder;
+    if (S_ISFIFO(mode)) return ProbeFault::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return ProbeFault::Device;
+    if (S_ISSOCK(mode)) return ProbeFault::Socket;
+    return ProbeFault::OtherKind;
+}
+
+ProbeFault faultOfErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return ProbeFault::Missing;
+    case EACCES:
+    case EPERM: return ProbeFault::Permission;
+    case EISDIR: return ProbeFault::Folder;
+    case ENXIO: return ProbeFault::Socket;
+    default: return ProbeFault::Unreadable;
+    }
+}
+
+// Opens for reading without blocking and checks that it is a regular file; a
+// FIFO or a device is looked at (stat) but never opened.
+int openRegularFd(const std::filesystem::path& file, Probe& out)
+{
+    out = Probe{};
+    if (file.empty()) {
+        out.fault = ProbeFault::NoPath;
+        return -1;
+    }
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0) {
+        out.error = errno;
+        out.fault = faultOfErrno(errno);
+        return -1;
+    }
+    if ((out.fault = faultOfKind(info.st_mode)) != ProbeFault::None) return -1;
+    // Still without blocking: the path may have been replaced by a FIFO since.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        out.error = errno;
+        out.fault = faultOfErrno(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || (out.fault = faultOfKind(info.st_mode)) != ProbeFault::None) {
+        if (out.fault == ProbeFault::None) out.fault = ProbeFault::Unreadable;
+        ::close(fd);
+        return -1;
+    }
+    out.stamp = stampFrom(info);
+    return fd;
+}
+
+bool readFully(int fd, unsigned char* to, std::size_t size, std::uint64_t at, std::size_t& got)
+{
+    got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, to + got, size - got, static_cast<off_t>(at + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& file)
+{
+    struct stat info;
+    if (file.empty() || ::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return stampFrom(info);
+}
+
+FileFormat formatOf(const unsigned char* head, std::size_t size, unsigned* jetVersion)
+{
+    if (size >= 16 && std::memcmp(head, "SQLite format 3", 16) == 0) return FileFormat::SQLite;
+    if (size < 0x15 || head[0] != 0 || head[1] != 1 || head[2] != 0 || head[3] != 0) return FileFormat::Unknown;
+    const bool jet = std::memcmp(head + 4, "Standard Jet DB", 16) == 0;
+    const bool ace = std::memcmp(head + 4, "Standard ACE DB", 16) == 0;
+    if (!jet && !ace) return FileFormat::Unknown;
+    const unsigned version = head[0x14];
+    if (jetVersion) *jetVersion = version;
+    if (version == 0) return FileFormat::Jet3;
+    if (version == 1) return FileFormat::Jet4;
+    return FileFormat::Ace;
+}
+
+Probe probe(const std::filesystem::path& file)
+{
+    Probe out;
+    const int fd = openRegularFd(file, out);
+    if (fd < 0) return out;
+    const OpenFile closer(fd);
+    unsigned char head[32] = {};
+    std::size_t got = 0;
+    if (!readFully(fd, head, sizeof head, 0, got)) {
+        out.error = errno;
+        out.fault = faultOfErrno(errno);
+        return out;
+    }
+    out.format = formatOf(head, got, &out.jetVersion);
+    return out;
+}
+
+OpenFile::~OpenFile()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+std::optional<FileStamp> OpenFile::stamp() const
+{
+    struct stat info;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return std::nullopt;
+    return stampFrom(info);
+}
+
+OpenFile openRegular(const std::filesystem::path& file, Probe& out) { return OpenFile(openRegularFd(file, out)); }
+
+std::string describe(const Probe& p)
+{
+    switch (p.fault) {
+    case ProbeFault::None: return "readable";
+    case ProbeFault::NoPath: return "no catalogue file named";
+    case ProbeFault::Missing: return "no such file";
+    case ProbeFault::Folder: return "is a folder, not a file";
+    case ProbeFault::Fifo: return "is a named pipe (FIFO), not a regular file";
+    case ProbeFault::Device: return "is a device, not a regular file";
+    case ProbeFault::Socket: return "is a socket, not a regular file";
+    case ProbeFault::OtherKind: return "is not a regular file";
+    case ProbeFault::Permission: return "permission denied";
+    case ProbeFault::Unreadable:
+        if (p.error == EAGAIN) return "the file changed while it was read";
+        return std::strerror(p.error);
+    }
+    return "cannot be read";
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLimitMemory = false;  // the sanitizer's shadow memory would not fit
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLimitMemory = false;
+#else
+constexpr bool kLimitMemory = true;
+#endif
+#else
+constexpr bool kLimitMemory = true;
+#endif
+
+constexpr auto kDeadline = std::chrono::seconds(10);
+constexpr rlim_t kReaderMemory = rlim_t{2} << 30;
+constexpr rlim_t kReaderCpuSeconds = 20;
+// Rows, each cell with its record head, and the texts: well above what the
+// bounds of limits.h let through.
+constexpr std::size_t kMaxStream = std::size_t{1} << 30;
+
+class Pipe {
+public:
+    Pipe()
+    {
+        if (::pipe2(m_fd, O_CLOEXEC) != 0) m_fd[0] = m_fd[1] = -1;
+    }
+    ~Pipe()
+    {
+        closeRead();
+        closeWrite();
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    bool ok() const { return m_fd[0] >= 0; }
+    int read() const { return m_fd[0]; }
+    int write() const { return m_fd[1]; }
+    void closeRead()
+    {
+        if (m_fd[0] >= 0) ::close(m_fd[0]);
+        m_fd[0] = -1;
+    }
+    void closeWrite()
+    {
+        if (m_fd[1] >= 0) ::close(m_fd[1]);
+        m_fd[1] = -1;
+    }
+
+private:
+    int m_fd[2];
+};
+
+// In the child, between fork and exec: only calls that are safe there.
+[[noreturn]] void becomeReader(const char* reader, int input, int output)
+{
+    ::dup2(input, STDIN_FILENO);
+    ::dup2(output, STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) ::dup2(null, STDERR_FILENO);  // libmdb's warnings are no message for our user
+    if (kLimitMemory) {
+        const struct rlimit memory = {kReaderMemory, kReaderMemory};
+        ::setrlimit(RLIMIT_AS, &memory);
+    }
+    const struct rlimit cpu = {kReaderCpuSeconds, kReaderCpuSeconds};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    char* const argv[] = {const_cast<char*>(reader), nullptr};
+    ::execv(reader, argv);
+    ::_exit(127);
+}
+
+} // namespace
+
+std::filesystem::path accessReaderPath()
+{
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty()) return {};
+    return exe.parent_path() / "kelbrin-access-reader";
+}
+
+ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::filesystem::path& reader)
+{
+    Probe probe;
+    const OpenFile input = openRegular(file, probe);
+    if (!input.isOpen()) {
+        LoadError e = loadError(LoadCause::File, describe(probe));
+        e.probe = probe;
+        return e;
+    }
+    if (reader.empty() || ::access(reader.c_str(), X_OK) != 0) {
+        return loadError(LoadCause::Damaged, "the Access reader " + reader.string() + " is missing");
+    }
+    Pipe pipe;
+    if (!pipe.ok()) return loadError(LoadCause::Damaged, std::string("cannot start the Access reader: ") + std::strerror(errno));
+    const std::string readerName = reader.string();
+    const pid_t child = ::fork();
+    if (child < 0) return loadError(LoadCause::Damaged, std::string("cannot start the Access reader: ") + std::strerror(errno));
+    if (child == 0) becomeReader(readerName.c_str(), input.fd(), pipe.write());
+    pipe.closeWrite();
+
+    std::vector<unsigned char> stream;
+    bool tooMuch = false, timedOut = false;
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    unsigned char buffer[1 << 16];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        struct pollfd wait = {pipe.read(), POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        const ssize_t n = ::read(pipe.read(), buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        if (stream.size() + static_cast<std::size_t>(n) > kMaxStream) {
+            tooMuch = true;
+            break;
+        }
+        stream.insert(stream.end(), buffer, buffer + n);
+    }
+    pipe.closeRead();
+    if (timedOut || tooMuch) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut) return loadError(LoadCause::Damaged, "libmdb did not finish reading it within 10 s (damaged)");
+    if (tooMuch) return loadError(LoadCause::TooLarge, "table valve is larger than a catalogue may be");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return loadError(LoadCause::Damaged, WIFSIGNALED(status)
+                                                 ? "libmdb stopped on signal " + std::to_string(WTERMSIG(status)) +
+                                                       " while reading it (damaged)"
+                                                 : "libmdb could not read it (damaged)");
+    }
+    // A file written while it was read is read again at the next lookup.
+    if (input.stamp() != probe.stamp) {
+        LoadError e = loadError(LoadCause::File, "the file changed while it was read");
+        e.probe = probe;
+        e.probe.fault = ProbeFault::Unreadable;
+        e.probe.error = EAGAIN;
+        return e;
+    }
+    return access_stream::decode(stream, probe.stamp, probe.format);
 }
 
 } // namespace catalogue

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev libsqlite3-dev
+  qt6-base-dev libgl-dev libsqlite3-dev mdbtools-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev time
   fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-gbsn00lp qt6-translations-l10n xvfb xdotool x11-utils imagemagick
   clang libclang-rt-14-dev valgrind python3 bsdutils

@@ -8,14 +8,30 @@ cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelW
 cmake --build build-fuzz -j"$(nproc)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# The Access reader's seeds are made here, one small file of each format and kv
+# type, from the sample rows (no binary fixtures in the repository).
+mkdir -p "$work/access-seeds"
+head -n 12 data/valve.csv >"$work/seed.csv"
+printf '%s\n' '二通阀  ,6.3,,""' '二通阀,6.3,VB,A' >>"$work/seed.csv"
+for format in "--jet3 --codepage 936" --jet4 --ace; do
+  for kv in double single text currency; do
+    # shellcheck disable=SC2086
+    python3 tests/access/make_mdb.py $format --kv-type $kv "$work/seed.csv" \
+      "$work/access-seeds/seed${format// /}-$kv.mdb"
+  done
+done
 for target in build-fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name="$(basename "$target")"
   corpus="$work/${name#fuzz_}"
   mkdir -p "$corpus"
   cp -r fuzz/corpus/"${name#fuzz_}"/. "$corpus"/ 2>/dev/null || true
+  [ "$name" = fuzz_access ] && cp "$work"/access-seeds/*.mdb "$corpus"/
   echo "== $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # The Access reader gets 10 s before it is stopped; the target must outlast it.
+  limit=10
+  [ "$name" = fuzz_access ] && limit=30
+  "$target" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/$name-" "$corpus" 2>"$work/$name.log" || {
       tail -n 40 "$work/$name.log"
       echo "$name found a fault; the reproducer is kept in build-fuzz/"

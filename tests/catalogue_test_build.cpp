@@ -149,47 +149,13 @@ TEST(CatalogueShow, RefusesWhatIsNoCatalogue)
 
 // --- the command -----------------------------------------------------------
 
-struct Outcome {
-    int exitCode = -1;  // -1 when ended by a signal
-    int signal = 0;
-    std::string out;
-    std::string err;
-};
+using cattest::Outcome;
 
 // Runs kelbrin-catalogue with the arguments; pendingTerm starts it with a
 // SIGTERM already waiting, held back, as if it had come in mid-build.
 Outcome runTool(const cattest::TempFolder& scratch, std::vector<std::string> args, bool pendingTerm = false)
 {
-    args.insert(args.begin(), KELBRIN_CATALOGUE_TOOL);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string outName = (scratch / "stdout").string(), errName = (scratch / "stderr").string();
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        if (pendingTerm) {
-            sigset_t term;
-            sigemptyset(&term);
-            sigaddset(&term, SIGTERM);
-            ::sigprocmask(SIG_BLOCK, &term, nullptr);
-            ::raise(SIGTERM);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Outcome o;
-    if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
-    o.out = cattest::readBytes(outName);
-    o.err = cattest::readBytes(errName);
-    return o;
+    return cattest::runProgram(scratch, KELBRIN_CATALOGUE_TOOL, std::move(args), pendingTerm);
 }
 
 class CatalogueTool : public ::testing::Test {

@@ -120,4 +120,47 @@ TEST_F(CatalogueUntouched, AWriteAheadLogCatalogueIsNotReadRatherThanWrittenBesi
     EXPECT_EQ(namesIn(m_dir), names);
 }
 
+// An Access catalogue of each format: lookups in a window's way (read, kept,
+// read again after the file is touched), show and check leave its bytes,
+// modification time and folder as they were; no lock file appears beside it.
+class AccessCatalogueUntouched : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AccessCatalogueUntouched, ByLookupsShowAndCheck)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kelbrin-untouched-access-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "Valve.mdb";
+    fs::copy_file(fs::path(KELBRIN_ACCESS_FILES) / (std::string("sample-") + GetParam() + ".mdb"), file,
+                  fs::copy_options::overwrite_existing);
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24));
+    const auto bytes = bytesOf(file);
+    const auto mtime = fs::last_write_time(file);
+    const auto names = namesIn(dir);
+    {
+        catalogue::Catalogue c(file);
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_NE(c.lookupModels(engine::kValveTypeNames[static_cast<std::size_t>(i % 3)], i % 2 ? 6.3f : 350.0f)
+                          .valveBodyModel,
+                      catalogue::kNone);
+        }
+    }
+    for (const char* command : {"show", "check"}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            ::execl(KELBRIN_CATALOGUE_TOOL, KELBRIN_CATALOGUE_TOOL, command, file.c_str(), nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    }
+    EXPECT_EQ(bytesOf(file), bytes);
+    EXPECT_EQ(fs::last_write_time(file), mtime);
+    EXPECT_EQ(namesIn(dir), names);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AccessCatalogueUntouched, ::testing::Values("jet3", "jet4", "ace"));
+
 } // namespace

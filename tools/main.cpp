@@ -9,8 +9,10 @@
 #include "tools/catalogue_rows.h"
 #include "tools/catalogue_show.h"
 #include "tools/catalogue_writer.h"
+#include "tools/check_command.h"
 
 #include <cctype>
+#include <sstream>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -28,7 +30,8 @@ constexpr std::size_t kShownWarnings = 100;
 constexpr std::string_view kUsageText =
     "usage: kelbrin-catalogue build [--force] [--encoding ENC | --sheet NAME] IN.csv|IN.xlsx OUT\n"
     "       kelbrin-catalogue show FILE\n"
-    "       kelbrin-catalogue [build|show] --help\n";
+    "       kelbrin-catalogue check [FILE]\n"
+    "       kelbrin-catalogue [build|show|check] --help\n";
 
 constexpr std::string_view kCommon =
     "Exit status: 0 done; 1 a file cannot be opened, read or written (a folder,\n"
@@ -67,6 +70,10 @@ constexpr std::string_view kBuildHelp =
     "Limits, so that the lookup can read back whatever is built: each model at\n"
     "most 256 KiB, at most 1000000 rows, each line at most 1 MiB.\n"
     "\n"
+    "IN.csv may also be a catalogue, SQLite or Access (Jet 3, Jet 4, ACE; told by\n"
+    "its content): its rows, as show prints them, then make OUT, so an Access\n"
+    "catalogue can be turned into an SQLite one.\n"
+    "\n"
     "IN.csv \"-\" is standard input; OUT \"-\" is standard output (not a terminal).\n"
     "OUT must not be IN, under any name. OUT appears only when complete; a failed\n"
     "or interrupted build, even a killed one, leaves no file.\n"
@@ -85,7 +92,7 @@ constexpr std::string_view kBuildHelp =
 constexpr std::string_view kShowHelp =
     "usage: kelbrin-catalogue show FILE\n"
     "\n"
-    "Prints the rows of the catalogue FILE as CSV with the header\n"
+    "Prints the rows of the catalogue FILE (SQLite or Access) as CSV with the header\n"
     "类型,kv,阀门编号,驱动器编号, in the order a lookup meets them. An empty model\n"
     "is printed as \"\", a missing one (Null) as nothing, so that build reads the\n"
     "listing back as the same catalogue. FILE is only read; it cannot be \"-\"\n"
@@ -171,6 +178,15 @@ int build(const std::vector<std::string_view>& args)
 
     const std::string where = in == "-" ? "standard input" : text::escaped(in);
     std::size_t warnings = 0;
+    // A catalogue as the input is read as show lists it.
+    std::optional<std::string> listed;
+    try {
+        if (in != "-" && !workbook) listed = tools::catalogueAsCsv(in);
+    } catch (const tools::ShowError& e) {
+        std::cerr << "kelbrin-catalogue: " << e.what() << "\nkelbrin-catalogue: nothing written\n";
+        return kFailed;
+    }
+    std::istringstream listing(listed.value_or(std::string()));
     const auto warn = [&](const tools::Warning& w) {
         if (++warnings > kShownWarnings) return;
         std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": warning: " << w.message
@@ -178,6 +194,7 @@ int build(const std::vector<std::string_view>& args)
     };
     tools::CatalogueCsvReader reader =
         workbook ? tools::CatalogueCsvReader(csv::XlsxReader::openFile(in, sheet.value_or("")), warn)
+        : listed ? tools::CatalogueCsvReader(listing, warn)
                  : tools::CatalogueCsvReader(input.stream(), warn, encoding.value_or(csv::Encoding::Utf8));
     const auto moreWarnings = [&] {
         if (warnings > kShownWarnings) {
@@ -237,11 +254,12 @@ int run(const std::vector<std::string_view>& args)
     if (args.empty()) return usage("no command given");
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
     if (isHelp(args[0])) {
-        std::cout << kUsageText << "\n" << kBuildHelp << "\n" << kShowHelp << "\n" << kCommon;
+        std::cout << kUsageText << "\n" << kBuildHelp << "\n" << kShowHelp << "\n" << tools::kCheckHelp << "\n" << kCommon;
         return 0;
     }
     if (args[0] == "build") return build(rest);
     if (args[0] == "show") return show(rest);
+    if (args[0] == "check") return tools::checkCommand(rest);
     return usage("unknown command " + text::quoted(args[0]));
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 // The valve catalogue: the valve-body and actuator models listed for a valve
-// type and a standard Kv, read from an SQLite file that is never written.
-// It reads that one file through the SQLite C API and formats numbers with the
-// runtime's value services; it knows nothing of the window or of Qt.
+// type and a standard Kv, read from an SQLite or Access (Jet 3, Jet 4, ACE)
+// file that is never written. The file is read whole into an in-memory copy
+// that compares as the Access engine does, and kept until the file changes.
+// It reads SQLite files through SQLite, Access files through the
+// kelbrin-access-reader process (libmdb), formats numbers with the runtime's
+// value services, and knows nothing of the window or of Qt.
 
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace catalogue {
 
-class ReadOnlyConnection;
+class ValveTable;
 
 struct Models {
     std::string valveBodyModel;
@@ -24,8 +28,12 @@ struct Models {
 inline constexpr std::string_view kNone = "无";
 
 // The columns of table valve that the lookup reads.
+inline constexpr std::string_view kTypeColumn = "类型";
+inline constexpr std::string_view kKvColumn = "kv";
 inline constexpr std::string_view kValveBodyColumn = "阀门编号";
 inline constexpr std::string_view kActuatorColumn = "驱动器编号";
+inline constexpr std::array<std::string_view, 4> kLookupColumns = {kTypeColumn, kKvColumn, kValveBodyColumn,
+                                                                   kActuatorColumn};
 
 // The query for one lookup, word for word as the catalogue has always been
 // asked: the type name trimmed and followed by one blank inside the quotes,
@@ -34,16 +42,25 @@ std::string queryText(std::string_view typeName, float kv);
 
 class Catalogue {
 public:
-    explicit Catalogue(std::filesystem::path file);
+    enum class Reload {
+        WhenChanged,  // look at the file before each lookup; read it again once it differs
+        Never,        // read it at the first lookup and keep that for good (one batch run)
+    };
+
+    explicit Catalogue(std::filesystem::path file, Reload reload = Reload::WhenChanged);
     ~Catalogue();
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
 
     // Never fails: anything that cannot be read gives "无" for both. The file
-    // is opened at the first lookup and kept open; every lookup queries it
-    // again, and one that finds the path gone or naming another file opens
-    // afresh.
+    // is read at the first lookup; later lookups use that copy while the path
+    // names the same unchanged file (device, inode, size, modification and
+    // change times).
     Models lookupModels(std::string_view typeName, float kv);
+
+    // Why lookups cannot find anything in the file, reading it if it has not
+    // been read yet; nothing when it was read.
+    std::optional<std::string> problem();
 
     const std::filesystem::path& file() const { return m_file; }
 
@@ -52,10 +69,12 @@ public:
     static std::filesystem::path defaultPath();
 
 private:
-    bool connect();
+    struct Read;  // what the last read of the file gave
+    ValveTable* current();
 
     std::filesystem::path m_file;
-    std::unique_ptr<ReadOnlyConnection> m_connection;
+    Reload m_reload;
+    std::unique_ptr<Read> m_read;
 };
 
 } // namespace catalogue

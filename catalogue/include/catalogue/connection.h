@@ -11,22 +11,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace catalogue {
 
-// Which file a path names (device and inode), to notice a file replaced under
-// an open connection.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identify(const std::filesystem::path& file);
+// The guards of a connection that reads outside data (also used on the
+// in-memory copy of a catalogue). False when one cannot be set.
+bool hardenForReading(sqlite3* db);
 
 // One prepared query, finalised when it goes. It prepares only a single
 // read-only statement: text after the first statement is refused.
@@ -63,24 +56,10 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
-    // True while the path still names the file this connection has open.
-    bool stillNames(const std::filesystem::path& file) const;
-
-    // The query prepared, or null when it does not prepare. The compiled query
-    // is kept for the next time the same text comes: preparing costs more
-    // than running it. Only the compilation is kept; each run reads the file
-    // again, and SQLite compiles afresh when the file's schema has changed.
-    // Reset it after use.
-    Statement* prepared(const std::string& sql);
-
 private:
-    ReadOnlyConnection(sqlite3* db, FileIdentity identity) : m_db(db), m_identity(identity) {}
-
-    static constexpr std::size_t kKeptQueries = 64;
+    explicit ReadOnlyConnection(sqlite3* db) : m_db(db) {}
 
     sqlite3* m_db;
-    FileIdentity m_identity;
-    std::unordered_map<std::string, std::unique_ptr<Statement>> m_prepared;  // goes before m_db is closed
 };
 
 // A column of the current row as text: a text as stored (an empty one stays

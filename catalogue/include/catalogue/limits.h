@@ -1,16 +1,35 @@
 #pragma once
-// The largest catalogue that is still read whole: what kelbrin-catalogue build
-// accepts, so that it never writes a file the lookup cannot read back. Each
-// model stays well inside the lookup's bound on one value and on one row
-// (1 MiB), and a row with both models at their bound still fits one CSV line.
+// What a catalogue may hold. Two sets of bounds, the lookup's at least as
+// wide as the build's, so that kelbrin-catalogue build never writes a file the
+// lookup cannot read back; both far above any real catalogue (a few hundred
+// rows of short texts), to keep a crafted file from taking all the memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace catalogue {
 
+// What kelbrin-catalogue build accepts. Each model stays well inside the
+// lookup's bound on one value (kMaxTextBytes), and a row with both models at
+// their bound still fits one CSV line.
 inline constexpr std::size_t kMaxModelBytes = std::size_t{256} << 10;
 inline constexpr std::string_view kMaxModelText = "256 KiB";
 inline constexpr std::size_t kMaxRows = 1'000'000;
+
+// What the lookup reads; beyond any of these the whole file is refused.
+// Rows of table valve.
+inline constexpr std::size_t kMaxReadRows = 2'000'000;
+// Bytes (UTF-8) of one text value: a type name or a model.
+inline constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
+// Bytes of all the texts read, together.
+inline constexpr std::size_t kMaxTotalTextBytes = std::size_t{256} << 20;
+// Size of an Access file, which the reader takes into memory whole.
+inline constexpr std::uint64_t kMaxAccessFileBytes = std::uint64_t{512} << 20;
+// How long a lookup waits for another program that is writing an SQLite
+// catalogue (a replace or an update in place), in milliseconds.
+inline constexpr int kBusyTimeoutMs = 250;
+
+static_assert(kMaxModelBytes <= kMaxTextBytes && kMaxRows <= kMaxReadRows);
 
 } // namespace catalogue

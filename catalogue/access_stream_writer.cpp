@@ -1,0 +1,65 @@
+// The reader process's side of the records.
+#include "access_stream.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace catalogue::access_stream {
+
+namespace {
+
+std::string le64(std::uint64_t v)
+{
+    std::string out(8, '\0');
+    for (int i = 0; i < 8; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+} // namespace
+
+void Writer::record(Tag tag, std::string_view payload)
+{
+    const auto size = static_cast<std::uint32_t>(payload.size());
+    const unsigned char head[5] = {tag, static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
+                                   static_cast<unsigned char>(size >> 16), static_cast<unsigned char>(size >> 24)};
+    std::fwrite(head, 1, sizeof head, m_out);
+    if (!payload.empty()) std::fwrite(payload.data(), 1, payload.size(), m_out);
+}
+
+void Writer::text(Tag tag, std::string_view text) { record(tag, text.substr(0, kMaxRecord)); }
+
+void Writer::column(const ColumnInfo& c)
+{
+    unsigned char index = 255;
+    for (std::size_t i = 0; i < kLookupColumns.size(); ++i) {
+        if (c.canonical == kLookupColumns[i]) index = static_cast<unsigned char>(i);
+    }
+    std::string payload;
+    payload += static_cast<char>(c.stored);
+    payload += static_cast<char>(index);
+    payload += c.name + '\0' + c.sourceType;
+    record(kColumn, payload.substr(0, kMaxRecord));
+}
+
+void Writer::cell(const Cell& cell)
+{
+    if (const auto* i = std::get_if<std::int64_t>(&cell)) {
+        record(kInteger, le64(static_cast<std::uint64_t>(*i)));
+    } else if (const auto* d = std::get_if<double>(&cell)) {
+        record(kReal, le64(std::bit_cast<std::uint64_t>(*d)));
+    } else if (const auto* t = std::get_if<std::string>(&cell)) {
+        // Longer than a record can hold is longer than any text may be.
+        record(kText, std::string_view(*t).substr(0, kMaxRecord));
+    } else {
+        record(kNull, {});
+    }
+}
+
+void Writer::error(LoadCause cause, std::string_view message)
+{
+    std::string payload(1, static_cast<char>(cause));
+    payload += message.substr(0, kMaxRecord - 1);
+    record(kError, payload);
+}
+
+} // namespace catalogue::access_stream

@@ -1,0 +1,35 @@
+// The window with the catalogue at its fixed place (share/valve/Valve.mdb
+// beside the program's bin/): one sizing of a two-way valve of Kv 10, then the
+// two model labels and the milliseconds the click on 计算 took, on one line.
+// window_fixed_place_test.sh puts a copy of it beside a catalogue of its choice.
+
+#include "catalogue/catalogue.h"
+#include "window/form2.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <chrono>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    catalogue::Catalogue catalogue(catalogue::Catalogue::defaultPath());
+    window::Form2 form(catalogue);
+    form.Form_Load();
+    form.show();
+    QApplication::processEvents();
+    form.txtFlow().setText("4");
+    const auto start = std::chrono::steady_clock::now();
+    form.Command1()->click();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    QApplication::processEvents();
+    if (form.fraRuslt()->isHidden() || form.Label6(5).caption() != "10") return 1;
+    std::printf("%s|%s|%lld\n", form.Label8(1).caption().c_str(), form.Label8(3).caption().c_str(),
+                static_cast<long long>(took.count()));
+    form.Command2()->click();
+    return 0;
+}

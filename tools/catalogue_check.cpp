@@ -1,0 +1,256 @@
+#include "tools/catalogue_check.h"
+
+#include "catalogue/catalogue.h"
+#include "engine/window_facts.h"
+#include "catalogue/connection.h"
+#include "catalogue/valve_table.h"
+#include "engine/kv_series.h"
+#include "runtime/values.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+namespace {
+
+using catalogue::ColumnInfo;
+using catalogue::FileFormat;
+using catalogue::LoadCause;
+using catalogue::Stored;
+
+std::string formatName(FileFormat f)
+{
+    switch (f) {
+    case FileFormat::SQLite: return "SQLite";
+    case FileFormat::Jet3:
+    case FileFormat::Jet4:
+    case FileFormat::Ace: return "Access";
+    case FileFormat::Unknown: break;
+    }
+    return "unknown";
+}
+
+std::string shortest(double v)
+{
+    char buf[40];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return std::string(buf, end);
+}
+
+const ColumnInfo* column(const catalogue::SourceInfo& info, std::string_view canonical)
+{
+    for (const ColumnInfo& c : info.columns) {
+        if (c.canonical == canonical) return &c;
+    }
+    return nullptr;
+}
+
+std::string comparedAs(const ColumnInfo& c, bool access)
+{
+    if (c.canonical.empty()) return "not read by the lookup";
+    switch (c.stored) {
+    case Stored::Text:
+        return c.canonical == catalogue::kTypeColumn ? "text, compared without trailing blanks" : "text";
+    case Stored::Integer: return "whole number";
+    case Stored::Real: return access && c.sourceType == "Single" ? "number, the single value widened exactly" : "number";
+    case Stored::Numeric: return "number (NUMERIC affinity)";
+    case Stored::Opaque:
+        return access ? "text that Access will not compare with a number" : "as stored (no type affinity)";
+    case Stored::Unusable: return "no value the lookup can use";
+    }
+    return "";
+}
+
+// Causes in the types of the columns, before any row is looked at.
+void columnCauses(const catalogue::SourceInfo& info, std::vector<std::string>& causes, std::vector<std::string>& notes)
+{
+    const bool access = info.format != FileFormat::SQLite;
+    for (const std::string_view name : catalogue::kLookupColumns) {
+        if (!column(info, name)) {
+            causes.push_back("table valve has no column " + std::string(name) + ": every lookup reads 无");
+        }
+    }
+    if (const ColumnInfo* type = column(info, catalogue::kTypeColumn)) {
+        if (type->stored != Stored::Text && type->stored != Stored::Opaque && type->stored != Stored::Numeric) {
+            causes.push_back("类型 is " + type->sourceType + ", not text: it never equals a quoted type name");
+        }
+        if (!access && type->collation != "RTRIM") {
+            notes.push_back("类型 has no COLLATE RTRIM in the file: the lookup's quoted name ends in a blank, so "
+                            "SQLite itself would find nothing; Kelbrin compares without trailing blanks, as Access "
+                            "does, but other programs reading this file would not");
+        }
+    }
+    if (const ColumnInfo* kv = column(info, catalogue::kKvColumn)) {
+        if (access && kv->sourceType == "Single") {
+            causes.push_back("kv is a Single: 6.3 is kept as " + shortest(static_cast<double>(6.3f)) +
+                             ", which the query's kv=6.3 does not equal (as in Access); "
+                             "make kv a Double or Currency");
+        } else if (kv->stored == Stored::Integer) {
+            causes.push_back("kv is " + kv->sourceType +
+                             ", which holds whole numbers only: 0.25, 0.4, 0.63, 1.6, 2.5 and 6.3 can never match");
+        } else if (access && kv->stored == Stored::Opaque) {
+            causes.push_back("kv is " + kv->sourceType +
+                             ": Access refuses to compare a text with the number in kv=6.3 (data type mismatch), "
+                             "so every lookup reads 无; make kv a Double");
+        } else if (kv->stored == Stored::Unusable) {
+            causes.push_back("kv is " + kv->sourceType + ", which never equals a number");
+        } else if (!access && kv->stored == Stored::Text) {
+            notes.push_back("kv is declared " + kv->sourceType +
+                            ": compared as text, a row matches only when its kv is written as Kelbrin writes "
+                            "the Kv (6.3, 1, 0.25; not 6.30 or 1.0)");
+        }
+    }
+}
+
+// Causes in the rows: values near a standard Kv that do not equal it, type
+// names that are none of the three.
+void rowCauses(const catalogue::ValveTable& table, std::vector<std::string>& causes)
+{
+    sqlite3* db = table.handle();
+    const ColumnInfo* kvColumn = column(table.info(), catalogue::kKvColumn);
+    if (kvColumn) {
+        catalogue::Statement kvs(db, "SELECT rowid, kv FROM valve WHERE typeof(kv) = 'real'");
+        std::size_t near = 0;
+        std::string first;
+        while (kvs.prepared() && kvs.step() == SQLITE_ROW) {
+            const double v = sqlite3_column_double(kvs.get(), 1);
+            for (const double k : engine::kKvSeries) {
+                if (v != k && std::fabs(v - k) <= 1e-6 * k) {
+                    if (near++ == 0) {
+                        first = "row " + std::to_string(sqlite3_column_int64(kvs.get(), 0)) + ", kv " + shortest(v);
+                    }
+                }
+            }
+        }
+        if (near) {
+            causes.push_back(std::to_string(near) + (near == 1 ? " row has" : " rows have") +
+                             " a kv close to a standard Kv but not equal to it, so it is never found (first: " +
+                             first + ")");
+        }
+    }
+    if (column(table.info(), catalogue::kTypeColumn)) {
+        catalogue::Statement types(db, "SELECT rowid, \"类型\" FROM valve WHERE \"类型\" IS NULL OR \"类型\" NOT IN "
+                                       "('二通阀', '三通混合阀', '三通分流阀')");
+        std::size_t odd = 0;
+        std::string first;
+        while (types.prepared() && types.step() == SQLITE_ROW) {
+            if (odd++ == 0) {
+                const auto text = catalogue::columnText(types.get(), 1);
+                first = "row " + std::to_string(sqlite3_column_int64(types.get(), 0)) + ", " +
+                        (text ? "\"" + *text + "\"" : std::string("Null"));
+            }
+        }
+        if (odd) {
+            causes.push_back(std::to_string(odd) + (odd == 1 ? " row has" : " rows have") +
+                             " a 类型 that is none of 二通阀, 三通混合阀, 三通分流阀, so it is never found (first: " +
+                             first + ")");
+        }
+    }
+}
+
+struct Outcome {
+    bool found = false;
+    std::string text;
+};
+
+Outcome lookup(const catalogue::ValveTable& table, std::string_view type, float kv)
+{
+    catalogue::Statement query(table.handle(), catalogue::queryText(type, kv));
+    if (!query.prepared()) return {false, std::string("无 (the query is refused: ") + sqlite3_errmsg(table.handle()) + ")"};
+    if (query.step() != SQLITE_ROW) return {false, "无 (no row)"};
+    const std::optional<std::string> body = catalogue::columnText(query.get(), query.column(catalogue::kValveBodyColumn));
+    const std::optional<std::string> actuator =
+        catalogue::columnText(query.get(), query.column(catalogue::kActuatorColumn));
+    if (!body || !actuator) {
+        std::string why = "无 (a row, but ";
+        if (!body) why += std::string(catalogue::kValveBodyColumn) + " is Null";
+        if (!body && !actuator) why += " and ";
+        if (!actuator) why += std::string(catalogue::kActuatorColumn) + " is Null";
+        return {false, why + ")"};
+    }
+    return {true, *body + " / " + *actuator};
+}
+
+void lockFileNote(const std::filesystem::path& file, FileFormat format, std::vector<std::string>& notes)
+{
+    if (format == FileFormat::SQLite) return;
+    for (const char* ext : {".ldb", ".laccdb"}) {
+        std::filesystem::path lock = file;
+        lock.replace_extension(ext);
+        std::error_code ec;
+        if (std::filesystem::exists(lock, ec)) {
+            notes.push_back("Access has the file open (" + lock.filename().string() +
+                            " beside it): changes not yet saved there are not seen");
+        }
+    }
+}
+
+} // namespace
+
+int checkCatalogue(const std::filesystem::path& file, std::ostream& out)
+{
+    out << "file:    " << file.string() << '\n';
+    catalogue::ValveTable::Loaded loaded = catalogue::ValveTable::load(file);
+    if (const auto* error = std::get_if<catalogue::LoadError>(&loaded)) {
+        const catalogue::Probe probe = catalogue::probe(file);
+        if (probe.fault == catalogue::ProbeFault::None && probe.format != FileFormat::Unknown) {
+            out << "format:  " << formatName(probe.format) << '\n';
+        }
+        out << "\nEvery lookup reads 无. Cause:\n  " << error->message << '\n';
+        if (error->cause == LoadCause::File && probe.fault == catalogue::ProbeFault::Missing) {
+            out << "  (Kelbrin looks for its catalogue at " << catalogue::Catalogue::defaultPath().string() << ")\n";
+        }
+        return 1;
+    }
+    const auto& table = *std::get<std::unique_ptr<catalogue::ValveTable>>(loaded);
+    const catalogue::SourceInfo& info = table.info();
+    const bool access = info.format != FileFormat::SQLite;
+    out << "format:  " << (access ? "Access, " : "") << info.version << '\n';
+    if (!info.codePage.empty()) out << "text:    code page " << info.codePage << '\n';
+    out << "table:   valve, " << info.columns.size() << (info.columns.size() == 1 ? " column, " : " columns, ")
+        << info.rows << (info.rows == 1 ? " row\n" : " rows\n");
+    out << "columns:\n";
+    for (const ColumnInfo& c : info.columns) {
+        out << "  " << c.name << "  " << (c.sourceType.empty() ? "(no type)" : c.sourceType);
+        if (!c.collation.empty() && c.collation != "BINARY") out << " COLLATE " << c.collation;
+        out << "  - " << comparedAs(c, access) << '\n';
+    }
+
+    std::vector<std::string> causes;
+    std::vector<std::string> notes;
+    columnCauses(info, causes, notes);
+    rowCauses(table, causes);
+    lockFileNote(file, info.format, notes);
+
+    out << "lookups:\n";
+    std::size_t found = 0, total = 0;
+    for (const std::string_view type : engine::kValveTypeNames) {
+        for (const double kv : engine::kKvSeries) {
+            const float single = static_cast<float>(kv);
+            const Outcome o = lookup(table, type, single);
+            found += o.found;
+            ++total;
+            out << "  " << type << " kv=" << rt::singleToText(single) << "  " << o.text << '\n';
+        }
+    }
+    out << found << " of " << total << " lookups find models.\n";
+    if (info.rows == 0) causes.push_back("table valve has no rows");
+    if (!causes.empty()) {
+        out << "\nCauses of 无:\n";
+        for (const std::string& c : causes) out << "  - " << c << '\n';
+    }
+    if (!notes.empty()) {
+        out << "\nNotes:\n";
+        for (const std::string& n : notes) out << "  - " << n << '\n';
+    }
+    return found == total ? 0 : 1;
+}
+
+} // namespace tools

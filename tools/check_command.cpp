@@ -1,0 +1,30 @@
+#include "tools/check_command.h"
+
+#include "catalogue/catalogue.h"
+#include "tools/catalogue_check.h"
+
+#include <iostream>
+#include <string>
+
+namespace tools {
+
+int checkCommand(const std::vector<std::string_view>& args)
+{
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kCheckHelp;
+        return 0;
+    }
+    if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("-"))) {
+        std::cerr << "kelbrin-catalogue check: "
+                  << (args.size() > 1 ? "one FILE at most" : "unknown option " + std::string(args[0]))
+                  << "\nTry 'kelbrin-catalogue check --help'.\n";
+        return 2;
+    }
+    const std::filesystem::path file =
+        args.empty() ? catalogue::Catalogue::defaultPath() : std::filesystem::path(std::string(args[0]));
+    const int status = checkCatalogue(file, std::cout);
+    std::cout.flush();
+    return std::cout ? status : 1;
+}
+
+} // namespace tools

@@ -1,0 +1,28 @@
+#pragma once
+// The check subcommand's command line.
+
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+inline constexpr std::string_view kCheckHelp =
+    "usage: kelbrin-catalogue check [FILE]\n"
+    "\n"
+    "Says what Kelbrin makes of the catalogue FILE (by default the one Kelbrin\n"
+    "reads, share/valve/Valve.mdb beside its bin/): its format and version\n"
+    "(SQLite, or Access: Jet 3, Jet 4, ACE), table valve with its columns and\n"
+    "their types, the number of rows, and for each valve type and standard Kv\n"
+    "the models a sizing would show, or 无 and why. Then it names every cause of\n"
+    "无 it can see: no file, not a regular file, not a catalogue, no table valve,\n"
+    "a missing column, a kv type that can never equal a Kv such as 6.3, type\n"
+    "names that are none of the three, a write-ahead-log or locked SQLite file.\n"
+    "FILE is only read.\n"
+    "\n"
+    "It exits with 0 when every lookup finds its models, 1 when some read 无,\n"
+    "2 for a wrong command line.\n";
+
+// Returns the exit status.
+int checkCommand(const std::vector<std::string_view>& args);
+
+} // namespace tools
