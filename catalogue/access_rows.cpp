@@ -62,7 +62,7 @@ std::string typeText(const MdbColumn& c)
     case MDB_OLE: return "OLE Object";
     case MDB_MEMO: return "Memo";
     case MDB_REPID: return "Replication ID";
-    case MDB_NUMERIC: return "Decimal (" + std::to_string(c.col_prec) + ", " + std::to_string(c.col_scale) + ")";
+    case MDB_NUMERIC: return "Decimal";
     case MDB_COMPLEX: return "Attachment or multi-valued";
     default: return "type " + std::to_string(c.col_type);
     }

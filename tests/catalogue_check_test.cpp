@@ -195,4 +195,21 @@ TEST(BatchWithAccess, SaysOnceWhyTheCatalogueCannotBeRead)
     }
 }
 
+// Tables over many pages, also with the usage map of a larger table, in each
+// format: show lists every row in the file's order, as the CSV they came from.
+class ManyPages : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ManyPages, ShowListsEveryRowInOrder)
+{
+    cattest::TempFolder scratch;
+    const cattest::Outcome o = cattest::runProgram(
+        scratch, KELBRIN_CATALOGUE_TOOL, {"show", (fs::path(KELBRIN_WRITER_FIXTURES) / GetParam()).string()});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.out, cattest::readBytes(fs::path(KELBRIN_SOURCE_DIR) / "tests/access/fixtures/many_rows.csv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ManyPages,
+                         ::testing::Values("jet3_many_rows.mdb", "jet3_many_rows_map1.mdb", "jet4_many_rows.mdb",
+                                           "jet4_many_rows_map1.mdb", "ace_many_rows.accdb"));
+
 } // namespace
