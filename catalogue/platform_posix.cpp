@@ -264,10 +264,13 @@ private:
 
 std::filesystem::path accessReaderPath()
 {
+    // Beside the program in the build tree; in libexec/kelbrin/ once installed.
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || exe.empty()) return {};
-    return exe.parent_path() / "kelbrin-access-reader";
+    const std::filesystem::path beside = exe.parent_path() / "kelbrin-access-reader";
+    if (::access(beside.c_str(), X_OK) == 0) return beside;
+    return exe.parent_path().parent_path() / "libexec" / "kelbrin" / "kelbrin-access-reader";
 }
 
 ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::filesystem::path& reader)

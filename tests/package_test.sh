@@ -25,7 +25,7 @@ deb="$work/out/kelbrin_${version}_amd64.deb"
 # catalogue the programs read not among them (dpkg would replace it).
 dpkg-deb -c "$deb" >"$work/contents" || fail "dpkg-deb -c"
 awk '{print $6}' "$work/contents" | sed 's|^\./||' >"$work/paths"
-for path in usr/bin/kelbrin usr/bin/kelbrin-batch usr/bin/kelbrin-catalogue \
+for path in usr/bin/kelbrin usr/bin/kelbrin-batch usr/bin/kelbrin-catalogue usr/libexec/kelbrin/kelbrin-access-reader \
             usr/share/applications/org.kelbrin.Kelbrin.desktop usr/share/metainfo/org.kelbrin.Kelbrin.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/org.kelbrin.Kelbrin.svg \
             usr/share/icons/hicolor/48x48/apps/org.kelbrin.Kelbrin.png \
@@ -39,7 +39,7 @@ grep -v '^usr/' "$work/paths" | grep -v '^$' && fail "the package puts files out
 awk '$2 != "root/root"' "$work/contents" | grep . && fail "files not owned by root"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dep in libqt6widgets6 libsqlite3-0 fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-gbsn00lp; do
+for dep in libqt6widgets6 libsqlite3-0 libmdb3 fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-gbsn00lp; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 echo "package: $(basename "$deb"), Depends: $depends"
@@ -58,6 +58,10 @@ script preinst install
 script postinst configure
 check_desktop_files "$root/usr"
 check_programs_run "$root/usr"
+# An Access catalogue, read by the reader the package keeps in libexec.
+python3 "$source/tests/access/make_mdb.py" --jet4 "$source/data/valve.csv" "$work/Valve-access.mdb" || fail "make_mdb.py"
+"$root/usr/bin/kelbrin-catalogue" check "$work/Valve-access.mdb" >"$work/check.log" 2>&1 ||
+  { cat "$work/check.log"; fail "the package's kelbrin-catalogue cannot read an Access catalogue"; }
 # The menu entry's command, found on PATH, opens the window and sizes.
 exec_line="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.kelbrin.Kelbrin.desktop")"
 program="$(PATH="$root/usr/bin:$PATH" command -v "$exec_line")"
