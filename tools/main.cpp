@@ -41,6 +41,8 @@ constexpr std::string_view kCommon =
     "Memory: the input is read one line at a time and a line longer than 1 MiB\n"
     "or of more than 1000 fields is refused, so no input makes the tool hold\n"
     "more than a few lines of it; it stays under 64 MiB whatever the input.\n"
+    "show and check read a catalogue whole, within the bounds the window's\n"
+    "lookup sets (2,000,000 rows, 256 MiB of text).\n"
     "Messages quote outside text with invisible and control characters as\n"
     "escapes (\\u200B, \\t, \\x1B) and cut after 64 characters (\"…\"). On a\n"
     "terminal, control characters in listed data are shown as escapes; a file\n"
