@@ -51,7 +51,11 @@ void ResultWriter::write(const RowResult& r)
     if (m_format == Format::Csv) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i) m_line.push_back(',');
-            m_line += csv::field(m_terminal ? text::forTerminal(*values[i]) : *values[i]);
+            if (m_terminal) {
+                csv::appendField(m_line, text::forTerminal(*values[i]));
+            } else {
+                csv::appendField(m_line, *values[i]);
+            }
         }
     } else {
         m_line.push_back('{');

@@ -19,19 +19,14 @@ constexpr std::array<std::string_view, kColumnCount> kNames = {
 
 using text::trimmed;
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using text::equalAsciiCase;
 
 // An entry by its full text, or by its symbol in any letter case.
 template <std::size_t N>
 std::optional<int> unitIndex(std::string_view value, const std::array<std::string_view, N>& entries)
 {
     for (std::size_t i = 0; i < N; ++i) {
-        if (value == entries[i] || equalsIgnoringCase(value, unitSymbol(entries[i]))) return static_cast<int>(i);
+        if (value == entries[i] || equalAsciiCase(value, unitSymbol(entries[i]))) return static_cast<int>(i);
     }
     return std::nullopt;
 }
@@ -56,7 +51,7 @@ struct Word {
 std::optional<int> wordValue(std::string_view value, std::initializer_list<Word> words)
 {
     for (const auto& w : words) {
-        if (equalsIgnoringCase(value, w.ascii) || value == w.caption) return w.value;
+        if (equalAsciiCase(value, w.ascii) || value == w.caption) return w.value;
     }
     return std::nullopt;
 }
@@ -167,7 +162,7 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         e.type = static_cast<engine::ValveType>(std::get<int>(t));
     }
     if (auto v = choice(Column::Method)) {
-        if (*v == "根据风量计算" || equalsIgnoringCase(*v, "air")) return invalid("method: sizing by air volume is not offered");
+        if (*v == "根据风量计算" || equalAsciiCase(*v, "air")) return invalid("method: sizing by air volume is not offered");
         const auto m = chosen(*v, "method", {{"flow", "根据流量计算", 0}, {"load", "根据冷/热量计算", 1}});
         if (const auto* message = std::get_if<std::string>(&m)) return invalid(*message);
         e.method = static_cast<engine::SizingMethod>(std::get<int>(m));

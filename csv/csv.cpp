@@ -2,6 +2,9 @@
 
 #include "utf8.h"
 
+#include <algorithm>
+#include <new>
+
 namespace csv {
 
 namespace {
@@ -38,12 +41,27 @@ bool Reader::next(std::vector<std::string>& fields)
     if (m_error) return false;
     fields.clear();
     m_quoted.clear();
+    std::streambuf* in = m_in.rdbuf();
+    if (!in) return false;
+    // Characters are taken from the stream's buffer itself: a formatted read
+    // of each would cost more than the rest of the record's reading.
+    try {
+        return readRecord(*in, fields);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        // What the stream would have told as a bad read.
+        return fail(m_line, Fault::ReadError);
+    }
+}
+
+bool Reader::readRecord(std::streambuf& in, std::vector<std::string>& fields)
+{
     if (!m_started) {
         m_started = true;
-        if (m_in.peek() == 0xEF) {
+        if (in.sgetc() == 0xEF) {
             char bom[3] = {};
-            m_in.read(bom, 3);
-            if (m_in.gcount() != 3 || static_cast<unsigned char>(bom[1]) != 0xBB ||
+            if (in.sgetn(bom, 3) != 3 || static_cast<unsigned char>(bom[1]) != 0xBB ||
                 static_cast<unsigned char>(bom[2]) != 0xBF) {
                 return fail(1, Fault::InvalidUtf8);
             }
@@ -74,9 +92,8 @@ bool Reader::next(std::vector<std::string>& fields)
     };
 
     for (;;) {
-        const int c = m_in.get();
+        const int c = in.sbumpc();
         if (c == std::char_traits<char>::eof()) {
-            if (m_in.bad()) return fail(m_line, Fault::ReadError);
             if (quoted) return fail(fieldLine, Fault::UnclosedQuote);
             if (!any) return false;
             return endField();
@@ -84,21 +101,21 @@ bool Reader::next(std::vector<std::string>& fields)
         if (quoted) {
             if (++bytes > kMaxRecordBytes) return fail(m_recordLine, Fault::RecordTooLong);
             if (c == '"') {
-                if (m_in.peek() == '"') {
-                    m_in.get();
+                if (in.sgetc() == '"') {
+                    in.sbumpc();
                     field.push_back('"');
                 } else {
                     quoted = false;
                     wasQuoted = true;
                 }
             } else {
-                if (endsLine(static_cast<char>(c), m_in.peek())) ++m_line;
+                if (endsLine(static_cast<char>(c), in.sgetc())) ++m_line;
                 field.push_back(static_cast<char>(c));
             }
             continue;
         }
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && m_in.peek() == '\n') m_in.get();
+            if (c == '\r' && in.sgetc() == '\n') in.sbumpc();
             if (!any) {  // an empty line holds no record
                 m_recordLine = fieldLine = ++m_line;
                 bytes = 0;
@@ -127,16 +144,27 @@ bool Reader::next(std::vector<std::string>& fields)
 
 std::string field(std::string_view text, bool quoteEmpty)
 {
-    if (!(quoteEmpty && text.empty()) && text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
+    std::string out;
+    appendField(out, text, quoteEmpty);
+    return out;
+}
+
+void appendField(std::string& out, std::string_view text, bool quoteEmpty)
+{
+    // One pass over the text: find_first_of would search the four characters
+    // for each of its characters.
+    const bool plain = std::none_of(text.begin(), text.end(),
+                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (plain && !(quoteEmpty && text.empty())) {
+        out += text;
+        return;
     }
-    std::string out = "\"";
+    out.push_back('"');
     for (char c : text) {
         if (c == '"') out.push_back('"');
         out.push_back(c);
     }
     out.push_back('"');
-    return out;
 }
 
 } // namespace csv

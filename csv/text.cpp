@@ -81,13 +81,6 @@ std::string escapedText(std::string_view s, std::size_t maxChars, bool inQuotes)
     return out;
 }
 
-bool equalAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 } // namespace
 
 std::string_view trimmed(std::string_view s)
@@ -149,6 +142,14 @@ std::optional<std::string_view> nearMatch(std::string_view value, std::span<cons
 std::string counted(std::size_t n, std::string_view singular, std::string_view plural)
 {
     return std::to_string(n) + ' ' + std::string(n == 1 ? singular : plural);
+}
+
+bool equalAsciiCase(std::string_view a, std::string_view b)
+{
+    // Only A-Z fold, whatever the locale: names and symbols are ASCII.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 } // namespace text

@@ -121,9 +121,12 @@ float toSingle(std::string_view text)
 std::string singleToText(float value)
 {
     if (value == 0.0f) return "0";
+    // to_chars with a precision writes what printf's "%.7g" writes (compared
+    // for every finite single when this replaced printf; the tests keep a
+    // wide sample), at a fraction of the cost.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    std::string s(buf);
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 7).ptr;
+    std::string s(buf, end);
     const auto e = s.find('e');
     if (e == std::string::npos) return s;
     // "1.234568e+07" -> "1.234568E+07"

@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <ostream>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +118,36 @@ INSTANTIATE_TEST_SUITE_P(
                       SingleTextCase{10.0f, "10"}, SingleTextCase{350.0f, "350"}, SingleTextCase{0.0f, "0"},
                       SingleTextCase{-2.5f, "-2.5"}, SingleTextCase{1.0f / 3.0f, "0.3333333"},
                       SingleTextCase{12345678.0f, "1.234568E+07"}, SingleTextCase{0.00001f, "1E-05"}));
+
+// The single-to-text form is printf's "%.7g" with a capital E; the fast
+// conversion must agree with printf on every single, so a wide sample of bit
+// patterns is compared: random ones, and runs around each power of ten, where
+// the digit count and the E form change.
+TEST(SingleToTextAgainstPrintf, AgreesOnASampleOfEverySingle)
+{
+    const auto viaPrintf = [](float f) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(f));
+        std::string s(buf);
+        if (const auto e = s.find('e'); e != std::string::npos) s[e] = 'E';
+        return f == 0.0f ? std::string("0") : s;
+    };
+    std::vector<std::uint32_t> patterns;
+    std::mt19937 random(20261223);
+    for (int i = 0; i < 300000; ++i) patterns.push_back(static_cast<std::uint32_t>(random()));
+    for (int p = -45; p <= 38; ++p) {
+        const float at = std::pow(10.0f, static_cast<float>(p));
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &at, sizeof bits);
+        for (std::uint32_t d = 0; d < 2000; ++d) patterns.insert(patterns.end(), {bits + d - 1000, (bits + d - 1000) | 0x80000000u});
+    }
+    for (const std::uint32_t bits : patterns) {
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        if (!std::isfinite(f)) continue;
+        ASSERT_EQ(rt::singleToText(f), viaPrintf(f)) << "bits " << std::hex << bits;
+    }
+}
 
 TEST(ValueServices, TrimRemovesBlanksOnly)
 {

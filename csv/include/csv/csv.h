@@ -58,6 +58,7 @@ public:
     const std::optional<Error>& error() const { return m_error; }
 
 private:
+    bool readRecord(std::streambuf& in, std::vector<std::string>& fields);
     bool fail(long line, Fault fault);
 
     std::istream& m_in;
@@ -75,5 +76,7 @@ std::size_t firstBadUtf8(std::string_view text);
 // A field as RFC 4180 writes it: quoted when it holds a comma, a quote, CR or
 // LF, and, with quoteEmpty, when it is empty (to tell it from a missing value).
 std::string field(std::string_view text, bool quoteEmpty = false);
+// The same, added to the end of out.
+void appendField(std::string& out, std::string_view text, bool quoteEmpty = false);
 
 } // namespace csv

@@ -55,4 +55,7 @@ std::optional<std::string_view> nearMatch(std::string_view value, std::span<cons
 // "1 row", "2 rows".
 std::string counted(std::size_t n, std::string_view singular, std::string_view plural);
 
+// Equal but for the letter case of A to Z.
+bool equalAsciiCase(std::string_view a, std::string_view b);
+
 } // namespace text
