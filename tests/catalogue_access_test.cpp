@@ -7,6 +7,7 @@
 #include "catalogue_test_support.h"
 #include "engine/window_facts.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>

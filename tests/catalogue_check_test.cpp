@@ -114,16 +114,14 @@ TEST(CheckSqlite, NamesAHotJournalAndALock)
     // leaves a hot journal that only a writable open can roll back.
     cattest::makeDatabase(file, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
                                 "INSERT INTO valve SELECT '二通阀', i, hex(randomblob(100)), 'A' FROM n;");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        sqlite3* dying = nullptr;
-        sqlite3_open(file.c_str(), &dying);
-        sqlite3_exec(dying, "PRAGMA cache_size = 2; BEGIN; UPDATE valve SET 阀门编号 = hex(randomblob(100));",
-                     nullptr, nullptr, nullptr);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    testplatform::Companion dying([&file](testplatform::Companion&) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE valve SET 阀门编号 = hex(randomblob(100));", nullptr,
+                     nullptr, nullptr);
+        return 0;  // ends without a commit, a rollback or a close
+    });
+    dying.wait();
     ASSERT_TRUE(fs::exists(file.string() + "-journal"));
     o = cattest::runProgram(scratch, KELBRIN_CATALOGUE_TOOL, {"check", file.string()});
     EXPECT_NE(o.out.find("hot journal"), std::string::npos) << o.out;

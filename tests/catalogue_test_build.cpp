@@ -10,14 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -224,7 +223,7 @@ TEST_F(CatalogueTool, AnswersHelpAndRefusesBadUse)
 
 // The partial file a running build holds, as /proc shows it: unnamed files
 // read "<folder>/#<inode> (deleted)".
-bool holdsPartialFileIn(pid_t pid, const fs::path& folder)
+bool holdsPartialFileIn(int pid, const fs::path& folder)
 {
     std::error_code ec;
     for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
@@ -238,35 +237,22 @@ TEST_F(CatalogueTool, KilledBuildLeavesNothingAndTheOldFileAsItWas)
 {
     cattest::writeBytes(path("Valve.mdb"), "the old catalogue");
     for (const bool force : {false, true}) {
-        int feed[2];
-        ASSERT_EQ(::pipe(feed), 0);
         const std::string out = force ? path("Valve.mdb") : path("New.mdb");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(feed[0], 0);
-            ::close(feed[1]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 2);
-            if (force) ::execl(KELBRIN_CATALOGUE_TOOL, "kelbrin-catalogue", "build", "--force", "-", out.c_str(), nullptr);
-            ::execl(KELBRIN_CATALOGUE_TOOL, "kelbrin-catalogue", "build", "-", out.c_str(), nullptr);
-            ::_exit(127);
-        }
-        ::close(feed[0]);
+        std::vector<std::string> argv = {KELBRIN_CATALOGUE_TOOL, "build", "-", out};
+        if (force) argv.insert(argv.begin() + 2, "--force");
+        testplatform::Running build(argv);
         // Rows enough to be in the middle of writing, and the input kept open.
         std::string rows = "类型,kv,阀门编号,驱动器编号\n";
         for (int i = 0; i < 2000; ++i) rows += "二通阀," + std::to_string(i + 1) + ",VB,ACT\n";
-        ASSERT_EQ(::write(feed[1], rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+        ASSERT_TRUE(build.write(rows));
         bool writing = false;
         for (int i = 0; i < 500 && !writing; ++i) {
-            writing = holdsPartialFileIn(pid, m_work.path());
-            if (!writing) ::usleep(10'000);
+            writing = holdsPartialFileIn(build.pid(), m_work.path());
+            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_TRUE(writing) << "the build never began its file";
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(feed[1]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        build.kill();
+        EXPECT_EQ(build.wait().signal, SIGKILL);
         EXPECT_EQ(m_work.listing(), "Valve.mdb") << force;
         EXPECT_EQ(cattest::readBytes(path("Valve.mdb")), "the old catalogue");
     }
@@ -275,18 +261,16 @@ TEST_F(CatalogueTool, KilledBuildLeavesNothingAndTheOldFileAsItWas)
 TEST(CatalogueBuild, RemovesPartialFilesOfBuildsThatNoLongerRun)
 {
     const cattest::TempFolder folder;
-    const pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
+    const int gone = testplatform::endedProcessId();
     const std::string dead = ".Valve.mdb.partial-" + std::to_string(gone) + "-abcdef";
-    const std::string alive = ".Valve.mdb.partial-" + std::to_string(::getpid()) + "-abcdef";
+    const std::string alive = ".Valve.mdb.partial-" + std::to_string(testplatform::thisProcessId()) + "-abcdef";
     for (const std::string& name : {dead, alive, std::string(".Valve.mdb.partial-abcdef"),
                                     ".Other.mdb.partial-" + std::to_string(gone) + "-abcdef"}) {
         cattest::writeBytes(folder / name, "partial");
     }
     tools::writeCatalogue({}, folder / "Valve.mdb", {});
     EXPECT_EQ(folder.listing(), ".Other.mdb.partial-" + std::to_string(gone) + "-abcdef .Valve.mdb.partial-" +
-                                    std::to_string(::getpid()) + "-abcdef .Valve.mdb.partial-abcdef Valve.mdb");
+                                    std::to_string(testplatform::thisProcessId()) + "-abcdef .Valve.mdb.partial-abcdef Valve.mdb");
 }
 
 } // namespace

@@ -4,10 +4,9 @@
 
 #include "catalogue/catalogue.h"
 #include "engine/window_facts.h"
+#include "test_platform.h"
 
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -73,31 +72,20 @@ TEST_F(CatalogueUntouched, WhileAnotherProcessHoldsItOpen)
 {
     const auto bytes = bytesOf(m_file);
     const auto mtime = fs::last_write_time(m_file);
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The other program: it holds a shared lock in an open read transaction.
+    // The other program: it holds a shared lock in an open read transaction.
+    testplatform::Companion other([this](testplatform::Companion& test) {
         sqlite3* db = nullptr;
-        int ok = sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                 sqlite3_exec(db, "BEGIN; SELECT count(*) FROM valve;", nullptr, nullptr, nullptr) == SQLITE_OK;
-        char c = ok ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1) _exit(2);
-        if (read(release[0], &c, 1) < 0) _exit(2);
+        const bool ok = sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                        sqlite3_exec(db, "BEGIN; SELECT count(*) FROM valve;", nullptr, nullptr, nullptr) == SQLITE_OK;
+        test.tell(ok ? 'y' : 'n');
+        test.hear();
         sqlite3_close(db);
-        _exit(ok ? 0 : 1);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(c, 'y');
+        return ok ? 0 : 1;
+    });
+    EXPECT_EQ(other.hear(), 'y');
     burstOfLookups();
-    EXPECT_EQ(write(release[1], "x", 1), 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+    other.tell('x');
+    EXPECT_EQ(other.wait(), 0);
     EXPECT_EQ(bytesOf(m_file), bytes);
     EXPECT_EQ(fs::last_write_time(m_file), mtime);
 }
@@ -144,16 +132,11 @@ TEST_P(AccessCatalogueUntouched, ByLookupsShowAndCheck)
                       catalogue::kNone);
         }
     }
+    const testplatform::TempFolder streams;
     for (const char* command : {"show", "check"}) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            std::freopen("/dev/null", "w", stdout);
-            ::execl(KELBRIN_CATALOGUE_TOOL, KELBRIN_CATALOGUE_TOOL, command, file.c_str(), nullptr);
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        testplatform::Command tool;
+        tool.argv = {KELBRIN_CATALOGUE_TOOL, command, file.string()};
+        EXPECT_EQ(testplatform::run(tool, streams.path()).exitCode, 0) << command;
     }
     EXPECT_EQ(bytesOf(file), bytes);
     EXPECT_EQ(fs::last_write_time(file), mtime);

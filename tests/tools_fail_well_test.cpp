@@ -4,16 +4,12 @@
 // command in a fresh folder, with the exit status, what standard error must
 // say, and a shell check on what is left afterwards.
 
-#include <gtest/gtest.h>
+#include "test_platform.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -31,68 +27,28 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-std::string readAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The memory bound both tools state in --help, as address space.
 constexpr const char* kMemoryBound = "ulimit -v 65536; ";
 
-class Folder {
-public:
-    Folder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "kelbrin-tools-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        m_path = pattern;
-    }
-    ~Folder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const fs::path& path() const { return m_path; }
+using Folder = testplatform::TempFolder;
 
-private:
-    fs::path m_path;
-};
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
+using testplatform::Outcome;
 
 // Runs the command with its streams captured in the folder `streams`; $OUT
 // and $ERR name the streams of the run in `named`.
 Outcome runShell(const fs::path& where, const fs::path& streams, const fs::path& named, const std::string& command)
 {
-    const std::string out = (streams / "out").string(), err = (streams / "err").string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::chdir(where.c_str());
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int n = ::open("/dev/null", O_RDONLY);
-        ::dup2(n, 0);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        ::setenv("BATCH", KELBRIN_BATCH_TOOL, 1);
-        ::setenv("CATALOGUE", KELBRIN_CATALOGUE_TOOL, 1);
-        ::setenv("SAMPLE", KELBRIN_SOURCE_DIR "/data/valve.csv", 1);
-        ::setenv("SCHEDULE", KELBRIN_SOURCE_DIR "/examples/schedule.csv", 1);
-        ::setenv("OUT", (named / "out").c_str(), 1);
-        ::setenv("ERR", (named / "err").c_str(), 1);
-        ::execl("/bin/bash", "bash", "-c", ("set -o pipefail; timeout 60 bash -c '" + command + "'").c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
+    testplatform::Command shell;
+    shell.argv = {"/bin/bash", "-c", "set -o pipefail; timeout 60 bash -c '" + command + "'"};
+    shell.workingDir = where;
+    shell.environment = {{"BATCH", KELBRIN_BATCH_TOOL},
+                         {"CATALOGUE", KELBRIN_CATALOGUE_TOOL},
+                         {"SAMPLE", KELBRIN_SOURCE_DIR "/data/valve.csv"},
+                         {"SCHEDULE", KELBRIN_SOURCE_DIR "/examples/schedule.csv"},
+                         {"OUT", (named / "stdout").string()},
+                         {"ERR", (named / "stderr").string()}};
+    return testplatform::run(shell, streams);
 }
 
 // For the inner bash, which gets the command in single quotes.
