@@ -2,10 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <system_error>
 
 namespace catalogue {
@@ -68,18 +65,6 @@ bool onlyBlanks(const char* text)
     return true;
 }
 
-// A database in write-ahead-log mode cannot be read without creating its -wal
-// and -shm files beside it, and the catalogue's folder is never written.
-bool inWalMode(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    char header[20] = {};
-    in.read(header, sizeof header);
-    if (in.gcount() != static_cast<std::streamsize>(sizeof header)) return false;
-    if (std::memcmp(header, "SQLite format 3", 16) != 0) return false;
-    return header[18] == 2 || header[19] == 2;
-}
-
 } // namespace
 
 std::unique_ptr<ReadOnlyConnection> ReadOnlyConnection::open(const std::filesystem::path& file,
@@ -91,7 +76,6 @@ std::unique_ptr<ReadOnlyConnection> ReadOnlyConnection::open(const std::filesyst
     };
     // An empty name would open a private temporary database.
     if (file.empty()) return fail("no catalogue file named");
-    if (inWalMode(file)) return fail("the catalogue is in write-ahead-log mode");
 
     // An absolute name never begins with "file:", so it is never read as a URI.
     std::error_code ec;

@@ -26,14 +26,26 @@
 
 namespace catalogue {
 
+namespace {
+
+// The running program's own file, or nothing when the system does not say.
+std::filesystem::path executable()
+{
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return exe;
+}
+
+} // namespace
+
 std::filesystem::path Catalogue::defaultPath()
 {
     // Beside the executable's folder, so that the build tree (bin/, share/) and
     // an installed copy (<prefix>/bin, <prefix>/share) each find their own.
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path exe = executable();
     // No path means no catalogue: every lookup then answers "无".
-    if (error || exe.empty()) return {};
+    if (exe.empty()) return {};
     return exe.parent_path().parent_path() / "share" / "valve" / "Valve.mdb";
 }
 
@@ -154,6 +166,8 @@ Probe probe(const std::filesystem::path& file)
         return out;
     }
     out.format = formatOf(head, got, &out.jetVersion);
+    // The read and write versions of the SQLite header say 2 for a write-ahead log.
+    out.walMode = out.format == FileFormat::SQLite && got >= 20 && (head[18] == 2 || head[19] == 2);
     return out;
 }
 
@@ -265,9 +279,8 @@ private:
 std::filesystem::path accessReaderPath()
 {
     // Beside the program in the build tree; in libexec/kelbrin/ once installed.
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || exe.empty()) return {};
+    const std::filesystem::path exe = executable();
+    if (exe.empty()) return {};
     const std::filesystem::path beside = exe.parent_path() / "kelbrin-access-reader";
     if (::access(beside.c_str(), X_OK) == 0) return beside;
     return exe.parent_path().parent_path() / "libexec" / "kelbrin" / "kelbrin-access-reader";

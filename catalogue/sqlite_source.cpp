@@ -9,8 +9,7 @@
 
 #include <sqlite3.h>
 
-#include <array>
-#include <cstring>
+#include <cctype>
 
 namespace catalogue {
 
@@ -75,13 +74,13 @@ std::string canonicalName(const char* name)
 
 ValveTable::Loaded loadSqlite(const std::filesystem::path& file, const Probe& probe)
 {
+    // Such a file cannot be read without creating its -wal and -shm files
+    // beside it, and the catalogue's folder is never written.
+    if (probe.walMode) return loadError(LoadCause::WalMode, "the catalogue is in write-ahead-log mode");
     std::string why;
     int rc = SQLITE_OK;
     const auto connection = ReadOnlyConnection::open(file, &why);
-    if (!connection) {
-        if (why.find("write-ahead") != std::string::npos) return loadError(LoadCause::WalMode, why);
-        return loadError(LoadCause::Damaged, why);
-    }
+    if (!connection) return loadError(LoadCause::Damaged, why);
     sqlite3* db = connection->handle();
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     Statement all(db, "SELECT * FROM valve");

@@ -22,25 +22,9 @@ const char* declared(Stored stored)
     return "BLOB";
 }
 
-// The first row is all a lookup reads; the run is ended at once.
-class ResetAfterUse {
-public:
-    explicit ResetAfterUse(Statement& statement) : m_statement(statement) {}
-    ~ResetAfterUse() { m_statement.reset(); }
-    ResetAfterUse(const ResetAfterUse&) = delete;
-    ResetAfterUse& operator=(const ResetAfterUse&) = delete;
-
-private:
-    Statement& m_statement;
-};
-
 } // namespace
 
-ValveTable::~ValveTable()
-{
-    m_prepared.clear();
-    sqlite3_close(m_db);
-}
+ValveTable::~ValveTable() { sqlite3_close(m_db); }
 
 ValveTable::Loaded ValveTable::load(const std::filesystem::path& file)
 {
@@ -70,15 +54,6 @@ ValveTable::Loaded ValveTable::load(const std::filesystem::path& file)
     return loaded;
 }
 
-Statement* ValveTable::prepared(const std::string& sql)
-{
-    if (const auto kept = m_prepared.find(sql); kept != m_prepared.end()) return kept->second.get();
-    auto statement = std::make_unique<Statement>(m_db, sql);
-    if (!statement->prepared()) return nullptr;
-    if (m_prepared.size() >= kKeptQueries) m_prepared.clear();
-    return m_prepared.emplace(sql, std::move(statement)).first->second.get();
-}
-
 Models ValveTable::lookup(const std::string& sql)
 {
     if (const auto kept = m_answers.find(sql); kept != m_answers.end()) return kept->second;
@@ -91,13 +66,12 @@ Models ValveTable::lookup(const std::string& sql)
 Models ValveTable::query(const std::string& sql)
 {
     const Models none{std::string(kNone), std::string(kNone)};
-    Statement* query = prepared(sql);
-    if (!query) return none;
-    const ResetAfterUse done(*query);
-    if (query->step() != SQLITE_ROW) return none;
+    // Each text is prepared once: its answer is kept (lookup).
+    Statement query(m_db, sql);
+    if (!query.prepared() || query.step() != SQLITE_ROW) return none;
     // Both or neither: a body model without its actuator is no answer.
-    const std::optional<std::string> body = columnText(query->get(), query->column(kValveBodyColumn));
-    const std::optional<std::string> actuator = columnText(query->get(), query->column(kActuatorColumn));
+    const std::optional<std::string> body = columnText(query.get(), query.column(kValveBodyColumn));
+    const std::optional<std::string> actuator = columnText(query.get(), query.column(kActuatorColumn));
     if (!body || !actuator) return none;
     return {*body, *actuator};
 }

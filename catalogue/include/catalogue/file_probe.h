@@ -42,6 +42,7 @@ struct Probe {
     FileStamp stamp;
     FileFormat format = FileFormat::Unknown;
     unsigned jetVersion = 0;  // byte 0x14 of an Access file
+    bool walMode = false;     // an SQLite file in write-ahead-log mode
 };
 
 // The stamp of what the path names now, without opening it; nothing when it

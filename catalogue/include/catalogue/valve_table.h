@@ -100,7 +100,6 @@ public:
 
 private:
     ValveTable(sqlite3* db, SourceInfo info) : m_db(db), m_info(std::move(info)) {}
-    Statement* prepared(const std::string& sql);
     Models query(const std::string& sql);
 
     static constexpr std::size_t kKeptQueries = 64;
@@ -108,7 +107,6 @@ private:
     sqlite3* m_db;
     SourceInfo m_info;
     FileStamp m_stamp;
-    std::unordered_map<std::string, std::unique_ptr<Statement>> m_prepared;  // goes before m_db is closed
     // The copy never changes, so neither does the answer to a query text.
     std::unordered_map<std::string, Models> m_answers;
 };
