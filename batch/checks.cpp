@@ -1,5 +1,6 @@
 #include "batch/checks.h"
 
+#include "csv/text.h"
 #include "engine/kv_series.h"
 #include "engine/units.h"
 #include "runtime/errors.h"
@@ -14,12 +15,7 @@ namespace batch {
 namespace {
 
 // A limit in its shortest form: "3", "2.5".
-std::string limitText(double limit)
-{
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, limit).ptr;
-    return std::string(buf, end);
-}
+std::string limitText(double limit) { return text::shortest(limit); }
 
 // A computed figure as the window writes a result: rounded once to single,
 // two decimals.

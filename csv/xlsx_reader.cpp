@@ -102,9 +102,7 @@ std::optional<std::string> shortestDecimal(std::string_view stored)
     double value = 0;
     const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
     if (ec != std::errc() || end != stored.data() + stored.size() || stored.empty()) return std::nullopt;
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, written.ptr);
+    return text::shortest(value);
 }
 
 // Column index of a cell reference ("AB12" -> 27), or nullopt.

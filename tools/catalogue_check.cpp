@@ -1,6 +1,7 @@
 #include "tools/catalogue_check.h"
 
 #include "catalogue/catalogue.h"
+#include "csv/text.h"
 #include "engine/window_facts.h"
 #include "catalogue/connection.h"
 #include "catalogue/valve_table.h"
@@ -9,7 +10,6 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -36,12 +36,7 @@ std::string formatName(FileFormat f)
     return "unknown";
 }
 
-std::string shortest(double v)
-{
-    char buf[40];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    return std::string(buf, end);
-}
+using text::shortest;
 
 const ColumnInfo* column(const catalogue::SourceInfo& info, std::string_view canonical)
 {

@@ -10,7 +10,6 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,11 +23,7 @@ constexpr std::size_t kKvColumn = 1;
 // Nothing for a Null (or a blob, which has no text either).
 std::optional<std::string> value(sqlite3_stmt* stmt, int column, bool isKv)
 {
-    if (isKv && sqlite3_column_type(stmt, column) == SQLITE_FLOAT) {
-        char buf[40];
-        const auto end = std::to_chars(buf, buf + sizeof buf, sqlite3_column_double(stmt, column)).ptr;
-        return std::string(buf, end);
-    }
+    if (isKv && sqlite3_column_type(stmt, column) == SQLITE_FLOAT) return text::shortest(sqlite3_column_double(stmt, column));
     return catalogue::columnText(stmt, column);
 }
 

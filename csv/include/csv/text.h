@@ -58,4 +58,7 @@ std::string counted(std::size_t n, std::string_view singular, std::string_view p
 // Equal but for the letter case of A to Z.
 bool equalAsciiCase(std::string_view a, std::string_view b);
 
+// The shortest decimal that reads back as the same double: "3.92", "3", "2.5".
+std::string shortest(double value);
+
 } // namespace text
