@@ -9,7 +9,6 @@
 #include "csv/input.h"
 #include "csv/text.h"
 
-#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -158,15 +157,6 @@ int usageError(const std::string& message)
     return batch::kExitInput;
 }
 
-bool endsWith(const std::string& name, std::string_view tail)
-{
-    if (name.size() < tail.size()) return false;
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[name.size() - tail.size() + i])) != tail[i]) return false;
-    }
-    return true;
-}
-
 // The value of an option given as "--name VALUE" or "--name=VALUE".
 bool optionValue(int argc, char** argv, int& i, std::string_view name, std::optional<std::string>& value)
 {
@@ -241,7 +231,7 @@ int run(int argc, char** argv)
         }
     }
 
-    const bool workbookIn = input && endsWith(*input, ".xlsx");
+    const bool workbookIn = input && text::endsWithAsciiCase(*input, ".xlsx");
     if (sheet && !workbookIn) return usageError("--sheet is for an .xlsx input");
     if (encodingName && workbookIn) return usageError("--encoding is for CSV input; a workbook is always Unicode");
     csv::Encoding encoding = csv::Encoding::Utf8;
@@ -252,9 +242,9 @@ int run(int argc, char** argv)
     }
     enum class Output { Csv, Json, Xlsx } output = json ? Output::Json : Output::Csv;
     if (outputPath) {
-        if (endsWith(*outputPath, ".xlsx")) output = Output::Xlsx;
-        else if (endsWith(*outputPath, ".json")) output = Output::Json;
-        else if (endsWith(*outputPath, ".csv")) output = Output::Csv;
+        if (text::endsWithAsciiCase(*outputPath, ".xlsx")) output = Output::Xlsx;
+        else if (text::endsWithAsciiCase(*outputPath, ".json")) output = Output::Json;
+        else if (text::endsWithAsciiCase(*outputPath, ".csv")) output = Output::Csv;
         else return usageError("-o " + text::quoted(*outputPath) + ": the name must end in .csv, .json or .xlsx");
         if (json && output != Output::Json) return usageError("--json with -o " + text::quoted(*outputPath));
     }

@@ -153,6 +153,11 @@ bool equalAsciiCase(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+bool endsWithAsciiCase(std::string_view s, std::string_view tail)
+{
+    return s.size() >= tail.size() && equalAsciiCase(s.substr(s.size() - tail.size()), tail);
+}
+
 std::string shortest(double value)
 {
     char buf[32];

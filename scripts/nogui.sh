@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-nogui
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_GUI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+bash scripts/build.sh "$dir" -DKELBRIN_GUI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
 status=0
 for build in "$dir" build; do

@@ -11,7 +11,6 @@
 #include "tools/catalogue_writer.h"
 #include "tools/check_command.h"
 
-#include <cctype>
 #include <sstream>
 #include <iostream>
 #include <new>
@@ -115,14 +114,6 @@ int refuse(const std::string& why)
     return kUsage;
 }
 
-bool isWorkbook(std::string_view name)
-{
-    if (name.size() < 5) return false;
-    std::string tail(name.substr(name.size() - 5));
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".xlsx";
-}
-
 int build(const std::vector<std::string_view>& args)
 {
     bool force = false;
@@ -157,7 +148,7 @@ int build(const std::vector<std::string_view>& args)
     const std::string& in = files[0];
     const std::string& out = files[1];
     if (in.empty() || out.empty()) return usage("an empty file name");
-    const bool workbook = isWorkbook(in);
+    const bool workbook = text::endsWithAsciiCase(in, ".xlsx");
     if (sheet && !workbook) return usage("--sheet is for an .xlsx input");
     if (encoding && workbook) return usage("--encoding is for CSV input; a workbook is always Unicode");
 
@@ -188,7 +179,8 @@ int build(const std::vector<std::string_view>& args)
         std::cerr << "kelbrin-catalogue: " << e.what() << "\nkelbrin-catalogue: nothing written\n";
         return kFailed;
     }
-    std::istringstream listing(listed.value_or(std::string()));
+    // Moved, not copied: a listing may be large.
+    std::istringstream listing(listed ? std::move(*listed) : std::string());
     const auto warn = [&](const tools::Warning& w) {
         if (++warnings > kShownWarnings) return;
         std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": warning: " << w.message

@@ -44,8 +44,9 @@ void installApplicationLook()
 
 QtChineseTexts::QtChineseTexts()
 {
-    m_loaded = m_translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-               QCoreApplication::installTranslator(&m_translator);
+    if (m_translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&m_translator);
+    }
 }
 
 QFont windowFont() { return face(kHei, 12); }

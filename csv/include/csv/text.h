@@ -57,6 +57,8 @@ std::string counted(std::size_t n, std::string_view singular, std::string_view p
 
 // Equal but for the letter case of A to Z.
 bool equalAsciiCase(std::string_view a, std::string_view b);
+// Ends in tail but for the letter case of A to Z (a file name's ".xlsx").
+bool endsWithAsciiCase(std::string_view s, std::string_view tail);
 
 // The shortest decimal that reads back as the same double: "3.92", "3", "2.5".
 std::string shortest(double value);

@@ -28,11 +28,9 @@ public:
     QtChineseTexts();  // the translator takes itself out again when it goes
     QtChineseTexts(const QtChineseTexts&) = delete;
     QtChineseTexts& operator=(const QtChineseTexts&) = delete;
-    bool loaded() const { return m_loaded; }
 
 private:
     QTranslator m_translator;
-    bool m_loaded = false;
 };
 
 QFont windowFont();   // "黑体" 12 pt
