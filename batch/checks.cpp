@@ -28,12 +28,19 @@ struct Row {
     const Entries& entries;
     const engine::SizingState& state;
     const RowResult& shown;
-    std::string unit;    // the symbol of the row's pressure unit: "kPa"
-    float design;        // the dp entry as the run took it, in that unit
-    std::string designText;  // it as the window writes a single: "30", "0.5"
 };
 
-std::string pressure(const std::string& figure, const Row& row) { return figure + " " + row.unit; }
+// What only a failed check's message needs is made when one fails, not for
+// every row.
+
+// The dp entry as the run took it, in the row's unit.
+float designFigure(const Row& row) { return rt::toSingle(row.entries.dp); }
+
+// A figure with the symbol of the row's pressure unit: "30 kPa".
+std::string pressure(const std::string& figure, const Row& row)
+{
+    return figure + " " + std::string(unitSymbol(row.shown.dp_unit));
+}
 
 // Steam: the inlet gauge pressure the chosen valve needs to pass the flow, in
 // the row's unit. Outside the series both neighbours are the same end value.
@@ -51,7 +58,7 @@ std::optional<std::string> neededInlet(const Row& row)
 // The shortfall below the design figure, from the two figures the message shows.
 std::string shortOf(const std::string& figure, const Row& row)
 {
-    return fixed2(static_cast<double>(row.design) - shownValue(figure));
+    return fixed2(static_cast<double>(designFigure(row)) - shownValue(figure));
 }
 
 std::optional<std::string> seriesCheck(const Row& row)
@@ -65,7 +72,7 @@ std::optional<std::string> seriesCheck(const Row& row)
     // Water compares the drop with the design difference; steam, whose dp is
     // the inlet pressure, the inlet pressure the valve needs with the one there is.
     const bool steam = row.entries.medium == engine::Medium::Steam;
-    const std::string design = (steam ? "inlet " : "design ") + pressure(row.designText, row);
+    const std::string design = (steam ? "inlet " : "design ") + pressure(rt::singleToText(designFigure(row)), row);
     std::optional<std::string> figure = row.shown.dp_actual;
     if (steam) {
         figure = neededInlet(row);
@@ -94,8 +101,7 @@ std::optional<std::string> velocityCheck(const Row& row, double limit)
 CheckResult checkRow(const Entries& e, const engine::SizingState& state, const RowResult& shown,
                      const CheckLimits& limits)
 {
-    const float design = rt::toSingle(e.dp);
-    const Row row{e, state, shown, std::string(unitSymbol(shown.dp_unit)), design, rt::singleToText(design)};
+    const Row row{e, state, shown};
 
     CheckResult result;
     const auto add = [&](const std::optional<std::string>& check) {

@@ -7,7 +7,6 @@
 #include "runtime/values.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace batch {
@@ -122,7 +121,9 @@ std::variant<Header, std::string> Header::parse(const std::vector<std::string>& 
         if (it == kNames.end()) {
             const std::string s = "unknown column " + text::quoted(name);
             if (const auto near = text::nearMatch(name, kNames)) return s + ": did you mean " + std::string(*near) + "?";
-            return s + " (known: tag, medium, type, method, flow, dp, load, dt, flow_unit, dp_unit, load_unit, dp_circuit)";
+            std::string known;
+            for (const std::string_view n : kNames) known += (known.empty() ? "" : ", ") + std::string(n);
+            return s + " (known: " + known + ")";
         }
         auto& slot = h.m_fields[static_cast<std::size_t>(it - kNames.begin())];
         if (slot) return "column " + text::quoted(name) + " appears twice";

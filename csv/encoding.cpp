@@ -1,23 +1,16 @@
 #include "csv/encoding.h"
 
+#include "csv/text.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <ios>
-#include <vector>
 
 namespace csv {
 
 namespace {
 
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
-
-std::string lowered(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 // Converts as much of `in` as iconv can; `in` is left with what remains
 // (an incomplete sequence, or the byte iconv refused). Returns errno.
@@ -42,9 +35,9 @@ int convert(iconv_t cd, std::string_view& in, std::string& out)
 
 std::optional<Encoding> encodingNamed(std::string_view name)
 {
-    const std::string n = lowered(name);
-    if (n == "utf-8" || n == "utf8") return Encoding::Utf8;
-    if (n == "gb18030" || n == "gbk" || n == "gb2312") return Encoding::Gb18030;
+    const auto is = [name](std::string_view known) { return text::equalAsciiCase(name, known); };
+    if (is("utf-8") || is("utf8")) return Encoding::Utf8;
+    if (is("gb18030") || is("gbk") || is("gb2312")) return Encoding::Gb18030;
     return std::nullopt;
 }
 
@@ -100,19 +93,19 @@ bool DecodingBuffer::fill()
     }
     m_out.clear();
     while (m_out.empty() && !m_eof) {
-        std::vector<char> chunk(kChunk);
-        m_in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        // UTF-8 goes to the reader as it is; GB18030 joins what waits for iconv.
+        std::string& to = m_encoding == Encoding::Utf8 ? m_out : m_raw;
+        const std::size_t before = to.size();
+        to.resize(before + kChunk);
+        m_in.read(to.data() + before, static_cast<std::streamsize>(kChunk));
         const auto got = static_cast<std::size_t>(m_in.gcount());
-        if (got < chunk.size()) {
+        to.resize(before + got);
+        if (got < kChunk) {
             m_eof = true;
             // The reader's stream then fails as the underlying one did.
             if (m_in.bad()) throw std::ios_base::failure("the input cannot be read");
         }
-        if (m_encoding == Encoding::Utf8) {
-            m_out.assign(chunk.data(), got);
-            continue;
-        }
-        m_raw.append(chunk.data(), got);
+        if (m_encoding == Encoding::Utf8) continue;
         std::string_view rest = m_raw;
         if (m_iconv == kNoIconv) {
             m_out.append(rest.size(), '\xFF');

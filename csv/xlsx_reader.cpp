@@ -329,7 +329,7 @@ struct XlsxReader::State final : XmlHandler {
     {
         if (fault || !(inValue || (inInline && rich.collecting()))) return;
         if (value.size() + data.size() + rowBytes > XlsxLimits::kRowBytes) {
-            return fail("longer than 1 MiB of text; refused", row);
+            return fail("longer than " + std::string(kMaxRecordText) + " of text; refused", row);
         }
         value += data;
     }
@@ -394,7 +394,9 @@ struct XlsxReader::State final : XmlHandler {
                         row);
         }
         rowBytes += textValue.size();
-        if (rowBytes > XlsxLimits::kRowBytes) return fail("longer than 1 MiB of text; refused", row);
+        if (rowBytes > XlsxLimits::kRowBytes) {
+            return fail("longer than " + std::string(kMaxRecordText) + " of text; refused", row);
+        }
         if (cells.size() <= column) cells.resize(column + 1);
         cells[column] = std::move(textValue);
         if (error) errors.push_back({column, std::move(*error)});

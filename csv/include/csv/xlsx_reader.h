@@ -7,6 +7,8 @@
 // shared-string table is held whole. The archive is untrusted and read under
 // the limits below.
 
+#include "csv/csv.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,8 +19,8 @@
 namespace csv {
 
 struct XlsxLimits {
-    static constexpr std::size_t kColumns = 1000;          // a row's cells with a value, A to ALL
-    static constexpr std::size_t kRowBytes = 1024 * 1024;  // the texts of one row together
+    static constexpr std::size_t kColumns = kMaxFields;         // a row's cells with a value, A to ALL
+    static constexpr std::size_t kRowBytes = kMaxRecordBytes;  // the texts of one row together
     static constexpr std::uint64_t kSheetBytes = 1024ull * 1024 * 1024;    // the worksheet's XML, unpacked
     static constexpr std::uint64_t kStringBytes = 64ull * 1024 * 1024;     // the shared-string table, unpacked
     static constexpr std::uint64_t kPartBytes = 4ull * 1024 * 1024;        // the workbook and its relationships
