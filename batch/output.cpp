@@ -9,7 +9,14 @@ namespace batch {
 
 std::string jsonString(std::string_view text)
 {
-    std::string out = "\"";
+    std::string out;
+    appendJsonString(out, text);
+    return out;
+}
+
+void appendJsonString(std::string& out, std::string_view text)
+{
+    out.push_back('"');
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
@@ -29,7 +36,6 @@ std::string jsonString(std::string_view text)
         }
     }
     out.push_back('"');
-    return out;
 }
 
 void ResultWriter::header()
@@ -61,10 +67,15 @@ void ResultWriter::write(const RowResult& r)
         m_line.push_back('{');
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i) m_line.push_back(',');
-            m_line += jsonString(kOutputColumns[i]);
-            m_line.push_back(':');
-            m_line += m_terminal ? text::forTerminal(jsonString(*values[i]), text::EscapeStyle::Json)
-                                 : jsonString(*values[i]);
+            // The keys are plain ASCII names: nothing in them to escape.
+            m_line.push_back('"');
+            m_line += kOutputColumns[i];
+            m_line += "\":";
+            if (m_terminal) {
+                m_line += text::forTerminal(jsonString(*values[i]), text::EscapeStyle::Json);
+            } else {
+                appendJsonString(m_line, *values[i]);
+            }
         }
         m_line.push_back('}');
     }

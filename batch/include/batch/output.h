@@ -31,6 +31,8 @@ enum class Format { Csv, Json };
 
 // A JSON string literal, with the text's UTF-8 kept and control characters escaped.
 std::string jsonString(std::string_view text);
+// The same, added to the end of out.
+void appendJsonString(std::string& out, std::string_view text);
 
 class ResultWriter final : public ResultSink {
 public:
