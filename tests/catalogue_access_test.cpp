@@ -26,7 +26,7 @@ const std::filesystem::path kFixtures = KELBRIN_ACCESS_FILES;
 
 std::filesystem::path fixture(const std::string& name) { return kFixtures / (name + ".mdb"); }
 
-const Models kNone{"无", "无"};
+using cattest::kNoModels;
 
 enum class Kv { Double, Single, Text, Currency };
 
@@ -52,11 +52,11 @@ struct Expected {
 const std::vector<Expected> kEdge = {
     // A type stored with trailing blanks still matches; the first of two rows wins; blanks in a model stay.
     {"二通阀", 6.3f, {"VB-63  ", "执行器-63"}, false},
-    {"三通混合阀", 1.0f, kNone, true},           // a Null body model: both 无
+    {"三通混合阀", 1.0f, kNoModels, true},           // a Null body model: both 无
     {"三通分流阀", 1.0f, {"", "B"}, true},       // an empty body model: empty, not 无
     {"三通分流阀", 0.25f, {"V", ""}, true},      // an empty actuator model
     {"三通混合阀", 10.0f, {"混合-10", "执行器-10"}, true},
-    {"二通阀", 0.25f, kNone, true},              // no row
+    {"二通阀", 0.25f, kNoModels, true},              // no row
 };
 
 class AccessEdge : public ::testing::TestWithParam<std::tuple<std::string, Kv>> {};
@@ -68,7 +68,7 @@ TEST_P(AccessEdge, AnswersAsTheAccessEngineWould)
     for (const Expected& e : kEdge) {
         Models want = e.ifExact;
         // Access will not compare a Text kv with a number; a Single 6.3 is not the double 6.3.
-        if (kv == Kv::Text || (kv == Kv::Single && !e.singleHolds)) want = kNone;
+        if (kv == Kv::Text || (kv == Kv::Single && !e.singleHolds)) want = kNoModels;
         EXPECT_EQ(c.lookupModels(e.type, e.kv), want) << e.type << " kv=" << e.kv;
     }
     EXPECT_EQ(c.problem(), std::nullopt);
@@ -93,7 +93,7 @@ TEST_P(AccessSample, AnswersLikeTheSqliteSample)
         for (const double kv : {0.25, 0.4, 0.63, 1.0, 1.6, 2.5, 4.0, 6.3, 10.0, 16.0, 25.0, 40.0, 63.0, 100.0, 160.0,
                                 250.0, 350.0}) {
             const Models want = sqlite.lookupModels(type, static_cast<float>(kv));
-            ASSERT_NE(want, kNone);
+            ASSERT_NE(want, kNoModels);
             EXPECT_EQ(access.lookupModels(type, static_cast<float>(kv)), want) << type << " " << kv;
         }
     }
@@ -124,9 +124,9 @@ TEST_P(AccessShape, GivesTheModelsOrNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, AccessShape,
-                         ::testing::Values(Shape{"NoTableValve", "no-table", kNone, "no table valve"},
-                                           Shape{"NoActuatorColumn", "no-actuator", kNone, nullptr},
-                                           Shape{"NoKvColumn", "no-kv", kNone, nullptr},
+                         ::testing::Values(Shape{"NoTableValve", "no-table", kNoModels, "no table valve"},
+                                           Shape{"NoActuatorColumn", "no-actuator", kNoModels, nullptr},
+                                           Shape{"NoKvColumn", "no-kv", kNoModels, nullptr},
                                            Shape{"ModelsInAMemo", "memo", {"VB-63  ", "执行器-63"}, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -154,7 +154,7 @@ TEST_F(KeptCatalogue, AReplacedFileIsReadAtTheNextLookup)
     put("edge-jet4-double");
     EXPECT_EQ(c.lookupModels("二通阀", 6.3f), edge63);
     std::filesystem::remove(file);
-    EXPECT_EQ(c.lookupModels("二通阀", 6.3f), kNone);
+    EXPECT_EQ(c.lookupModels("二通阀", 6.3f), kNoModels);
     put("sample-ace");
     EXPECT_EQ(c.lookupModels("二通阀", 6.3f), sample63);
 }
@@ -173,7 +173,7 @@ TEST_F(KeptCatalogue, AFileRewrittenInPlaceWithItsOldTimeIsStillSeenToChange)
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     EXPECT_EQ(c.lookupModels("二通阀", 6.3f), edge63);
     cattest::writeBytes(file, cattest::readBytes(fixture("edge-jet4-single")));
-    EXPECT_EQ(c.lookupModels("二通阀", 6.3f), kNone) << "a Single kv file now";
+    EXPECT_EQ(c.lookupModels("二通阀", 6.3f), kNoModels) << "a Single kv file now";
 }
 
 TEST_F(KeptCatalogue, ForOneRunIsReadOnce)
@@ -189,7 +189,7 @@ TEST_F(KeptCatalogue, AnUnreadableFileIsTriedAgainOnceItChanges)
 {
     cattest::writeBytes(file, "not a catalogue");
     Catalogue c(file);
-    EXPECT_EQ(c.lookupModels("二通阀", 6.3f), kNone);
+    EXPECT_EQ(c.lookupModels("二通阀", 6.3f), kNoModels);
     ASSERT_TRUE(c.problem());
     put("sample-jet3");
     EXPECT_EQ(c.lookupModels("二通阀", 6.3f), sample63);
@@ -219,7 +219,7 @@ TEST_P(NotARegularFile, GivesNoneAtOnceAndSaysWhy)
     if (kind == "Empty") file = "";
     Catalogue c(file);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(c.lookupModels("二通阀", 6.3f), kNone);
+    EXPECT_EQ(c.lookupModels("二通阀", 6.3f), kNoModels);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     ASSERT_TRUE(c.problem());
     EXPECT_NE(c.problem()->find(GetParam().reason), std::string::npos) << *c.problem();

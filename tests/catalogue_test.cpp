@@ -17,7 +17,7 @@ namespace {
 using catalogue::Catalogue;
 using catalogue::Models;
 
-const Models kNoModels{"无", "无"};
+using cattest::kNoModels;
 const std::string kSchema(tools::kCatalogueSchema);
 
 // --- query text -------------------------------------------------------------

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using catalogue::Catalogue;
 using catalogue::Models;
 
-const Models kNoModels{"无", "无"};
+using cattest::kNoModels;
 
 // A catalogue with one row: 二通阀, kv 6.3.
 void writeGood(const fs::path& file, const std::string& body = "VB-63")

@@ -8,16 +8,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <set>
-#include <stdexcept>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +23,9 @@ inline void PrintTo(const Models& m, std::ostream* os) { *os << '{' << m.valveBo
 } // namespace catalogue
 
 namespace cattest {
+
+// What both designations read when the catalogue has none.
+inline const catalogue::Models kNoModels{std::string(catalogue::kNone), std::string(catalogue::kNone)};
 
 using testplatform::TempFolder;
 

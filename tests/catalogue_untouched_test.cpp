@@ -115,8 +115,8 @@ class AccessCatalogueUntouched : public ::testing::TestWithParam<const char*> {}
 
 TEST_P(AccessCatalogueUntouched, ByLookupsShowAndCheck)
 {
-    const fs::path dir = fs::temp_directory_path() / ("kelbrin-untouched-access-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const testplatform::TempFolder folder;
+    const fs::path& dir = folder.path();
     const fs::path file = dir / "Valve.mdb";
     fs::copy_file(fs::path(KELBRIN_ACCESS_FILES) / (std::string("sample-") + GetParam() + ".mdb"), file,
                   fs::copy_options::overwrite_existing);
@@ -141,7 +141,6 @@ TEST_P(AccessCatalogueUntouched, ByLookupsShowAndCheck)
     EXPECT_EQ(bytesOf(file), bytes);
     EXPECT_EQ(fs::last_write_time(file), mtime);
     EXPECT_EQ(namesIn(dir), names);
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AccessCatalogueUntouched, ::testing::Values("jet3", "jet4", "ace"));

@@ -40,7 +40,7 @@ using testplatform::Outcome;
 Outcome runShell(const fs::path& where, const fs::path& streams, const fs::path& named, const std::string& command)
 {
     testplatform::Command shell;
-    shell.argv = {"/bin/bash", "-c", "set -o pipefail; timeout 60 bash -c '" + command + "'"};
+    shell.argv = {"/usr/bin/timeout", "60", "/bin/bash", "-c", command};
     shell.workingDir = where;
     shell.environment = {{"BATCH", KELBRIN_BATCH_TOOL},
                          {"CATALOGUE", KELBRIN_CATALOGUE_TOOL},
@@ -49,14 +49,6 @@ Outcome runShell(const fs::path& where, const fs::path& streams, const fs::path&
                          {"OUT", (named / "stdout").string()},
                          {"ERR", (named / "stderr").string()}};
     return testplatform::run(shell, streams);
-}
-
-// For the inner bash, which gets the command in single quotes.
-std::string quotedOnce(const std::string& command)
-{
-    std::string quoted;
-    for (char ch : command) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted;
 }
 
 class Tools : public ::testing::TestWithParam<Case> {};
@@ -69,14 +61,14 @@ TEST_P(Tools, FailWell)
 #endif
     const Folder work, streams;
     const Outcome run = runShell(work.path(), streams.path(), streams.path(),
-                                 quotedOnce((c.boundedMemory ? kMemoryBound : "") + c.command));
+                                 (c.boundedMemory ? kMemoryBound : "") + c.command);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     if (!c.says.empty()) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
     if (!c.check.empty()) {
         const Folder checkStreams;
-        const Outcome checked = runShell(work.path(), checkStreams.path(), streams.path(), quotedOnce(c.check));
+        const Outcome checked = runShell(work.path(), checkStreams.path(), streams.path(), c.check);
         EXPECT_EQ(checked.exitCode, 0) << "check failed: " << c.check << "\nstderr: " << run.err << "\nstdout: "
                                        << run.out.substr(0, 2000);
     }
