@@ -16,7 +16,7 @@ prefix="$work/prefix"
 install() { "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }; }
 install
 for f in bin/kelbrin bin/kelbrin-batch bin/kelbrin-catalogue share/valve/Valve.mdb share/valve/Valve.sample.mdb \
-         share/doc/kelbrin/copyright; do
+         share/doc/kelbrin/copyright share/doc/kelbrin/method.md share/doc/kelbrin/method.zh-CN.md; do
   [ -e "$prefix/$f" ] || fail "cmake --install left out $f"
 done
 check_desktop_files "$prefix"
