@@ -2,6 +2,7 @@
 
 #include "csv/csv.h"
 #include "csv/text.h"
+#include "shared_strings.h"
 #include "xml_parser.h"
 #include "zip_archive.h"
 
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace csv {
@@ -128,10 +130,9 @@ std::optional<long> rowNumber(std::string_view text)
     return row;
 }
 
-// Parses a whole (small) part with the handler.
-void parsePart(const ZipArchive& zip, const std::string& name, std::uint64_t limit, XmlHandler& handler)
+// Parses a whole part with the handler; the entry is opened by the caller.
+void parseEntry(ZipEntry& entry, const std::string& name, XmlHandler& handler)
 {
-    ZipEntry entry = zip.open(name, limit);
     XmlParser parser(handler);
     std::vector<char> buffer(kChunk);
     for (;;) {
@@ -143,44 +144,78 @@ void parsePart(const ZipArchive& zip, const std::string& name, std::uint64_t lim
     }
 }
 
+// The relationships a reader follows, and no others: however many a part
+// lists, only these are kept.
 class RelationshipsHandler final : public XmlHandler {
 public:
+    // The first of each type wanted (by the end of its type's name), and the
+    // one with the id wanted.
+    RelationshipsHandler(std::vector<std::string_view> types, std::string_view id) : m_types(std::move(types)), m_id(id)
+    {
+        byType.resize(m_types.size());
+    }
     void start(std::string_view name, const char** a) override
     {
         if (name != "Relationship") return;
         const char* mode = attribute(a, "TargetMode");
         if (mode && std::strcmp(mode, "External") == 0) return;  // never followed
         const char *id = attribute(a, "Id"), *type = attribute(a, "Type"), *target = attribute(a, "Target");
-        if (id && type && target) relationships.push_back({id, type, target});
+        if (!id || !type || !target) return;
+        for (std::size_t i = 0; i < m_types.size(); ++i) {
+            if (!std::string_view(type).ends_with(m_types[i])) continue;
+            if (!byType[i]) {
+                byType[i] = Relationship{id, type, target};
+            } else if (byType[i]->target != target) {
+                ++othersOfType;
+            }
+        }
+        if (!m_id.empty() && !byId && m_id == id) byId = Relationship{id, type, target};
     }
     void end(std::string_view) override {}
     void text(std::string_view) override {}
-    std::vector<Relationship> relationships;
+
+    std::vector<std::optional<Relationship>> byType;
+    std::optional<Relationship> byId;
+    std::size_t othersOfType = 0;  // relationships of a wanted type to another part than the first
+
+private:
+    std::vector<std::string_view> m_types;
+    std::string_view m_id;
 };
 
-std::vector<Relationship> relationshipsOf(const ZipArchive& zip, const std::string& part)
+std::string relationshipsPartOf(const std::string& part)
 {
-    const std::string name = directoryOf(part) + "_rels/" + part.substr(directoryOf(part).size()) + ".rels";
-    RelationshipsHandler handler;
-    if (zip.has(name)) parsePart(zip, name, XlsxLimits::kPartBytes, handler);
-    return handler.relationships;
+    return directoryOf(part) + "_rels/" + part.substr(directoryOf(part).size()) + ".rels";
 }
 
 struct SheetEntry {
     std::string name, relationship;
 };
 
+// The sheet asked for (or the first), and the names of a few others for a
+// message when it is not there.
 class WorkbookHandler final : public XmlHandler {
 public:
+    explicit WorkbookHandler(std::string_view wanted) : m_wanted(wanted) {}
     void start(std::string_view name, const char** a) override
     {
         if (name != "sheet") return;
         const char *sheetName = attribute(a, "name"), *id = attribute(a, "id");
-        if (sheetName && id) sheets.push_back({sheetName, id});
+        if (!sheetName || !id) return;
+        ++sheets;
+        if (!chosen && (m_wanted.empty() || m_wanted == sheetName)) chosen = SheetEntry{sheetName, id};
+        if (names.size() < kNamesShown) names.emplace_back(sheetName);
     }
     void end(std::string_view) override {}
     void text(std::string_view) override {}
-    std::vector<SheetEntry> sheets;
+
+    static constexpr std::size_t kNamesShown = 10;
+    std::optional<SheetEntry> chosen;
+    std::vector<std::string> names;
+    std::size_t sheets = 0;
+
+private:
+    std::string_view m_wanted;
 };
 
 // Texts inside <t>, left out those of phonetic runs (<rPh>), which are a
@@ -211,6 +246,7 @@ private:
 
 class SharedStringsHandler final : public XmlHandler {
 public:
+    explicit SharedStringsHandler(SharedStrings& strings) : m_strings(strings) {}
     void start(std::string_view name, const char**) override
     {
         if (name == "si") {
@@ -225,24 +261,27 @@ public:
     {
         if (name == "si" && m_inItem) {
             m_inItem = false;
-            m_item = unescaped(std::move(m_item));
-            texts += m_item;
-            ends.push_back(texts.size());
+            if (!m_strings.add(unescaped(std::move(m_item)))) fault = "is damaged: its texts do not fit it";
+            m_item.clear();
         } else if (m_inItem) {
             m_rich.end(name);
         }
     }
     void text(std::string_view data) override
     {
-        if (m_inItem && m_rich.collecting()) m_item += data;
+        if (!m_inItem || !m_rich.collecting()) return;
+        // No row could hold it.
+        if (m_item.size() + data.size() > XlsxLimits::kRowBytes) {
+            fault = "holds a text longer than " + std::string(kMaxRecordText) + "; refused";
+            return;
+        }
+        m_item += data;
     }
 
-    // All strings end to end, and where each ends: a few bytes a string beyond
-    // its text, however many there are.
-    std::string texts;
-    std::vector<std::size_t> ends;
+    std::optional<std::string> fault;
 
 private:
+    SharedStrings& m_strings;
     bool m_inItem = false;
     std::string m_item;
     RichText m_rich;
@@ -255,7 +294,8 @@ struct XlsxReader::State final : XmlHandler {
     std::optional<ZipEntry> sheet;
     std::unique_ptr<XmlParser> parser;
     std::string sheetName;
-    SharedStringsHandler strings;
+    SharedStrings strings;
+    std::set<std::string> partsRead;
     std::optional<SheetFault> fault;
     std::vector<char> buffer = std::vector<char>(kChunk);
     bool sheetEnded = false;
@@ -369,11 +409,9 @@ struct XlsxReader::State final : XmlHandler {
         } else if (type == "s") {
             std::size_t index = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
-            if (ec != std::errc() || end != value.data() + value.size() || index >= strings.ends.size()) {
-                return fail("a damaged workbook: " + where() + "no shared string " + text::quoted(value), row);
-            }
-            const std::size_t from = index == 0 ? 0 : strings.ends[index - 1];
-            textValue = strings.texts.substr(from, strings.ends[index] - from);
+            const auto shared = ec == std::errc() && end == value.data() + value.size() ? strings.at(index) : std::nullopt;
+            if (!shared) return fail("a damaged workbook: " + where() + "no shared string " + text::quoted(value), row);
+            textValue = *shared;
         } else if (type == "inlineStr" || type == "str") {
             textValue = unescaped(std::move(value));
         } else if (type == "b") {
@@ -452,47 +490,68 @@ struct XlsxReader::State final : XmlHandler {
         return parser->feed({buffer.data(), n}, n == 0);
     }
 
+    // Each part is read once at most: a workbook whose relationships lead to
+    // one part twice is refused, not read again.
+    ZipEntry openPart(const std::string& name, std::uint64_t limit)
+    {
+        if (!partsRead.insert(name).second) {
+            throw ArchiveFault("a damaged workbook: " + text::escaped(name) + " is named as two parts");
+        }
+        return zip->open(name, limit);
+    }
+
+    void parsePart(const std::string& name, std::uint64_t limit, XmlHandler& handler)
+    {
+        ZipEntry entry = openPart(name, limit);
+        parseEntry(entry, name, handler);
+    }
+
+    // The relationships of a part; an absent list is an empty one.
+    void readRelationships(const std::string& part, RelationshipsHandler& handler)
+    {
+        const std::string name = relationshipsPartOf(part);
+        if (zip->has(name)) parsePart(name, XlsxLimits::kPartBytes, handler);
+    }
+
     void open(const std::string& wanted)
     {
         // The workbook part, by the package's relationships; Excel's own name
         // when a writer left them out.
         std::string workbook = "xl/workbook.xml";
-        for (const auto& r : relationshipsOf(*zip, "")) {
-            if (r.type.ends_with("/officeDocument")) {
-                if (auto name = resolve("", r.target)) workbook = *name;
-            }
+        RelationshipsHandler package({"/officeDocument"}, {});
+        readRelationships("", package);
+        if (package.byType[0]) {
+            if (auto name = resolve("", package.byType[0]->target)) workbook = *name;
         }
-        WorkbookHandler book;
-        parsePart(*zip, workbook, XlsxLimits::kPartBytes, book);
-        if (book.sheets.empty()) throw ArchiveFault("the workbook has no sheets");
-        const auto rels = relationshipsOf(*zip, workbook);
-
-        const SheetEntry* chosen = &book.sheets.front();
-        if (!wanted.empty()) {
-            const auto it = std::find_if(book.sheets.begin(), book.sheets.end(),
-                                         [&](const SheetEntry& s) { return s.name == wanted; });
-            if (it == book.sheets.end()) {
-                std::string names;
-                for (const auto& s : book.sheets) names += (names.empty() ? "" : ", ") + text::quoted(s.name);
-                throw ArchiveFault("no sheet named " + text::quoted(wanted) + " (the workbook has: " + names + ")");
-            }
-            chosen = &*it;
+        WorkbookHandler book(wanted);
+        parsePart(workbook, XlsxLimits::kPartBytes, book);
+        if (book.sheets == 0) throw ArchiveFault("the workbook has no sheets");
+        if (!book.chosen) {
+            std::string names;
+            for (const auto& n : book.names) names += (names.empty() ? "" : ", ") + text::quoted(n);
+            if (book.sheets > book.names.size()) names += ", …";
+            throw ArchiveFault("no sheet named " + text::quoted(wanted) + " (the workbook has: " + names + ")");
         }
-        sheetName = chosen->name;
-        const auto rel = std::find_if(rels.begin(), rels.end(),
-                                      [&](const Relationship& r) { return r.id == chosen->relationship; });
-        if (rel == rels.end()) throw ArchiveFault("a damaged workbook: sheet " + text::quoted(sheetName) + " has no part");
+        sheetName = book.chosen->name;
+        RelationshipsHandler rels({"/sharedStrings"}, book.chosen->relationship);
+        readRelationships(workbook, rels);
+        const auto& rel = rels.byId;
+        if (!rel) throw ArchiveFault("a damaged workbook: sheet " + text::quoted(sheetName) + " has no part");
         if (!rel->type.ends_with("/worksheet")) throw ArchiveFault("sheet " + text::quoted(sheetName) + " is not a worksheet (a chart?)");
         const auto sheetPart = resolve(directoryOf(workbook), rel->target);
         if (!sheetPart) throw ArchiveFault("a damaged workbook: sheet " + text::quoted(sheetName) + " has no part");
 
-        for (const auto& r : rels) {
-            if (!r.type.ends_with("/sharedStrings")) continue;
-            if (const auto name = resolve(directoryOf(workbook), r.target)) {
-                parsePart(*zip, *name, XlsxLimits::kStringBytes, strings);
+        if (rels.othersOfType > 0) throw ArchiveFault("a damaged workbook: more than one table of shared texts");
+        if (const auto& table = rels.byType[0]) {
+            if (const auto name = resolve(directoryOf(workbook), table->target)) {
+                ZipEntry entry = openPart(*name, XlsxLimits::kStringBytes);
+                strings.reserve(static_cast<std::size_t>(entry.size()));
+                SharedStringsHandler handler(strings);
+                parseEntry(entry, *name, handler);
+                if (handler.fault) throw ArchiveFault(text::escaped(*name) + " " + *handler.fault);
             }
         }
-        sheet.emplace(zip->open(*sheetPart, XlsxLimits::kSheetBytes));
+        sheet.emplace(openPart(*sheetPart, XlsxLimits::kSheetBytes));
         parser = std::make_unique<XmlParser>(*this);
     }
 };

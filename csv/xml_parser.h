@@ -1,12 +1,16 @@
 #pragma once
 // Expat behind a small push interface for the parts of a workbook: element
 // names without their namespace, no document type declarations (so no
-// entities and nothing fetched), no token (a tag, an attribute, a comment)
-// longer than kMaxToken, which expat would otherwise hold whole, and parsing
-// that can pause after an element so that a sheet is read one row at a time.
+// entities and nothing fetched), and parsing that can pause after an element
+// so that a sheet is read one row at a time. What expat holds of a part is
+// bounded for the whole part, not per tag: no token (a tag, a comment) longer
+// than kMaxToken, no element nested deeper than kMaxDepth, and all that expat
+// allocates (open elements, every distinct name it has met, its buffer) within
+// kMaxMemory; beyond any of them the part is refused.
 
 #include <expat.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,7 +34,12 @@ std::string_view localName(const char* name);
 class XmlParser {
 public:
     enum class Status { Done, Paused, Failed };
-    static constexpr std::size_t kMaxToken = 4 * 1024 * 1024;
+    static constexpr std::size_t kMaxToken = 1024 * 1024;
+    static constexpr std::string_view kMaxTokenText = "1 MiB";
+    // A workbook part nests a dozen elements deep at most.
+    static constexpr std::size_t kMaxDepth = 256;
+    static constexpr std::size_t kMaxMemory = 8 * 1024 * 1024;
+    static constexpr std::string_view kMaxMemoryText = "8 MiB";
 
     explicit XmlParser(XmlHandler& handler);
     ~XmlParser();
@@ -51,13 +60,29 @@ public:
     std::string error() const;
 
 private:
-    Status status(XML_Status s) const;
+    // What expat holds of memory for this parser.
+    struct Budget {
+        std::size_t used = 0;
+        bool exceeded = false;
+    };
+    class Charging;
+    static void* allocate(std::size_t size);
+    static void* reallocate(void* block, std::size_t size);
+    static void release(void* block);
 
+    enum class Refusal { None, Doctype, TokenTooLong, TooDeep, TooMuchMemory };
+    Status status(XML_Status s);
+    // Notes where the event expat reports ends; false when its token is too long.
+    bool reported();
+    void refuse(Refusal why);
+
+    Budget m_budget;
     XML_Parser m_parser;
     XmlHandler& m_handler;
-    bool m_doctype = false;
-    bool m_tokenTooLong = false;
-    std::size_t m_sinceEvent = 0;  // bytes given since expat last reported anything
+    Refusal m_refusal = Refusal::None;
+    std::size_t m_depth = 0;
+    unsigned long long m_given = 0;        // bytes fed so far
+    unsigned long long m_reportedTo = 0;   // where the last event expat reported ends
 };
 
 } // namespace csv

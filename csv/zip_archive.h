@@ -34,6 +34,8 @@ public:
     // Up to `size` bytes into `buffer`; 0 at the end. Throws ArchiveFault when
     // the entry is damaged or grows beyond its limit.
     std::size_t read(char* buffer, std::size_t size);
+    // What the entry unpacks to, by its header (which read() holds it to).
+    std::uint64_t size() const { return m_declared; }
 
 private:
     friend class ZipArchive;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@ struct Case {
     std::string says;         // standard error holds this ("" for nothing to check)
     std::string check = "";   // a bash check afterwards; $OUT and $ERR name the captured streams
     bool boundedMemory = false;  // run under ulimit -v (not with the sanitizers, which reserve terabytes)
+    std::string fixture = "";    // bash commands that make the input first, outside the bound
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -46,6 +48,7 @@ Outcome runShell(const fs::path& where, const fs::path& streams, const fs::path&
                          {"CATALOGUE", KELBRIN_CATALOGUE_TOOL},
                          {"SAMPLE", KELBRIN_SOURCE_DIR "/data/valve.csv"},
                          {"SCHEDULE", KELBRIN_SOURCE_DIR "/examples/schedule.csv"},
+                         {"WORKBOOK", "python3 " KELBRIN_SOURCE_DIR "/tests/spreadsheets/make_workbook.py"},
                          {"OUT", (named / "stdout").string()},
                          {"ERR", (named / "stderr").string()}};
     return testplatform::run(shell, streams);
@@ -60,8 +63,9 @@ TEST_P(Tools, FailWell)
     if (c.boundedMemory) GTEST_SKIP() << "address space is not bounded under the sanitizers";
 #endif
     const Folder work, streams;
+    const std::string fixture = c.fixture.empty() ? "" : "{ " + c.fixture + "; } || exit 99; ";
     const Outcome run = runShell(work.path(), streams.path(), streams.path(),
-                                 (c.boundedMemory ? kMemoryBound : "") + c.command);
+                                 fixture + (c.boundedMemory ? kMemoryBound : "") + c.command);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     if (!c.says.empty()) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
@@ -98,6 +102,40 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BuildOfAMillionRowsInBoundedMemory",
              "(echo " + kHeader + "; yes 二通阀,2,VB,ACT | head -n 1000000) | $CATALOGUE build - big.mdb", 0,
              "wrote 1000000 rows", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Workbooks shaped to make a reader hold much: every part is bounded as a
+// whole, at the bound and one past it, in the memory the help states.
+constexpr std::uint64_t kStrings = 32ull << 20;  // the table of shared texts, unpacked
+const std::string kStringsAt = std::to_string(kStrings);
+const std::string kStringsPast = std::to_string(kStrings + 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Workbooks, Tools,
+    ::testing::Values(
+        Case{"ElementsNestedAtTheBound", "$BATCH d.xlsx", 0, "", "grep -q ^A, $OUT", true,
+             "$WORKBOOK deep 256 d.xlsx batch"},
+        Case{"ElementsNestedPastTheBound", "$BATCH d.xlsx", 2, "the worksheet's XML elements nested more than 256 deep",
+             "", true, "$WORKBOOK deep 257 d.xlsx batch"},
+        Case{"ElementsNeverClosedInBatch", "$BATCH o.xlsx", 2, "nested more than 256 deep", "", true,
+             "$WORKBOOK open 16777216 o.xlsx batch"},
+        Case{"ElementsNeverClosedInBuild", "$CATALOGUE build o.xlsx V.mdb", 2, "nested more than 256 deep",
+             "[ ! -e V.mdb ]", true, "$WORKBOOK open 16777216 o.xlsx"},
+        Case{"AManyNamedSheet", "$BATCH n.xlsx", 2, "the worksheet's XML needs more than 8 MiB to parse", "", true,
+             "$WORKBOOK names 16777216 n.xlsx batch"},
+        Case{"SharedTextsAtTheBoundInBatch", "$BATCH s.xlsx && $BATCH t.xlsx", 0, "", "[ $(grep -c ^A, $OUT) = 2 ]",
+             true, "$WORKBOOK strings-empty " + kStringsAt + " s.xlsx batch && $WORKBOOK strings-text " + kStringsAt +
+                       " t.xlsx batch"},
+        Case{"SharedTextsAtTheBoundInBuild", "$CATALOGUE build s.xlsx S.mdb && $CATALOGUE build t.xlsx T.mdb", 0,
+             "wrote 1 row to T.mdb", "$CATALOGUE show S.mdb | grep -q ^二通阀,6.3,VB,ACT", true,
+             "$WORKBOOK strings-empty " + kStringsAt + " s.xlsx && $WORKBOOK strings-text " + kStringsAt + " t.xlsx"},
+        Case{"SharedTextsPastTheBound", "$BATCH s.xlsx", 2, "xl/sharedStrings.xml unpacks to more than 32 MiB; refused",
+             "", true, "$WORKBOOK strings-empty " + kStringsPast + " s.xlsx batch"},
+        Case{"SharedTextsPastTheBoundInBuild", "$CATALOGUE build t.xlsx T.mdb", 2,
+             "xl/sharedStrings.xml unpacks to more than 32 MiB; refused", "[ ! -e T.mdb ]", true,
+             "$WORKBOOK strings-text " + kStringsPast + " t.xlsx"},
+        Case{"SharedTextsOfAThousandRelationshipsAreReadOnce", "$CATALOGUE build r.xlsx R.mdb", 0, "wrote 1 row", "",
+             true, "$WORKBOOK relations 1048576 r.xlsx"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Builds that would lose a file: the catalogue over its own input, under any name.

@@ -362,9 +362,20 @@ def check_untrusted():
         'Target="worksheets/sheet1.xml"', 'Target="../../../../etc/passwd"')
     wide = dict(base)
     wide["xl/worksheets/sheet1.xml"] = sheet.replace('<row r="2">', '<row r="2"><c r="AMM2" t="inlineStr"><is><t>x</t></is></c>')
-    token = dict(base)  # one attribute of 5 MiB, which expat would hold whole
-    noise = "".join(random.Random(1).choices("abcdefghijklmnopqrstuvwxyz", k=5 << 20))
-    token["xl/worksheets/sheet1.xml"] = sheet.replace('<row r="2"', f'<row x="{noise}" r="2"', 1)
+    # A tag of 1 MiB, which expat holds whole until it ends, and one a byte longer.
+    noise = "".join(random.Random(1).choices("abcdefghijklmnopqrstuvwxyz", k=1 << 20))
+    tag_at = sheet.index('<row r="2"')
+    tag_end = sheet.index(">", tag_at) + 1
+
+    def tag_of(size):
+        parts = dict(base)
+        filler = size - (tag_end - tag_at) - len(' x=""')
+        parts["xl/worksheets/sheet1.xml"] = (sheet[:tag_at] + f'<row x="{noise[:filler]}"' + sheet[tag_at + 4:])
+        return parts
+
+    got = run(BATCH, zip_with("token-at-bound.xlsx", tag_of(1 << 20)))
+    check(got.returncode == 0, f"a tag of 1 MiB: {got.stderr}")
+    token = tag_of((1 << 20) + 1)
     broken = dict(base)
     broken["xl/worksheets/sheet1.xml"] = sheet[: len(sheet) // 2]
     cases = [
@@ -373,7 +384,7 @@ def check_untrusted():
         ("target outside", zip_with("outside.xlsx", outside), b"no part"),
         ("beyond the columns", zip_with("wide.xlsx", wide), b"row 2: a value in column AMM, beyond the 1000 columns"),
         ("cut short", zip_with("broken.xlsx", broken), b"damaged workbook"),
-        ("long token", zip_with("token.xlsx", token), b"longer than 4 MiB; refused"),
+        ("long token", zip_with("token.xlsx", token), b"longer than 1 MiB; refused"),
         ("empty zip", zip_with("empty.xlsx", {}), b"not an .xlsx workbook"),
     ]
     with open(path("text.xlsx"), "w") as f:

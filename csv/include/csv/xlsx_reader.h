@@ -22,7 +22,9 @@ struct XlsxLimits {
     static constexpr std::size_t kColumns = kMaxFields;         // a row's cells with a value, A to ALL
     static constexpr std::size_t kRowBytes = kMaxRecordBytes;  // the texts of one row together
     static constexpr std::uint64_t kSheetBytes = 1024ull * 1024 * 1024;    // the worksheet's XML, unpacked
-    static constexpr std::uint64_t kStringBytes = 64ull * 1024 * 1024;     // the shared-string table, unpacked
+    // The shared-string table, unpacked: held whole, in as many bytes, beside
+    // all else a tool holds within its 64 MiB.
+    static constexpr std::uint64_t kStringBytes = 32ull * 1024 * 1024;
     static constexpr std::uint64_t kPartBytes = 4ull * 1024 * 1024;        // the workbook and its relationships
 };
 
