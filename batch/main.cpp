@@ -255,7 +255,7 @@ int run(int argc, char** argv)
 
     // A workbook is opened once here too, so that a file that cannot be read
     // is told as for CSV.
-    auto opened = csv::openInput(input.value_or("-"));
+    auto opened = csv::openInput(input.value_or("-"), workbookIn ? csv::Access::Seek : csv::Access::Stream);
     if (const auto* why = std::get_if<std::string>(&opened)) {
         std::cerr << "kelbrin-batch: cannot open " << text::escaped(input.value_or("-")) << ": " << *why << '\n';
         return batch::kExitIo;

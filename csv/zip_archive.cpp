@@ -1,5 +1,6 @@
 #include "zip_archive.h"
 
+#include "csv/input.h"
 #include "csv/text.h"
 
 #include <algorithm>
@@ -16,11 +17,29 @@ constexpr std::uint64_t kMaxEntries = 10'000;
 constexpr std::uint64_t kMaxRatio = 500;
 constexpr std::uint64_t kRatioFrom = 1024 * 1024;
 
-std::string openError(int code)
+// What a file that libzip finds no archive in is, by its first bytes: a zip
+// whose directory at the end is gone, or an OLE compound file, which is what
+// both Excel 97-2003 and Excel's password protection write.
+constexpr std::string_view kZipEntryStart = "PK\x03\x04";
+constexpr std::string_view kCompoundFileStart = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+std::string noArchive(std::string_view start)
+{
+    if (start.starts_with(kZipEntryStart)) {
+        return "a damaged workbook: the zip archive's directory at its end is missing or cut short (a copy or "
+               "download that did not finish?)";
+    }
+    if (start.starts_with(kCompoundFileStart)) {
+        return "not an .xlsx workbook but an Excel 97-2003 (.xls) or a password-protected one: save it in Excel as "
+               "an .xlsx workbook without a password";
+    }
+    return "not an .xlsx workbook (no zip archive)";
+}
+
+std::string openError(int code, std::string_view start = {})
 {
     switch (code) {
-    case ZIP_ER_NOZIP:
-        return "not an .xlsx workbook (no zip archive; an old .xls, or a password-protected workbook?)";
+    case ZIP_ER_NOZIP: return noArchive(start);
     case ZIP_ER_NOENT: return "no such file";
     case ZIP_ER_OPEN:
     case ZIP_ER_READ: return "the file cannot be read";
@@ -86,9 +105,16 @@ ZipArchive::~ZipArchive()
 
 ZipArchive ZipArchive::openFile(const std::string& path)
 {
+    // Opened here, not by libzip, so that a FIFO is refused rather than waited on.
+    auto opened = openRegularFile(path, kCompoundFileStart.size());
+    if (const auto* why = std::get_if<std::string>(&opened)) throw ArchiveFault(*why);
+    const RegularFile& file = std::get<RegularFile>(opened);
     int code = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!zip) throw ArchiveFault(openError(code));
+    zip_t* zip = zip_fdopen(file.descriptor, ZIP_CHECKCONS, &code);
+    if (!zip) {
+        closeFile(file.descriptor);
+        throw ArchiveFault(openError(code, file.start));
+    }
     ZipArchive archive(zip, nullptr);
     archive.check();
     return archive;
@@ -109,7 +135,7 @@ ZipArchive ZipArchive::openBytes(std::string bytes)
         const int code = zip_error_code_zip(&error);
         zip_source_free(source);
         zip_error_fini(&error);
-        throw ArchiveFault(openError(code));
+        throw ArchiveFault(openError(code, std::string_view(*owned).substr(0, kCompoundFileStart.size())));
     }
     zip_error_fini(&error);
     ZipArchive archive(zip, std::move(owned));

@@ -135,7 +135,24 @@ INSTANTIATE_TEST_SUITE_P(
              "xl/sharedStrings.xml unpacks to more than 32 MiB; refused", "[ ! -e T.mdb ]", true,
              "$WORKBOOK strings-text " + kStringsPast + " t.xlsx"},
         Case{"SharedTextsOfAThousandRelationshipsAreReadOnce", "$CATALOGUE build r.xlsx R.mdb", 0, "wrote 1 row", "",
-             true, "$WORKBOOK relations 1048576 r.xlsx"}),
+             true, "$WORKBOOK relations 1048576 r.xlsx"},
+        // A workbook is read by seeking: what cannot be is refused at once, never waited on.
+        Case{"BatchOnAFifoWorkbook", "mkfifo f.xlsx && $BATCH f.xlsx", 1,
+             "cannot open f.xlsx: it is a named pipe (FIFO), and a workbook is read by seeking in it"},
+        Case{"BuildFromAFifoWorkbook", "mkfifo f.xlsx && $CATALOGUE build f.xlsx V.mdb", 1,
+             "cannot open f.xlsx: it is a named pipe (FIFO)", "[ ! -e V.mdb ]"},
+        Case{"BatchOnADeviceWorkbook", "ln -s /dev/zero z.xlsx && $BATCH z.xlsx", 1, "cannot open z.xlsx: it is a device"},
+        Case{"CsvFromAFifoIsReadAsAPipe", "mkfifo p.csv && { cat $SAMPLE > p.csv & } && $CATALOGUE build p.csv V.mdb", 0,
+             "wrote 51 rows to V.mdb"},
+        // What a file that is no zip archive is, in words that fit it.
+        Case{"ZipDirectoryCutShort",
+             "$WORKBOOK deep 3 w.xlsx batch && head -c $(( $(wc -c < w.xlsx) - 30 )) w.xlsx > cut.xlsx && $BATCH cut.xlsx",
+             2, "cut.xlsx: a damaged workbook: the zip archive's directory at its end is missing or cut short"},
+        Case{"CompoundFileIsAnOldOrProtectedWorkbook",
+             "printf \"\\320\\317\\021\\340\\241\\261\\032\\341\" > old.xlsx && $CATALOGUE build old.xlsx V.mdb", 2,
+             "an Excel 97-2003 (.xls) or a password-protected one"},
+        Case{"TextNamedXlsx", "printf \"tag\\nA\\n\" > t.xlsx && $BATCH t.xlsx", 2,
+             "t.xlsx: not an .xlsx workbook (no zip archive)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Builds that would lose a file: the catalogue over its own input, under any name.

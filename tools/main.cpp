@@ -154,7 +154,7 @@ int build(const std::vector<std::string_view>& args)
 
     // A workbook is opened once here too, so that a file that cannot be
     // read is told as for CSV.
-    auto opened = csv::openInput(in);
+    auto opened = csv::openInput(in, workbook ? csv::Access::Seek : csv::Access::Stream);
     if (const auto* why = std::get_if<std::string>(&opened)) {
         std::cerr << "kelbrin-catalogue: cannot open " << text::escaped(in) << ": " << *why << '\n';
         return kFailed;
