@@ -38,7 +38,29 @@ bool wide(char32_t c)
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
 } // namespace
+
+std::string ooxmlText(std::string_view text)
+{
+    constexpr std::string_view kNonCharacters[] = {"\xEF\xBF\xBE", "\xEF\xBF\xBF"};  // U+FFFE, U+FFFF
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string_view rest = text.substr(i);
+        if (rest.size() >= 7 && rest[0] == '_' && rest[1] == 'x' && std::all_of(rest.begin() + 2, rest.begin() + 6, isHex) &&
+            rest[6] == '_') {
+            out += "_x005F_";
+        } else if (rest.starts_with(kNonCharacters[0]) || rest.starts_with(kNonCharacters[1])) {
+            out += rest.starts_with(kNonCharacters[0]) ? "_xFFFE_" : "_xFFFF_";
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
 
 std::optional<std::size_t> figureDecimals(const std::string& text)
 {
@@ -95,8 +117,16 @@ struct XlsxResultWriter::Book {
                     "takes; write CSV instead";
             return;
         }
+        // A C string would end at it, and no escape of it reads back in every reader.
+        if (value.find('\0') != std::string::npos) {
+            error = "row " + std::to_string(row + 1) + " holds a text with a NUL character (\\x00), which no Excel "
+                    "cell takes; write CSV instead";
+            return;
+        }
         widths[column] = std::max(widths[column], displayWidth(value));
-        if (!value.empty()) note(worksheet_write_string(sheet, row, column, value.c_str(), format), "writing a cell");
+        if (!value.empty()) {
+            note(worksheet_write_string(sheet, row, column, ooxmlText(value).c_str(), format), "writing a cell");
+        }
     }
 
     void figure(lxw_col_t column, const std::string& value, std::size_t decimals)

@@ -404,6 +404,34 @@ def check_untrusted():
     check(got.returncode == 2 and kept is not None and kept.max_row > 1, "-o .xlsx keeps the rows before a fault")
 
 
+# --- texts that OOXML would change unless written escaped ----------------------
+
+def check_exact_texts():
+    # openpyxl (3.0) gives an inline string's text as stored, so its own
+    # OOXML unescaping is applied to what it reads: what Excel shows.
+    from openpyxl.utils.escape import unescape
+
+    tags = ["_x0041_", "_x005F_", "a_x0041_x0042_b", "_X0041_", "_x12_", "A\x01B", "A\rB", "A\r\nB", "A\tB",
+            "A\uffffB", "A\ufffeB", " A ", "冷水_x51b7_"]
+    schedule = path("texts.csv")
+    with open(schedule, "w", encoding="utf-8", newline="") as f:
+        csv.writer(f, lineterminator="\n", quoting=csv.QUOTE_ALL).writerows([["tag", "flow"]] + [[t, 4] for t in tags])
+    out = path("texts.xlsx")
+    got = run(BATCH, schedule, "-o", out)
+    check(got.returncode == 0, f"texts to .xlsx: {got.stderr}")
+    read = [unescape(row[0].value) for row in openpyxl.load_workbook(out).worksheets[0].iter_rows(min_row=2)]
+    check(read == tags, f"texts read back as written: {read!r}")
+
+    # A NUL cannot be in a cell: the run says so, and no cell is cut short.
+    with open(path("nul.csv"), "w", encoding="utf-8", newline="") as f:
+        f.write("tag,flow\nA\0B,4\n")
+    got = run(BATCH, path("nul.csv"), "-o", path("nul.xlsx"))
+    check(got.returncode == 1 and b"row 2 holds a text with a NUL character" in got.stderr, f"NUL: {got.stderr}")
+    if os.path.exists(path("nul.xlsx")):
+        kept = [row[0].value for row in openpyxl.load_workbook(path("nul.xlsx")).worksheets[0].iter_rows(min_row=2)]
+        check("A" not in kept, f"a NUL cuts no cell: {kept!r}")
+
+
 # --- kelbrin-catalogue build from .xlsx and GB18030 ---------------------------
 
 def check_catalogue():
@@ -451,7 +479,8 @@ def check_catalogue():
     check(got.returncode == 2 and b'bad.xlsx:6: kv "abc" is not a number' in got.stderr, f"catalogue row: {got.stderr}")
 
 
-for part in (check_xlsx_in, check_cells, check_xlsx_out, check_encodings, check_untrusted, check_catalogue):
+for part in (check_xlsx_in, check_cells, check_xlsx_out, check_exact_texts, check_encodings, check_untrusted,
+             check_catalogue):
     part()
 if failures:
     print(f"{len(failures)} checks failed; files kept in {WORK}", file=sys.stderr)
