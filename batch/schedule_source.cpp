@@ -27,6 +27,7 @@ CsvSchedule::CsvSchedule(std::istream& in, csv::Encoding encoding)
 
 std::optional<SourceFault> CsvSchedule::fault() const
 {
+    if (const auto& why = m_buffer.refusal()) return SourceFault{1, *why};
     const auto& e = m_reader.error();
     if (!e) return std::nullopt;
     if (e->fault == csv::Fault::ReadError) return SourceFault{e->line, "the input cannot be read", true};

@@ -41,6 +41,30 @@ std::optional<Encoding> encodingNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<std::string> foreignText(std::string_view start, Encoding asked)
+{
+    const auto at = [&](std::size_t i) { return i < start.size() ? static_cast<unsigned char>(start[i]) : -1; };
+    const auto saveAsUtf8 = [](std::string_view what, std::string_view unmarked = "") {
+        return "the file is " + std::string(what) + " text" + std::string(unmarked) + "; save it as CSV in UTF-8";
+    };
+    constexpr std::string_view kUnmarked = " without a byte-order mark";
+    if (start.starts_with(std::string_view("\xFF\xFE\0\0", 4)) || start.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+        return saveAsUtf8("UTF-32");
+    }
+    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return saveAsUtf8("UTF-16");
+    // ASCII in UTF-16 or UTF-32 has a zero byte beside every character byte;
+    // no text in UTF-8 or GB18030 begins so.
+    if (at(0) > 0 && at(1) == 0 && at(2) == 0 && at(3) == 0) return saveAsUtf8("UTF-32", kUnmarked);
+    if ((at(0) > 0 && at(1) == 0 && at(2) > 0 && at(3) == 0) || (at(0) == 0 && at(1) > 0 && at(2) == 0 && at(3) > 0)) {
+        return saveAsUtf8("UTF-16", kUnmarked);
+    }
+    if (asked == Encoding::Gb18030 && start.starts_with("\xEF\xBB\xBF")) {
+        return std::string("the file is UTF-8 text (it begins with UTF-8's byte-order mark), not GB18030: leave out "
+                           "--encoding gb18030");
+    }
+    return std::nullopt;
+}
+
 bool decodesAsGb18030(std::string_view bytes, bool cutAtStart, bool cutAtEnd)
 {
     if (cutAtStart) {
@@ -100,6 +124,13 @@ bool DecodingBuffer::fill()
         m_in.read(to.data() + before, static_cast<std::streamsize>(kChunk));
         const auto got = static_cast<std::size_t>(m_in.gcount());
         to.resize(before + got);
+        if (m_atStart && m_previous.empty() && before == 0) {
+            if ((m_refusal = foreignText(to, m_encoding))) {
+                to.clear();
+                m_eof = true;
+                return false;
+            }
+        }
         if (got < kChunk) {
             m_eof = true;
             // The reader's stream then fails as the underlying one did.

@@ -155,6 +155,31 @@ INSTANTIATE_TEST_SUITE_P(
              "t.xlsx: not an .xlsx workbook (no zip archive)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Text in another encoding than the one asked for, named for what it is by
+// both tools alike.
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, Tools,
+    ::testing::Values(
+        Case{"BatchUtf8MarkAskedAsGb18030", "printf \"\\357\\273\\277tag,flow\\nA,4\\n\" | $BATCH --encoding gb18030", 2,
+             "line 1: the file is UTF-8 text (it begins with UTF-8's byte-order mark), not GB18030: leave out "
+             "--encoding gb18030"},
+        Case{"BuildUtf8MarkAskedAsGb18030",
+             "printf \"\\357\\273\\277" + kHeader + "\\n二通阀,1,A,B\\n\" > in.csv; $CATALOGUE build --encoding gb18030 in.csv o.mdb",
+             2, "in.csv:1: the file is UTF-8 text (it begins with UTF-8's byte-order mark), not GB18030",
+             "[ ! -e o.mdb ]"},
+        Case{"BatchUtf8MarkAsUtf8", "printf \"\\357\\273\\277tag,flow\\nA,4\\n\" | $BATCH", 0, "", "grep -q ^A,ok, $OUT"},
+        Case{"BatchUtf16WithMark", "printf \"\\377\\376t\\000a\\000g\\000\\n\\000\" | $BATCH", 2,
+             "line 1: the file is UTF-16 text; save it as CSV in UTF-8"},
+        Case{"BatchUtf16BigEndianAskedAsGb18030", "printf \"\\376\\377\\000t\\000a\\000g\" | $BATCH --encoding gb18030",
+             2, "line 1: the file is UTF-16 text; save it as CSV in UTF-8"},
+        Case{"BatchUtf16WithoutMark", "printf \"t\\000a\\000g\\000\\n\\000\" | $BATCH", 2,
+             "line 1: the file is UTF-16 text without a byte-order mark; save it as CSV in UTF-8"},
+        Case{"BuildUtf16WithoutMark", "printf \"k\\000v\\000\\n\\000\" | $CATALOGUE build - o.mdb", 2,
+             "standard input:1: the file is UTF-16 text without a byte-order mark", "[ ! -e o.mdb ]"},
+        Case{"BuildUtf32WithMark", "printf \"\\377\\376\\000\\000k\\000\\000\\000\" | $CATALOGUE build - o.mdb", 2,
+             "standard input:1: the file is UTF-32 text; save it as CSV in UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Builds that would lose a file: the catalogue over its own input, under any name.
 INSTANTIATE_TEST_SUITE_P(
     LostFiles, Tools,

@@ -65,7 +65,7 @@ std::optional<std::string> model(bool quoted, std::string& field, std::size_t li
 
 CatalogueCsvReader::CatalogueCsvReader(std::istream& in, std::function<void(const Warning&)> warn,
                                        csv::Encoding encoding)
-    : m_in(&in), m_encoding(encoding), m_decoding(std::make_unique<csv::DecodingBuffer>(in, encoding)),
+    : m_encoding(encoding), m_decoding(std::make_unique<csv::DecodingBuffer>(in, encoding)),
       m_decoded(std::make_unique<std::istream>(m_decoding.get())), m_reader(std::make_unique<csv::Reader>(*m_decoded)),
       m_warn(std::move(warn))
 {
@@ -99,6 +99,7 @@ bool CatalogueCsvReader::nextRecord()
 {
     if (m_sheet) return nextSheetRecord();
     const bool got = m_reader->next(m_record.fields);
+    if (const auto& why = m_decoding->refusal()) throw BadLine(1, *why);
     if (const auto& e = m_reader->error(); e && e->fault == csv::Fault::InvalidUtf8) {
         const auto line = static_cast<std::size_t>(e->line);
         if (m_encoding == csv::Encoding::Gb18030) throw BadLine(line, "not GB18030 text");
@@ -115,7 +116,6 @@ bool CatalogueCsvReader::next(CatalogueRow& row)
 {
     if (!m_started) {
         m_started = true;
-        if (m_in) refuseUtf16(m_in->peek());
         if (!nextRecord()) throw BadLine(1, "no header; the first line must be " + std::string(kCsvHeader));
         if (joined(m_record.fields) != kCsvHeader || m_record.fields.size() != 4) {
             throw BadLine(m_record.line, "the header must be " + std::string(kCsvHeader) + ", not " +

@@ -1,6 +1,7 @@
 #include "tools/csv.h"
 
 #include "csv/csv.h"
+#include "csv/encoding.h"
 
 #include <sstream>
 
@@ -30,14 +31,9 @@ void throwOnFault(const csv::Reader& reader)
     if (const auto& e = reader.error()) throw BadLine(static_cast<std::size_t>(e->line), faultText(e->fault));
 }
 
-void refuseUtf16(int firstByte)
-{
-    if (firstByte == 0xFF || firstByte == 0xFE) throw BadLine(1, "the file is UTF-16 text; save it as CSV in UTF-8");
-}
-
 std::vector<CsvRecord> parseCsv(std::string_view text)
 {
-    if (!text.empty()) refuseUtf16(static_cast<unsigned char>(text[0]));
+    if (const auto why = csv::foreignText(text.substr(0, 4), csv::Encoding::Utf8)) throw BadLine(1, *why);
     std::istringstream in{std::string(text)};
     csv::Reader reader(in);
     std::vector<CsvRecord> records;

@@ -20,6 +20,12 @@ enum class Encoding { Utf8, Gb18030 };
 // GB18030, which holds them both.
 std::optional<Encoding> encodingNamed(std::string_view name);
 
+// Why a text cannot be read in the encoding asked for, by its first bytes
+// (four are enough): UTF-16 or UTF-32, with a byte-order mark or, when its
+// first characters are ASCII, without one; or UTF-8 by its byte-order mark
+// when GB18030 is asked for. Nothing when the first bytes allow the encoding.
+std::optional<std::string> foreignText(std::string_view start, Encoding asked);
+
 // Whether the text decodes as GB18030 and holds something beyond ASCII. A
 // sequence cut off at either end is not held against it.
 bool decodesAsGb18030(std::string_view bytes, bool cutAtStart, bool cutAtEnd);
@@ -37,6 +43,9 @@ public:
     // For UTF-8 input that turned out not to be: whether the bytes read last
     // (the chunk being read and the one before, about 128 KiB) look like GBK.
     bool recentLooksLikeGb18030() const;
+    // Set when the input's first bytes say it is in another encoding than the
+    // one asked for (foreignText); the reader is then given nothing.
+    const std::optional<std::string>& refusal() const { return m_refusal; }
 
 protected:
     int_type underflow() override;
@@ -53,6 +62,7 @@ private:
     std::string m_previous;  // the chunk before m_out, for recentLooksLikeGb18030
     bool m_atStart = true;   // m_previous is empty because nothing came before
     bool m_eof = false;
+    std::optional<std::string> m_refusal;
 };
 
 } // namespace csv

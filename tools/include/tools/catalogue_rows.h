@@ -75,7 +75,6 @@ private:
     bool nextSheetRecord();
     bool quoted(std::size_t i) const;
 
-    std::istream* m_in = nullptr;  // the CSV as it comes, before decoding
     csv::Encoding m_encoding = csv::Encoding::Utf8;
     std::unique_ptr<csv::DecodingBuffer> m_decoding;
     std::unique_ptr<std::istream> m_decoded;

@@ -32,16 +32,12 @@ private:
 };
 
 // All records of the text; an empty line is no record. Throws BadLine for
-// text that is not UTF-8, a quote inside an unquoted field, text after a
+// text that is not UTF-8 (UTF-16 told as such), a quote inside an unquoted field, text after a
 // closing quote, or a quote never closed.
 std::vector<CsvRecord> parseCsv(std::string_view text);
 
 // Throws BadLine when the reader stopped on a fault of the text.
 void throwOnFault(const csv::Reader& reader);
-
-// Throws BadLine when the text begins as UTF-16 does: neither of its first
-// bytes can begin UTF-8.
-void refuseUtf16(int firstByte);
 
 // One field as CSV: quoted when it holds a comma, a quote, a line break or
 // nothing at all, so that an empty text is told from a missing value.
