@@ -149,8 +149,9 @@ void parseEntry(ZipEntry& entry, const std::string& name, XmlHandler& handler)
 class RelationshipsHandler final : public XmlHandler {
 public:
     // The first of each type wanted (by the end of its type's name), and the
-    // one with the id wanted.
-    RelationshipsHandler(std::vector<std::string_view> types, std::string_view id) : m_types(std::move(types)), m_id(id)
+    // one with the id wanted; targets are relative to the folder `base`.
+    RelationshipsHandler(std::string base, std::vector<std::string_view> types, std::string_view id)
+        : m_base(std::move(base)), m_types(std::move(types)), m_id(id)
     {
         byType.resize(m_types.size());
     }
@@ -165,7 +166,7 @@ public:
             if (!std::string_view(type).ends_with(m_types[i])) continue;
             if (!byType[i]) {
                 byType[i] = Relationship{id, type, target};
-            } else if (byType[i]->target != target) {
+            } else if (resolve(m_base, byType[i]->target) != resolve(m_base, target)) {
                 ++othersOfType;
             }
         }
@@ -179,6 +180,7 @@ public:
     std::size_t othersOfType = 0;  // relationships of a wanted type to another part than the first
 
 private:
+    std::string m_base;
     std::vector<std::string_view> m_types;
     std::string_view m_id;
 };
@@ -518,7 +520,7 @@ struct XlsxReader::State final : XmlHandler {
         // The workbook part, by the package's relationships; Excel's own name
         // when a writer left them out.
         std::string workbook = "xl/workbook.xml";
-        RelationshipsHandler package({"/officeDocument"}, {});
+        RelationshipsHandler package("", {"/officeDocument"}, {});
         readRelationships("", package);
         if (package.byType[0]) {
             if (auto name = resolve("", package.byType[0]->target)) workbook = *name;
@@ -533,7 +535,7 @@ struct XlsxReader::State final : XmlHandler {
             throw ArchiveFault("no sheet named " + text::quoted(wanted) + " (the workbook has: " + names + ")");
         }
         sheetName = book.chosen->name;
-        RelationshipsHandler rels({"/sharedStrings"}, book.chosen->relationship);
+        RelationshipsHandler rels(directoryOf(workbook), {"/sharedStrings"}, book.chosen->relationship);
         readRelationships(workbook, rels);
         const auto& rel = rels.byId;
         if (!rel) throw ArchiveFault("a damaged workbook: sheet " + text::quoted(sheetName) + " has no part");

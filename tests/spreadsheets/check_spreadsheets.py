@@ -376,6 +376,17 @@ def check_untrusted():
     got = run(BATCH, zip_with("token-at-bound.xlsx", tag_of(1 << 20)))
     check(got.returncode == 0, f"a tag of 1 MiB: {got.stderr}")
     token = tag_of((1 << 20) + 1)
+    # Relationships that would have a part read twice, or two tables of shared texts.
+    book_rels = base["xl/_rels/workbook.xml.rels"].decode()
+    sst = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings"
+
+    def with_tables(*targets):
+        parts = dict(base)
+        parts["xl/_rels/workbook.xml.rels"] = book_rels.replace("</Relationships>", "".join(
+            f'<Relationship Id="rS{i}" Type="{sst}" Target="{t}"/>' for i, t in enumerate(targets)) + "</Relationships>")
+        parts["xl/strings.xml"] = '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>x</t></si></sst>'
+        return parts
+
     broken = dict(base)
     broken["xl/worksheets/sheet1.xml"] = sheet[: len(sheet) // 2]
     cases = [
@@ -386,6 +397,9 @@ def check_untrusted():
         ("cut short", zip_with("broken.xlsx", broken), b"damaged workbook"),
         ("long token", zip_with("token.xlsx", token), b"longer than 1 MiB; refused"),
         ("empty zip", zip_with("empty.xlsx", {}), b"not an .xlsx workbook"),
+        ("a part twice", zip_with("twice.xlsx", with_tables("worksheets/sheet1.xml")), b"is named as two parts"),
+        ("two tables", zip_with("tables.xlsx", with_tables("strings.xml", "/xl/strings.xml", "worksheets/sheet1.xml")),
+         b"more than one table of shared texts"),
     ]
     with open(path("text.xlsx"), "w") as f:
         f.write("tag,flow\nA,4\n")
