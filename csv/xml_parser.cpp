@@ -104,24 +104,22 @@ XmlParser::XmlParser(XmlHandler& handler) : m_parser(nullptr), m_handler(handler
         m_parser,
         [](void* self, const char* name, const char** attributes) {
             auto* parser = static_cast<XmlParser*>(self);
-            if (!parser->reported()) return;
+            if (!parser->fits()) return;
             if (++parser->m_depth > kMaxDepth) return parser->refuse(Refusal::TooDeep);
             parser->m_handler.start(localName(name), attributes);
         },
         [](void* self, const char* name) {
             auto* parser = static_cast<XmlParser*>(self);
-            if (!parser->reported()) return;
             --parser->m_depth;
             parser->m_handler.end(localName(name));
         });
     XML_SetCharacterDataHandler(m_parser, [](void* self, const char* data, int length) {
         auto* parser = static_cast<XmlParser*>(self);
-        if (!parser->reported()) return;
         parser->m_handler.text(std::string_view(data, static_cast<std::size_t>(length)));
     });
     // Comments, processing instructions and the XML declaration: tokens too,
     // held whole until they end. (The expanding form keeps entities as they are.)
-    XML_SetDefaultHandlerExpand(m_parser, [](void* self, const char*, int) { static_cast<XmlParser*>(self)->reported(); });
+    XML_SetDefaultHandlerExpand(m_parser, [](void* self, const char*, int) { static_cast<XmlParser*>(self)->fits(); });
     // A workbook part never declares a document type; one that does is refused
     // before any entity in it could be defined.
     XML_SetStartDoctypeDeclHandler(m_parser, [](void* self, const char*, const char*, const char*, int) {
@@ -135,16 +133,11 @@ XmlParser::~XmlParser()
     if (m_parser) XML_ParserFree(m_parser);
 }
 
-bool XmlParser::reported()
+bool XmlParser::fits()
 {
-    const auto length = static_cast<unsigned long long>(XML_GetCurrentByteCount(m_parser));
-    if (length > kMaxToken) {
-        refuse(Refusal::TokenTooLong);
-        return false;
-    }
-    const XML_Index at = XML_GetCurrentByteIndex(m_parser);
-    if (at >= 0) m_reportedTo = static_cast<unsigned long long>(at) + length;
-    return true;
+    if (static_cast<std::size_t>(XML_GetCurrentByteCount(m_parser)) <= kMaxToken) return true;
+    refuse(Refusal::TokenTooLong);
+    return false;
 }
 
 void XmlParser::refuse(Refusal why)
@@ -162,8 +155,10 @@ XmlParser::Status XmlParser::status(XML_Status s)
     case XML_STATUS_SUSPENDED: return Status::Paused;
     case XML_STATUS_ERROR: return Status::Failed;
     }
-    // What expat holds unreported is the start of a token not yet complete.
-    if (m_given - m_reportedTo > kMaxToken) {
+    // Outside a handler, expat's position is just past what it has parsed;
+    // what it holds beyond is the start of a token not yet complete.
+    const XML_Index at = XML_GetCurrentByteIndex(m_parser);
+    if (at >= 0 && m_given - static_cast<unsigned long long>(at) > kMaxToken) {
         m_refusal = Refusal::TokenTooLong;
         return Status::Failed;
     }

@@ -72,8 +72,9 @@ private:
 
     enum class Refusal { None, Doctype, TokenTooLong, TooDeep, TooMuchMemory };
     Status status(XML_Status s);
-    // Notes where the event expat reports ends; false when its token is too long.
-    bool reported();
+    // Whether the token expat reports (a tag, a comment) is within kMaxToken;
+    // when not, the part is refused.
+    bool fits();
     void refuse(Refusal why);
 
     Budget m_budget;
@@ -81,8 +82,7 @@ private:
     XmlHandler& m_handler;
     Refusal m_refusal = Refusal::None;
     std::size_t m_depth = 0;
-    unsigned long long m_given = 0;        // bytes fed so far
-    unsigned long long m_reportedTo = 0;   // where the last event expat reported ends
+    unsigned long long m_given = 0;  // bytes fed so far
 };
 
 } // namespace csv
