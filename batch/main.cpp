@@ -255,7 +255,12 @@ int run(int argc, char** argv)
 
     // A workbook is opened once here too, so that a file that cannot be read
     // is told as for CSV.
-    auto opened = csv::openInput(input.value_or("-"), workbookIn ? csv::Access::Seek : csv::Access::Stream);
+    // A FIFO named as a workbook is refused before anything opens it and waits.
+    if (const auto why = workbookIn ? csv::unseekable(*input) : std::nullopt) {
+        std::cerr << "kelbrin-batch: cannot open " << text::escaped(*input) << ": " << *why << '\n';
+        return batch::kExitIo;
+    }
+    auto opened = csv::openInput(input.value_or("-"));
     if (const auto* why = std::get_if<std::string>(&opened)) {
         std::cerr << "kelbrin-batch: cannot open " << text::escaped(input.value_or("-")) << ": " << *why << '\n';
         return batch::kExitIo;

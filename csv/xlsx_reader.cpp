@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <vector>
@@ -602,6 +603,27 @@ long XlsxReader::recordLine() const { return m->recordRow; }
 const std::vector<CellError>& XlsxReader::cellErrors() const { return m->recordErrors; }
 const std::optional<SheetFault>& XlsxReader::error() const { return m->fault; }
 const std::string& XlsxReader::sheetName() const { return m->sheetName; }
+
+std::optional<std::string> unseekable(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_type type = fs::status(path, ec).type();
+    if (ec) return std::nullopt;
+    std::string kind;
+    switch (type) {
+    case fs::file_type::regular:
+    case fs::file_type::not_found:
+    case fs::file_type::none: return std::nullopt;
+    case fs::file_type::directory: return std::string("it is a folder, not a file");
+    case fs::file_type::fifo: kind = "a named pipe (FIFO)"; break;
+    case fs::file_type::character:
+    case fs::file_type::block: kind = "a device"; break;
+    case fs::file_type::socket: kind = "a socket"; break;
+    default: kind = "no regular file"; break;
+    }
+    return "it is " + kind + ", and a workbook is read by seeking in it: save it to a file first";
+}
 
 std::string columnName(std::size_t column)
 {

@@ -1,9 +1,10 @@
 #include "zip_archive.h"
 
-#include "csv/input.h"
 #include "csv/text.h"
+#include "csv/xlsx_reader.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace csv {
 
@@ -105,15 +106,15 @@ ZipArchive::~ZipArchive()
 
 ZipArchive ZipArchive::openFile(const std::string& path)
 {
-    // Opened here, not by libzip, so that a FIFO is refused rather than waited on.
-    auto opened = openRegularFile(path, kCompoundFileStart.size());
-    if (const auto* why = std::get_if<std::string>(&opened)) throw ArchiveFault(*why);
-    const RegularFile& file = std::get<RegularFile>(opened);
+    if (const auto why = unseekable(path)) throw ArchiveFault(*why);
     int code = 0;
-    zip_t* zip = zip_fdopen(file.descriptor, ZIP_CHECKCONS, &code);
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!zip) {
-        closeFile(file.descriptor);
-        throw ArchiveFault(openError(code, file.start));
+        std::string start(kCompoundFileStart.size(), '\0');
+        std::ifstream file(path, std::ios::binary);
+        file.read(start.data(), static_cast<std::streamsize>(start.size()));
+        start.resize(static_cast<std::size_t>(file.gcount()));
+        throw ArchiveFault(openError(code, start));
     }
     ZipArchive archive(zip, nullptr);
     archive.check();

@@ -154,7 +154,12 @@ int build(const std::vector<std::string_view>& args)
 
     // A workbook is opened once here too, so that a file that cannot be
     // read is told as for CSV.
-    auto opened = csv::openInput(in, workbook ? csv::Access::Seek : csv::Access::Stream);
+    // A FIFO named as a workbook is refused before anything opens it and waits.
+    if (const auto why = workbook ? csv::unseekable(in) : std::nullopt) {
+        std::cerr << "kelbrin-catalogue: cannot open " << text::escaped(in) << ": " << *why << '\n';
+        return kFailed;
+    }
+    auto opened = csv::openInput(in);
     if (const auto* why = std::get_if<std::string>(&opened)) {
         std::cerr << "kelbrin-catalogue: cannot open " << text::escaped(in) << ": " << *why << '\n';
         return kFailed;

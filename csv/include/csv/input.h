@@ -26,23 +26,8 @@ struct Input {
     std::istream& stream() const;
 };
 
-// How a reader goes through its input: front to back (CSV, which may come
-// from a pipe), or by seeking in it (a workbook), which needs a regular file.
-enum class Access { Stream, Seek };
-
-// The input, or why it cannot be opened. For Seek, anything but a regular
-// file (a FIFO, a device) is refused before it is opened, so that nothing
-// waits on it.
-std::variant<Input, std::string> openInput(const std::string& name, Access access = Access::Stream);
-
-// A regular file opened for reading, never waiting on what is not one, with
-// its first bytes (up to `startBytes`) to tell what it holds.
-struct RegularFile {
-    int descriptor = -1;
-    std::string start;
-};
-std::variant<RegularFile, std::string> openRegularFile(const std::string& name, std::size_t startBytes);
-void closeFile(int descriptor);
+// The input, or why it cannot be opened.
+std::variant<Input, std::string> openInput(const std::string& name);
 
 // The file a name stands for, following links; nothing when there is none.
 std::optional<FileId> fileIdOf(const std::string& name);

@@ -72,6 +72,12 @@ private:
     std::unique_ptr<State> m;
 };
 
+// Why the file named cannot be read as a workbook, which is read by seeking
+// in it: a folder, a FIFO, a device. Told before anything opens it, so that
+// nothing waits on a FIFO; nothing for a regular file, or for a name that
+// stands for no file (opening it tells why).
+std::optional<std::string> unseekable(const std::string& path);
+
 // "A" for column 0, "AB" for column 27.
 std::string columnName(std::size_t column);
 
