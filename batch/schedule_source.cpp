@@ -31,15 +31,8 @@ std::optional<SourceFault> CsvSchedule::fault() const
     const auto& e = m_reader.error();
     if (!e) return std::nullopt;
     if (e->fault == csv::Fault::ReadError) return SourceFault{e->line, "the input cannot be read", true};
-    std::string message = faultText(e->fault);
-    if (e->fault == csv::Fault::InvalidUtf8) {
-        if (m_encoding == csv::Encoding::Gb18030) {
-            message = "not GB18030 text";
-        } else if (m_buffer.recentLooksLikeGb18030()) {
-            message += "; this looks like GBK: try --encoding gb18030";
-        }
-    }
-    return SourceFault{e->line, std::move(message)};
+    if (e->fault == csv::Fault::InvalidUtf8) return SourceFault{e->line, csv::notDecoded(m_buffer, m_encoding, faultText(e->fault))};
+    return SourceFault{e->line, faultText(e->fault)};
 }
 
 std::optional<SourceFault> XlsxSchedule::fault() const

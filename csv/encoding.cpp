@@ -1,5 +1,6 @@
 #include "csv/encoding.h"
 
+#include "csv/csv.h"
 #include "csv/text.h"
 
 #include <algorithm>
@@ -97,9 +98,33 @@ DecodingBuffer::~DecodingBuffer()
     if (m_iconv != kNoIconv) iconv_close(m_iconv);
 }
 
-bool DecodingBuffer::recentLooksLikeGb18030() const
+std::optional<Encoding> DecodingBuffer::recentLooksLike() const
 {
-    return decodesAsGb18030(m_previous + m_out, !m_atStart, !m_eof);
+    if (m_encoding == Encoding::Utf8) {
+        if (decodesAsGb18030(m_previous + m_out, !m_atStart, !m_eof)) return Encoding::Gb18030;
+        return std::nullopt;
+    }
+    std::string_view bytes = m_rawRecent;
+    // A character cut at either end of what is kept is not held against it.
+    while (!bytes.empty() && (static_cast<unsigned char>(bytes.front()) & 0xC0) == 0x80) bytes.remove_prefix(1);
+    const std::size_t bad = firstBadUtf8(bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && (bad == std::string_view::npos || (!m_eof && bytes.size() - bad < 4))) return Encoding::Utf8;
+    return std::nullopt;
+}
+
+std::string notDecoded(const DecodingBuffer& buffer, Encoding asked, std::string_view utf8Fault)
+{
+    std::string message = asked == Encoding::Gb18030 ? "not GB18030 text" : std::string(utf8Fault);
+    switch (buffer.recentLooksLike().value_or(asked)) {
+    case Encoding::Utf8:
+        if (asked != Encoding::Utf8) message += "; this looks like UTF-8: leave out --encoding gb18030";
+        break;
+    case Encoding::Gb18030:
+        if (asked != Encoding::Gb18030) message += "; this looks like GBK: try --encoding gb18030";
+        break;
+    }
+    return message;
 }
 
 std::streambuf::int_type DecodingBuffer::underflow()
@@ -137,6 +162,8 @@ bool DecodingBuffer::fill()
             if (m_in.bad()) throw std::ios_base::failure("the input cannot be read");
         }
         if (m_encoding == Encoding::Utf8) continue;
+        if (m_rawRecent.size() > kChunk) m_rawRecent.erase(0, m_rawRecent.size() - kChunk);
+        m_rawRecent.append(to, before, got);
         std::string_view rest = m_raw;
         if (m_iconv == kNoIconv) {
             m_out.append(rest.size(), '\xFF');

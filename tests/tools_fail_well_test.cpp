@@ -176,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
              "line 1: the file is UTF-16 text without a byte-order mark; save it as CSV in UTF-8"},
         Case{"BuildUtf16WithoutMark", "printf \"k\\000v\\000\\n\\000\" | $CATALOGUE build - o.mdb", 2,
              "standard input:1: the file is UTF-16 text without a byte-order mark", "[ ! -e o.mdb ]"},
+        Case{"BuildUtf8AskedAsGb18030", "$CATALOGUE build --encoding gb18030 $SAMPLE o.mdb", 2,
+             "valve.csv:1: not GB18030 text; this looks like UTF-8: leave out --encoding gb18030", "[ ! -e o.mdb ]"},
         Case{"BuildUtf32WithMark", "printf \"\\377\\376\\000\\000k\\000\\000\\000\" | $CATALOGUE build - o.mdb", 2,
              "standard input:1: the file is UTF-32 text; save it as CSV in UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });

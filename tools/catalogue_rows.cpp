@@ -102,9 +102,9 @@ bool CatalogueCsvReader::nextRecord()
     if (const auto& why = m_decoding->refusal()) throw BadLine(1, *why);
     if (const auto& e = m_reader->error(); e && e->fault == csv::Fault::InvalidUtf8) {
         const auto line = static_cast<std::size_t>(e->line);
-        if (m_encoding == csv::Encoding::Gb18030) throw BadLine(line, "not GB18030 text");
-        if (m_decoding->recentLooksLikeGb18030()) {
-            throw BadLine(line, "not UTF-8 text; this looks like GBK: try --encoding gb18030");
+        // UTF-8 that looks like nothing else keeps the reader's own advice.
+        if (m_encoding == csv::Encoding::Gb18030 || m_decoding->recentLooksLike()) {
+            throw BadLine(line, csv::notDecoded(*m_decoding, m_encoding, "not UTF-8 text"));
         }
     }
     throwOnFault(*m_reader);

@@ -319,7 +319,8 @@ def check_encodings():
         check(plain.returncode == 2 and b"this looks like GBK: try --encoding gb18030" in plain.stderr,
               f"{name}: GBK without --encoding: {plain.stderr}")
     got = run(BATCH, "--encoding", "gb18030", path("schedule-utf8.csv"))
-    check(got.returncode == 2 and b"not GB18030 text" in got.stderr, f"UTF-8 read as GB18030: {got.stderr}")
+    check(got.returncode == 2 and b"not GB18030 text; this looks like UTF-8: leave out --encoding gb18030" in got.stderr,
+          f"UTF-8 read as GB18030: {got.stderr}")
     latin = run(BATCH, stdin="tag,flow\ncaf\xe9,4\n".encode("latin-1"))
     check(latin.returncode == 2 and b"line 2: invalid UTF-8" in latin.stderr and b"GBK" not in latin.stderr,
           f"Latin-1 is not taken for GBK: {latin.stderr}")

@@ -26,6 +26,12 @@ std::optional<Encoding> encodingNamed(std::string_view name);
 // when GB18030 is asked for. Nothing when the first bytes allow the encoding.
 std::optional<std::string> foreignText(std::string_view start, Encoding asked);
 
+class DecodingBuffer;
+
+// What a user is told when a text did not decode: "not GB18030 text", or
+// `utf8Fault` for UTF-8, and the encoding the input looks like when another.
+std::string notDecoded(const DecodingBuffer& buffer, Encoding asked, std::string_view utf8Fault);
+
 // Whether the text decodes as GB18030 and holds something beyond ASCII. A
 // sequence cut off at either end is not held against it.
 bool decodesAsGb18030(std::string_view bytes, bool cutAtStart, bool cutAtEnd);
@@ -40,9 +46,10 @@ public:
     DecodingBuffer(const DecodingBuffer&) = delete;
     DecodingBuffer& operator=(const DecodingBuffer&) = delete;
 
-    // For UTF-8 input that turned out not to be: whether the bytes read last
-    // (the chunk being read and the one before, about 128 KiB) look like GBK.
-    bool recentLooksLikeGb18030() const;
+    // For input that turned out not to be in the encoding asked for: the
+    // other one, when the bytes read last (the chunk being read and the one
+    // before, about 128 KiB) hold text beyond ASCII and read well in it.
+    std::optional<Encoding> recentLooksLike() const;
     // Set when the input's first bytes say it is in another encoding than the
     // one asked for (foreignText); the reader is then given nothing.
     const std::optional<std::string>& refusal() const { return m_refusal; }
@@ -59,7 +66,8 @@ private:
     iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
     std::string m_raw;       // GB18030 bytes not yet converted
     std::string m_out;       // what the reader is given
-    std::string m_previous;  // the chunk before m_out, for recentLooksLikeGb18030
+    std::string m_previous;  // the chunk before m_out, for recentLooksLike
+    std::string m_rawRecent;  // GB18030 input: the bytes of the last two chunks as read
     bool m_atStart = true;   // m_previous is empty because nothing came before
     bool m_eof = false;
     std::optional<std::string> m_refusal;
