@@ -1,21 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Kelbrin needs to build, run and test, and the
-# npm package the Access fixture check reads with; does nothing when they are
-# all there already.
+# Installs the Debian 12 packages Kelbrin needs; does nothing when they are all
+# there already.
+#
+#   bash scripts/deps.sh          what building and running the programs needs
+#   bash scripts/deps.sh --test   that and what the tests and benchmarks need,
+#                                 with the npm package the Access fixture check
+#                                 reads with
 set -euo pipefail
 
-packages=(
+# Building kelbrin, kelbrin-batch, kelbrin-catalogue and the Access reader, and
+# the faces the window is laid out for, with Qt's own Chinese texts.
+run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev libsqlite3-dev mdbtools-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev time
-  fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-gbsn00lp qt6-translations-l10n xvfb xdotool x11-utils imagemagick
+  libzip-dev libexpat1-dev libxlsxwriter-dev
+  fonts-wqy-zenhei fonts-arphic-gbsn00lp qt6-translations-l10n
+)
+# The test suite, the sanitizer and fuzz builds, the package checks and the
+# benchmarks (an X server, a window manager and the accessibility bus for the
+# real-window runs).
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev time
+  fonts-noto-cjk xvfb xdotool x11-utils imagemagick openbox at-spi2-core dbus-daemon
   clang libclang-rt-14-dev valgrind python3 bsdutils
   mdbtools nodejs
   lintian file desktop-file-utils appstream mandoc man-db librsvg2-bin
-  libzip-dev libexpat1-dev libxlsxwriter-dev python3-openpyxl
+  python3-openpyxl
 )
+
+packages=("${run_packages[@]}")
+with_tests=false
+case "${1:-}" in
+  "") ;;
+  --test) with_tests=true; packages+=("${test_packages[@]}") ;;
+  *) echo "usage: deps.sh [--test]" >&2; exit 2 ;;
+esac
 # npm comes with some builds of nodejs (which then refuse Debian's npm package).
-command -v npm >/dev/null || packages+=(npm)
+$with_tests && ! command -v npm >/dev/null && packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,6 +50,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+$with_tests || exit 0
 # mdb-reader, the second Access reader the fixture check uses, pinned by its lock file.
 access="$(dirname "$0")/../tests/access"
 if [ ! -f "$access/node_modules/.package-lock.json" ] || [ "$access/package-lock.json" -nt "$access/node_modules/.package-lock.json" ]; then

@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build}"
-bash scripts/deps.sh
+bash scripts/deps.sh --test
 bash scripts/build.sh "$dir"
 bash tests/window_real_test.sh "$dir/bin/kelbrin" docs/window.png

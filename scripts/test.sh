@@ -6,8 +6,8 @@
 # --quick runs the tests of the plain build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
-bash scripts/build.sh build
+bash scripts/deps.sh --test
+bash scripts/build.sh build -DBUILD_TESTING=ON -DKELBRIN_BENCH=ON
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)"
 [ "${1:-}" = "--quick" ] && exit 0
 bash scripts/nogui.sh
