@@ -16,14 +16,21 @@ need_tools() {
 }
 
 # The menu entry, the metainfo and the manual pages, by the freedesktop,
-# AppStream and man tools; the icon at every size, drawn as the SVG is.
+# AppStream and man tools; the licence named; the icon at every size,
+# rendered from the SVG.
 check_desktop_files() {
   local prefix="$1" out
   desktop-file-validate "$prefix/share/applications/org.kelbrin.Kelbrin.desktop" >"$work/dfv.log" 2>&1 \
     || { cat "$work/dfv.log"; fail "desktop-file-validate"; }
   if [ -s "$work/dfv.log" ]; then cat "$work/dfv.log"; fail "desktop-file-validate has remarks"; fi
-  appstreamcli validate --no-net --explain "$prefix/share/metainfo/org.kelbrin.Kelbrin.metainfo.xml" \
-    >"$work/as.log" 2>&1 || { cat "$work/as.log"; fail "appstreamcli validate"; }
+  local metainfo="$prefix/share/metainfo/org.kelbrin.Kelbrin.metainfo.xml"
+  appstreamcli validate --no-net --explain "$metainfo" >"$work/as.log" 2>&1 \
+    || { cat "$work/as.log"; fail "appstreamcli validate"; }
+  for licence in project_license metadata_license; do
+    grep -q "<$licence>MIT</$licence>" "$metainfo" || fail "the metainfo's $licence is not MIT"
+  done
+  grep -Ei 'https?://[^<]*example\.(org|com|net)' "$metainfo" && fail "the metainfo names a placeholder address"
+  grep -q '^License: Expat$' "$prefix/share/doc/kelbrin/copyright" || fail "the copyright file names no MIT (Expat) licence"
   for page in kelbrin kelbrin-batch kelbrin-catalogue; do
     local man="$prefix/share/man/man1/$page.1.gz"
     [ -f "$man" ] || fail "no manual page $man"
@@ -37,9 +44,9 @@ check_desktop_files() {
   for size in 16 22 24 32 48 64 128 256; do
     local png="$prefix/share/icons/hicolor/${size}x${size}/apps/org.kelbrin.Kelbrin.png"
     [ "$(identify -format %wx%h "$png" 2>/dev/null)" = "${size}x${size}" ] || fail "no ${size}x${size} icon"
-    # Sizes that are multiples of the 16-pixel drawing are exactly the SVG
-    # rendered by librsvg; the others are the drawing centred.
-    if [ $((size % 16)) -eq 0 ]; then
+    # Every size but 16 is the drawing as librsvg renders it; the 16-pixel
+    # icon is the window's own picture.
+    if [ "$size" -ne 16 ]; then
       rsvg-convert -w "$size" -h "$size" "$svg" -o "$work/svg-$size.png" || fail "rsvg-convert cannot draw the SVG"
       local differ
       differ="$(compare -metric AE "$png" "$work/svg-$size.png" null: 2>&1)"

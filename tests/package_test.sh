@@ -40,10 +40,17 @@ grep -v '^usr/' "$work/paths" | grep -v '^$' && fail "the package puts files out
 awk '$2 != "root/root"' "$work/contents" | grep . && fail "files not owned by root"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dep in libqt6widgets6 libsqlite3-0 libmdb3 fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-gbsn00lp; do
+for dep in libqt6widgets6 libsqlite3-0 libmdb3 fonts-wqy-zenhei fonts-arphic-gbsn00lp; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
-echo "package: $(basename "$deb"), Depends: $depends"
+# The fallback face is only recommended: the window is laid out for the two above.
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+grep -q fonts-noto-cjk <<<"$depends" && fail "Depends names the fallback face: $depends"
+for dep in fonts-noto-cjk qt6-translations-l10n; do
+  grep -q "$dep" <<<"$recommends" || fail "Recommends lacks $dep: $recommends"
+done
+dpkg-deb -f "$deb" | grep -Ei 'https?://[^ ]*example\.(org|com|net)' && fail "the package names a placeholder address"
+echo "package: $(basename "$deb"), Depends: $depends; Recommends: $recommends"
 
 lintian --no-cfg "$deb" >"$work/lintian.log" 2>&1
 cat "$work/lintian.log"
