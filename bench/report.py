@@ -99,6 +99,21 @@ def main():
                  f"{med_mib['kelbrin']:.1f} MiB", f"{med_mib['captions']:.1f} MiB", f"+{extra:.1f} MiB",
                  "≤ floor + 3 MiB", verdict(extra <= 3)])
 
+    # Close to exit: the process must be gone within 100 ms of 取消 in every
+    # kind of session, whatever the floor window takes there.
+    for session, label in (("bare", "no window manager"), ("wm", "under a window manager (openbox)"),
+                           ("desktop", "openbox, accessibility bus and Qt's bridge on")):
+        close = {how: numbers(r[f"close_{session}_{how}_ms"]) for how in ("floor", "cancel", "delete")}
+        cancel = close["cancel"]
+        worst = max(cancel + close["delete"])
+        rows.append([f"Close to exit, 取消 to process gone, {label} (median of {len(cancel)})",
+                     f"{statistics.median(cancel):.1f} ms (max {max(cancel):.1f}); closed by the window "
+                     f"manager's request {statistics.median(close['delete']):.1f} ms",
+                     f"{statistics.median(close['floor']):.1f} ms — caption floor window, "
+                     "closed by the same request",
+                     f"×{statistics.median(cancel) / statistics.median(close['floor']):.2f}",
+                     "every run ≤ 100 ms", verdict(worst <= 100)])
+
     # Calculate
     bare = calc["Floor/bare_button_click/manual_time"]["median_us"]
 

@@ -5,18 +5,21 @@
 #
 # Every figure is set against a floor measured in the same run, since absolute
 # times drift from machine to machine. Needs Xvfb, python3 and GNU time
-# (scripts/deps.sh installs them), and python3-openpyxl for the workbooks.
-# Takes about three minutes.
+# (scripts/deps.sh --test installs them), python3-openpyxl for the workbooks,
+# and openbox, dbus-run-session and at-spi2-core for the close-to-exit runs.
+# Takes about four minutes.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 build="${1:-build-bench}"
 
 startup_runs=25     # per program, interleaved floor / with text / with captions / kelbrin
+close_runs=10       # per session kind and program, close to exit
 linger_ms=300       # after the map, before the kill: the first paint counts for memory
 
-for tool in Xvfb python3 /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (bash scripts/deps.sh)" >&2; exit 1; }
+atspi=/usr/libexec/at-spi-bus-launcher
+for tool in Xvfb python3 /usr/bin/time openbox dbus-run-session "$atspi"; do
+  command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (bash scripts/deps.sh --test)" >&2; exit 1; }
 done
 
 echo "== building in $build" >&2
@@ -31,11 +34,12 @@ done
 
 work="$(mktemp -d)"
 xvfb_pid=""
+wm_pid=""
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  for pid in $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -79,13 +83,39 @@ for _ in $(seq "$startup_runs"); do
   timed_map "$work/startup_captions" -- "${caption_floor[@]}"
   timed_map "$work/startup_kelbrin" --title Kelbrin -- "${kelbrin[@]}"
 done
-kill "$xvfb_pid"
-wait "$xvfb_pid" 2>/dev/null || true
-xvfb_pid=""
 for program in floor text captions kelbrin; do
   echo "startup_${program}_ms=$(cut -d' ' -f1 "$work/startup_$program" | tr '\n' ' ')"
   echo "startup_${program}_kb=$(cut -d' ' -f2 "$work/startup_$program" | tr '\n' ' ')"
 done >>"$results"
+
+# --- close to exit -------------------------------------------------------------
+# Bare, as above; under a window manager (openbox, which reparents and focuses
+# the window as desktop ones do); and under it in a D-Bus session with the
+# accessibility bus running and Qt's bridge to it on, as on a desktop where
+# assistive technology is enabled.
+echo "== close to exit, $close_runs runs each" >&2
+on_display=(env -u QT_QPA_PLATFORM DISPLAY="$display")
+"${on_display[@]}" bash bench/close.sh "$bin" "$close_runs" "$work/close_bare"
+"${on_display[@]}" openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+kill -0 "$wm_pid" 2>/dev/null || { cat "$work/openbox.log" >&2; exit 1; }
+"${on_display[@]}" bash bench/close.sh "$bin" "$close_runs" "$work/close_wm"
+# The session's bus ends with dbus-run-session, and the accessibility bus with it.
+"${on_display[@]}" dbus-run-session -- env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 bash -c \
+  '"$1" --launch-immediately >/dev/null 2>&1 & sleep 0.5; bash bench/close.sh "$2" "$3" "$4"' \
+  _ "$atspi" "$bin" "$close_runs" "$work/close_desktop" 2>"$work/dbus.log"
+for session in bare wm desktop; do
+  for how in floor cancel delete; do
+    echo "close_${session}_${how}_ms=$(tr '\n' ' ' <"$work/close_${session}_$how")"
+  done
+done >>"$results"
+kill "$wm_pid"
+wait "$wm_pid" 2>/dev/null || true
+wm_pid=""
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
 
 # --- calculate and engine ----------------------------------------------------
 # The sample rows as an Access (Jet 4) catalogue, beside the SQLite sample.
