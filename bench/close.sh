@@ -23,10 +23,10 @@ closed() {  # closed OUT TIMER_ARGS... -- PROGRAM: appends the close figure
 : >"${out}_delete"
 # One unrecorded run each, so that whatever the session starts on first use
 # (the accessibility bus and its registry) is running.
-closed /dev/null --delete -- "$bin/kelbrin-bench-floor-window" --captions
+closed /dev/null --title Floor --delete -- "$bin/kelbrin-bench-floor-window" --captions
 closed /dev/null --title Kelbrin "${cancel[@]}" -- "$bin/kelbrin"
 for _ in $(seq "$runs"); do
-  closed "${out}_floor" --delete -- "$bin/kelbrin-bench-floor-window" --captions
+  closed "${out}_floor" --title Floor --delete -- "$bin/kelbrin-bench-floor-window" --captions
   closed "${out}_cancel" --title Kelbrin "${cancel[@]}" -- "$bin/kelbrin"
   closed "${out}_delete" --title Kelbrin --delete -- "$bin/kelbrin"
 done

@@ -19,7 +19,8 @@
 // without a window manager: the MapNotify arrives the moment the server maps
 // a child of the root, with no polling interval to blur it. Under a window
 // manager the program's window is mapped inside the manager's frame instead,
-// so each new child of the root is watched for its own map as it is created.
+// so each new child of the root is watched for its own map as it is created;
+// the manager's frames are watched too, so give --title there.
 // The listening starts before the fork, so no map can be missed.
 
 #include <X11/Xatom.h>
