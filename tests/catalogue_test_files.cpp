@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "二通阀' and load_extension('DIR/payload.so') and '",
                       "二通阀' and kv=6.3; PRAGMA journal_mode=WAL; --"));
 
-// --- the sample catalogue of the build tree --------------------------------
+// --- the sample catalogue the build makes -----------------------------------
 
 TEST(SampleCatalogue, ListsModelsForEveryTypeAndStandardKv)
 {
@@ -198,8 +198,9 @@ TEST(SampleCatalogue, ListsModelsForEveryTypeAndStandardKv)
     const tools::CatalogueCsv sample = tools::readCatalogueCsv(csv);
     EXPECT_TRUE(sample.warnings.empty());
 
-    // The test runs from bin/ of the build tree, like the program.
-    Catalogue catalogue(Catalogue::defaultPath());
+    // The sample as built, not the build tree's fixed place, which may hold
+    // a catalogue of the user's own.
+    Catalogue catalogue(KELBRIN_SAMPLE_CATALOGUE);
     std::set<std::pair<std::string, std::string>> covered;
     for (const tools::CatalogueRow& row : sample.rows) {
         const Models models = catalogue.lookupModels(row.type, rt::toSingle(row.kv));

@@ -4,11 +4,12 @@
 # find the catalogue beside their bin/; installing again keeps a catalogue the
 # user built (and says so) but refreshes one that is still the sample.
 #
-#   install_test.sh <cmake> <build dir> <source dir>
+#   install_test.sh <cmake> <build dir> <source dir> <sample catalogue>
 set -uo pipefail
 cmake="$1"
 build="$2"
 source="$3"
+built_sample="$4"
 . "$source/tests/installed_tree.sh"
 need_tools
 
@@ -30,12 +31,12 @@ for round in 1 2; do
     || { cat "$work/install.log"; fail "install $round over a catalogue of one's own does not say it keeps it"; }
   [ "$(sha256sum <"$prefix/share/valve/Valve.mdb")" = "$own" ] || fail "install $round replaced the user's catalogue"
 done
-cmp -s "$prefix/share/valve/Valve.sample.mdb" "$build/share/valve/Valve.mdb" || fail "the sample is not beside it"
+cmp -s "$prefix/share/valve/Valve.sample.mdb" "$built_sample" || fail "the sample is not beside it"
 echo "installing twice kept the user's catalogue, the sample beside it"
 
 # Back to the sample, as the user can: the next install refreshes it quietly.
 cp "$prefix/share/valve/Valve.sample.mdb" "$prefix/share/valve/Valve.mdb"
 install
 grep -q "Keeping" "$work/install.log" && fail "install keeps a catalogue that is the sample"
-cmp -s "$prefix/share/valve/Valve.mdb" "$build/share/valve/Valve.mdb" || fail "the sample catalogue was not refreshed"
+cmp -s "$prefix/share/valve/Valve.mdb" "$built_sample" || fail "the sample catalogue was not refreshed"
 echo "a catalogue that is the sample is refreshed"

@@ -44,7 +44,8 @@ Outcome runShell(const fs::path& where, const fs::path& streams, const fs::path&
     testplatform::Command shell;
     shell.argv = {"/usr/bin/timeout", "60", "/bin/bash", "-c", command};
     shell.workingDir = where;
-    shell.environment = {{"BATCH", KELBRIN_BATCH_TOOL},
+    // The sample as built, whatever the build tree's fixed place holds.
+    shell.environment = {{"BATCH", KELBRIN_BATCH_TOOL " --catalogue " KELBRIN_SAMPLE_CATALOGUE},
                          {"CATALOGUE", KELBRIN_CATALOGUE_TOOL},
                          {"SAMPLE", KELBRIN_SOURCE_DIR "/data/valve.csv"},
                          {"SCHEDULE", KELBRIN_SOURCE_DIR "/examples/schedule.csv"},
