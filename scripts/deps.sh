@@ -6,6 +6,7 @@
 #   bash scripts/deps.sh --test   that and what the tests and benchmarks need,
 #                                 with the npm package the Access fixture check
 #                                 reads with
+#   --list (before either)        prints the packages, one a line, and installs nothing
 set -euo pipefail
 
 # Building kelbrin, kelbrin-batch, kelbrin-catalogue and the Access reader, and
@@ -28,13 +29,22 @@ test_packages=(
   python3-openpyxl
 )
 
+list=false
+if [ "${1:-}" = "--list" ]; then
+  list=true
+  shift
+fi
 packages=("${run_packages[@]}")
 with_tests=false
 case "${1:-}" in
   "") ;;
   --test) with_tests=true; packages+=("${test_packages[@]}") ;;
-  *) echo "usage: deps.sh [--test]" >&2; exit 2 ;;
+  *) echo "usage: deps.sh [--list] [--test]" >&2; exit 2 ;;
 esac
+if $list; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 # npm comes with some builds of nodejs (which then refuse Debian's npm package).
 $with_tests && ! command -v npm >/dev/null && packages+=(npm)
 
