@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -257,8 +258,21 @@ private:
 };
 
 // In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void becomeReader(const char* reader, int input, int output)
+[[noreturn]] void becomeReader(const char* reader, int input, int output, pid_t parent)
 {
+    // The reader ends with the process that waits for it, however that one
+    // ends (a kill -9 included): left behind, it would run on under init.
+    // Only the forking thread's end counts; it is the one that waits.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);  // the parent was gone before the line above
+    // What the parent ignores (kelbrin-batch ignores SIGPIPE) and blocks
+    // would outlive exec; the reader starts as a program of its own.
+    struct sigaction plain = {};
+    plain.sa_handler = SIG_DFL;
+    for (int s = 1; s < NSIG; ++s) ::sigaction(s, &plain, nullptr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::dup2(input, STDIN_FILENO);
     ::dup2(output, STDOUT_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -301,9 +315,10 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
     Pipe pipe;
     if (!pipe.ok()) return loadError(LoadCause::Damaged, std::string("cannot start the Access reader: ") + std::strerror(errno));
     const std::string readerName = reader.string();
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) return loadError(LoadCause::Damaged, std::string("cannot start the Access reader: ") + std::strerror(errno));
-    if (child == 0) becomeReader(readerName.c_str(), input.fd(), pipe.write());
+    if (child == 0) becomeReader(readerName.c_str(), input.fd(), pipe.write(), parent);
     pipe.closeWrite();
 
     std::vector<unsigned char> stream;
@@ -334,7 +349,11 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut) return loadError(LoadCause::Damaged, "libmdb did not finish reading it within 10 s (damaged)");
+    if (timedOut) {
+        // Also a large valid file: the reason is the deadline, not damage.
+        return loadError(LoadCause::TooLarge, "the Access reader was stopped at its deadline: reading it took longer than " +
+                                                  std::to_string(kDeadline.count()) + " s");
+    }
     if (tooMuch) return loadError(LoadCause::TooLarge, "table valve is larger than a catalogue may be");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return loadError(LoadCause::Damaged, WIFSIGNALED(status)

@@ -240,6 +240,33 @@ INSTANTIATE_TEST_SUITE_P(
              " && ! grep -qF \"$(printf \"\\033[31m\")\" $OUT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The Access reader a tool starts. A copy of kelbrin-batch beside a stand-in
+// reader (found there as the real one is) shows how the reader is started:
+// the stand-in notes its number and signal state, then waits.
+const std::string kStandInReader =
+    "cp $BATCH $CATALOGUE . && printf '\\0\\1\\0\\0Standard Jet DB\\0\\1' > V.mdb"
+    " && printf '#!/bin/sh\\ngrep ^Sig /proc/$$/status > reader.signals\\necho $$ > reader.pid\\nexec sleep 30\\n'"
+    " > kelbrin-access-reader && chmod +x kelbrin-access-reader && ";
+const std::string kBatchOnStandIn =
+    kStandInReader + "{ ./kelbrin-batch --catalogue V.mdb $SCHEDULE > /dev/null & b=$!; }"
+    " && for i in $(seq 200); do [ -s reader.pid ] && break; sleep 0.05; done; ";
+// Gone, or a zombie that no one has reaped yet.
+const std::string kReaderGone = "r=$(cat reader.pid); for i in $(seq 20); do [ -e /proc/$r ] && ! grep -q "
+                                "'^State:.*Z' /proc/$r/status || exit 0; sleep 0.05; done; exit 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    AccessReader, Tools,
+    ::testing::Values(
+        // kelbrin-batch ignores SIGPIPE; its reader must not (nor block anything).
+        Case{"StartsWithPlainSignals", kBatchOnStandIn + "kill -9 $b",
+             0, "", "grep -qx 'SigBlk:\\s*0*' reader.signals && grep -qx 'SigIgn:\\s*0*' reader.signals"},
+        Case{"EndsWithItsParent", kBatchOnStandIn + "kill -9 $b", 0, "", kReaderGone},
+        // A large valid file may take as long; it is not called damaged.
+        Case{"StoppedAtItsDeadlineIsSaidSo", kStandInReader + "./kelbrin-catalogue show V.mdb", 1,
+             "the Access reader was stopped at its deadline: reading it took longer than 10 s",
+             "! grep -q damaged $ERR"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The reasons and conventions a command-line tool owes its user.
 INSTANTIATE_TEST_SUITE_P(
     Conventions, Tools,
