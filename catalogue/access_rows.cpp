@@ -172,6 +172,12 @@ public:
         const std::size_t columns = m_table->num_cols;
         std::vector<MdbField> fields(columns);
         std::vector<Cell> cells(columns);
+        // Only the lookup's columns are kept; the others go as Null, unread.
+        std::vector<bool> kept(columns);
+        for (std::size_t i = 0; i < columns; ++i) {
+            const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(m_table->columns, i));
+            kept[i] = !canonicalName(column->name).empty();
+        }
         std::size_t sent = 0;
         mdb_rewind_table(m_table);
         guint32 lastPage = 0;
@@ -192,7 +198,10 @@ public:
                 bool tooLong = false;
                 for (std::size_t i = 0; i < columns && i < static_cast<std::size_t>(cracked); ++i) {
                     const MdbField& field = fields[i];
-                    if (field.colnum < 0 || static_cast<std::size_t>(field.colnum) >= columns) continue;
+                    if (field.colnum < 0 || static_cast<std::size_t>(field.colnum) >= columns ||
+                        !kept[static_cast<std::size_t>(field.colnum)]) {
+                        continue;
+                    }
                     const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(m_table->columns, field.colnum));
                     if (storedAs(column->col_type) == Stored::Unusable) continue;
                     cells[static_cast<std::size_t>(field.colnum)] = cell(*column, field, tooLong);

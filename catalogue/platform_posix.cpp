@@ -222,9 +222,6 @@ constexpr bool kLimitMemory = true;
 constexpr auto kDeadline = std::chrono::seconds(10);
 constexpr rlim_t kReaderMemory = rlim_t{2} << 30;
 constexpr rlim_t kReaderCpuSeconds = 20;
-// Rows, each cell with its record head, and the texts: well above what the
-// bounds of limits.h let through.
-constexpr std::size_t kMaxStream = std::size_t{1} << 30;
 
 class Pipe {
 public:
@@ -256,6 +253,13 @@ public:
 private:
     int m_fd[2];
 };
+
+// Also for a large valid file: the reason is the deadline, not damage.
+LoadError pastDeadline()
+{
+    return loadError(LoadCause::TooLarge, "the Access reader was stopped at its deadline: reading it took longer than " +
+                                              std::to_string(kDeadline.count()) + " s");
+}
 
 // In the child, between fork and exec: only calls that are safe there.
 [[noreturn]] void becomeReader(const char* reader, int input, int output, pid_t parent)
@@ -321,8 +325,10 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
     if (child == 0) becomeReader(readerName.c_str(), input.fd(), pipe.write(), parent);
     pipe.closeWrite();
 
-    std::vector<unsigned char> stream;
-    bool tooMuch = false, timedOut = false;
+    // The records are decoded as they come, within the same deadline as the
+    // reading: the copy is all that grows, and no file takes longer than that.
+    access_stream::Decoder decoder(probe.format);
+    bool timedOut = false, refused = false;
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     unsigned char buffer[1 << 16];
     for (;;) {
@@ -338,23 +344,19 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
         const ssize_t n = ::read(pipe.read(), buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;
-        if (stream.size() + static_cast<std::size_t>(n) > kMaxStream) {
-            tooMuch = true;
+        // Refused part way (too many rows, too much text): the rest is not needed.
+        if (!decoder.feed(std::span(buffer, static_cast<std::size_t>(n)))) {
+            refused = true;
             break;
         }
-        stream.insert(stream.end(), buffer, buffer + n);
     }
     pipe.closeRead();
-    if (timedOut || tooMuch) ::kill(child, SIGKILL);
+    if (timedOut || refused) ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut) {
-        // Also a large valid file: the reason is the deadline, not damage.
-        return loadError(LoadCause::TooLarge, "the Access reader was stopped at its deadline: reading it took longer than " +
-                                                  std::to_string(kDeadline.count()) + " s");
-    }
-    if (tooMuch) return loadError(LoadCause::TooLarge, "table valve is larger than a catalogue may be");
+    if (timedOut) return pastDeadline();
+    if (refused) return decoder.finish(probe.stamp);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return loadError(LoadCause::Damaged, WIFSIGNALED(status)
                                                  ? "libmdb stopped on signal " + std::to_string(WTERMSIG(status)) +
@@ -369,7 +371,9 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
         e.probe.error = EAGAIN;
         return e;
     }
-    return access_stream::decode(stream, probe.stamp, probe.format);
+    ValveTable::Loaded loaded = decoder.finish(probe.stamp, deadline);
+    if (std::holds_alternative<LoadError>(loaded) && std::chrono::steady_clock::now() >= deadline) return pastDeadline();
+    return loaded;
 }
 
 } // namespace catalogue
