@@ -49,6 +49,7 @@ Outcome runShell(const fs::path& where, const fs::path& streams, const fs::path&
                          {"SAMPLE", KELBRIN_SOURCE_DIR "/data/valve.csv"},
                          {"SCHEDULE", KELBRIN_SOURCE_DIR "/examples/schedule.csv"},
                          {"WORKBOOK", "python3 " KELBRIN_SOURCE_DIR "/tests/spreadsheets/make_workbook.py"},
+                         {"ACCESS", KELBRIN_ACCESS_FILES},
                          {"OUT", (named / "stdout").string()},
                          {"ERR", (named / "stderr").string()}};
     return testplatform::run(shell, streams);
@@ -264,7 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A large valid file may take as long; it is not called damaged.
         Case{"StoppedAtItsDeadlineIsSaidSo", kStandInReader + "./kelbrin-catalogue show V.mdb", 1,
              "the Access reader was stopped at its deadline: reading it took longer than 10 s",
-             "! grep -q damaged $ERR"}),
+             "! grep -q damaged $ERR"},
+        // Models past 64 KiB: 60,000 Chinese characters, whole and valid UTF-8 in every output.
+        Case{"LongModelsPassWhole",
+             "printf 'type,flow\\ntwo-way,3.92\\n' | $BATCH --catalogue $ACCESS/long-texts-jet4.mdb", 0, "",
+             "[ $(tail -n 1 $OUT | LC_ALL=C awk -F, '{print length($9)}') = 180000 ] && iconv -f UTF-8 -t UTF-8 $OUT"
+             " > /dev/null"},
+        Case{"BuildFromLongAccessModels",
+             "$CATALOGUE build $ACCESS/long-texts-jet3.mdb o.mdb && $CATALOGUE show o.mdb > built.csv"
+             " && $CATALOGUE show $ACCESS/long-texts-jet3.mdb > read.csv",
+             0, "wrote 4 rows", "cmp built.csv read.csv && [ $(wc -c < read.csv) -gt 284000 ]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The reasons and conventions a command-line tool owes its user.
