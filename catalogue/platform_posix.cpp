@@ -9,6 +9,7 @@
 #include "catalogue/limits.h"
 #include "catalogue/valve_table.h"
 #include "access_stream.h"
+#include "sanitizer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -207,17 +208,7 @@ std::string describe(const Probe& p)
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLimitMemory = false;  // the sanitizer's shadow memory would not fit
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLimitMemory = false;
-#else
-constexpr bool kLimitMemory = true;
-#endif
-#else
-constexpr bool kLimitMemory = true;
-#endif
+constexpr bool kLimitMemory = !kAddressSanitized;  // the sanitizer's shadow memory would not fit
 
 constexpr auto kDeadline = std::chrono::seconds(10);
 constexpr rlim_t kReaderMemory = rlim_t{2} << 30;

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev mdbtools-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev time
   fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-gbsn00lp qt6-translations-l10n xvfb xdotool x11-utils imagemagick
-  clang libclang-rt-14-dev valgrind python3 bsdutils
+  clang libclang-rt-14-dev valgrind python3 bsdutils libseccomp-dev
   mdbtools nodejs
   lintian file desktop-file-utils appstream mandoc man-db librsvg2-bin
   libzip-dev libexpat1-dev libxlsxwriter-dev python3-openpyxl
