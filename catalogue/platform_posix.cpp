@@ -348,6 +348,10 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
     }
     if (timedOut) return pastDeadline();
     if (refused) return decoder.finish(probe.stamp);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) {
+        return loadError(LoadCause::Damaged, "the Access reader made a call its sandbox forbids and was stopped "
+                                             "(a damaged file, or one made to attack libmdb)");
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return loadError(LoadCause::Damaged, WIFSIGNALED(status)
                                                  ? "libmdb stopped on signal " + std::to_string(WTERMSIG(status)) +

@@ -243,14 +243,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The Access reader a tool starts. A copy of kelbrin-batch beside a stand-in
 // reader (found there as the real one is) shows how the reader is started:
-// the stand-in notes its number and signal state, then waits.
-const std::string kStandInReader =
-    "cp $BATCH $CATALOGUE . && printf '\\0\\1\\0\\0Standard Jet DB\\0\\1' > V.mdb"
-    " && printf '#!/bin/sh\\ngrep ^Sig /proc/$$/status > reader.signals\\necho $$ > reader.pid\\nexec sleep 30\\n'"
-    " > kelbrin-access-reader && chmod +x kelbrin-access-reader && ";
+// the stand-in notes its number and waits, with the signal state it was given.
+std::string standInReader(const std::string& script)
+{
+    return "cp $BATCH $CATALOGUE . && printf '\\0\\1\\0\\0Standard Jet DB\\0\\1' > V.mdb && printf '#!/bin/sh\\n" +
+           script + "\\n' > kelbrin-access-reader && chmod +x kelbrin-access-reader && ";
+}
+const std::string kStandInReader = standInReader("echo $$ > reader.pid\\nexec sleep 30");
 const std::string kBatchOnStandIn =
     kStandInReader + "{ ./kelbrin-batch --catalogue V.mdb $SCHEDULE > /dev/null & b=$!; }"
-    " && for i in $(seq 200); do [ -s reader.pid ] && break; sleep 0.05; done; ";
+    " && for i in $(seq 200); do [ -s reader.pid ] && break; sleep 0.05; done; r=$(cat reader.pid)"
+    " && for i in $(seq 100); do [ \"$(cat /proc/$r/comm)\" = sleep ] && break; sleep 0.02; done"
+    " && grep ^Sig /proc/$r/status > reader.signals; ";
 // Gone, or a zombie that no one has reaped yet.
 const std::string kReaderGone = "r=$(cat reader.pid); for i in $(seq 20); do [ -e /proc/$r ] && ! grep -q "
                                 "'^State:.*Z' /proc/$r/status || exit 0; sleep 0.05; done; exit 1";
@@ -266,6 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StoppedAtItsDeadlineIsSaidSo", kStandInReader + "./kelbrin-catalogue show V.mdb", 1,
              "the Access reader was stopped at its deadline: reading it took longer than 10 s",
              "! grep -q damaged $ERR"},
+        // What the sandbox does to a reader that libmdb has made run code of its own.
+        Case{"StoppedByItsSandboxIsSaidSo", standInReader("kill -SYS $$") + "./kelbrin-catalogue show V.mdb", 1,
+             "the Access reader made a call its sandbox forbids and was stopped"},
         // Models past 64 KiB: 60,000 Chinese characters, whole and valid UTF-8 in every output.
         Case{"LongModelsPassWhole",
              "printf 'type,flow\\ntwo-way,3.92\\n' | $BATCH --catalogue $ACCESS/long-texts-jet4.mdb", 0, "",
