@@ -273,6 +273,13 @@ INSTANTIATE_TEST_SUITE_P(
         // What the sandbox does to a reader that libmdb has made run code of its own.
         Case{"StoppedByItsSandboxIsSaidSo", standInReader("kill -SYS $$") + "./kelbrin-catalogue show V.mdb", 1,
              "the Access reader made a call its sandbox forbids and was stopped"},
+        // The bound on an Access file's size, which the reader takes into memory whole (sparse files here).
+        Case{"AccessFileAtItsBound",
+             "cp $ACCESS/sample-jet4.mdb V.mdb && truncate -s 512M V.mdb && $CATALOGUE show V.mdb", 0, "",
+             "[ $(grep -c SAMPLE- $OUT) = 51 ]"},
+        Case{"AccessFileOnePastItsBound",
+             "cp $ACCESS/sample-jet4.mdb V.mdb && truncate -s $((512 * 1024 * 1024 + 1)) V.mdb && $CATALOGUE show V.mdb",
+             1, "an Access file larger than 512 MiB"},
         // Models past 64 KiB: 60,000 Chinese characters, whole and valid UTF-8 in every output.
         Case{"LongModelsPassWhole",
              "printf 'type,flow\\ntwo-way,3.92\\n' | $BATCH --catalogue $ACCESS/long-texts-jet4.mdb", 0, "",
