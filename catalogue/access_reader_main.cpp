@@ -9,6 +9,7 @@
 #include "catalogue/limits.h"
 #include "reader_platform.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,13 +30,14 @@ int main()
     catalogue::access_stream::Writer writer(stdout);
 
     catalogue::CodePages pages;
+    const std::uint64_t size = catalogue::reader::standardInputSize();
     if (!catalogue::reader::enterSandbox()) {
         writer.error(catalogue::LoadCause::Damaged,
                      "the Access reader cannot shut itself off from the system here (seccomp), so it reads nothing");
         finish(writer);
     }
     std::vector<unsigned char> bytes;
-    switch (catalogue::reader::readStandardInput(bytes, catalogue::kMaxAccessFileBytes)) {
+    switch (catalogue::reader::readStandardInput(bytes, catalogue::kMaxAccessFileBytes, size)) {
     case catalogue::reader::Input::Read: break;
     case catalogue::reader::Input::TooLarge:
         writer.error(catalogue::LoadCause::TooLarge,

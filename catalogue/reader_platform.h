@@ -17,10 +17,15 @@ namespace catalogue::reader {
 // cannot set this up; the reader then reads nothing.
 bool enterSandbox();
 
+// The size of standard input when it is a regular file (the catalogue hands
+// the reader the file itself), else 0: asked before the sandbox, which
+// refuses the question, so that the input is read into memory of its size.
+std::uint64_t standardInputSize();
+
 enum class Input { Read, TooLarge, Unreadable };
 
-// Standard input to its end, at most limit bytes.
-Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit);
+// Standard input to its end, at most limit bytes; expected is its size, if known.
+Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, std::uint64_t expected = 0);
 
 // Ends the process with status, running no exit handlers: they are not the
 // reader's, and some (a sanitizer's leak check) would need calls the

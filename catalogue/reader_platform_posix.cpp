@@ -9,6 +9,7 @@
 
 #include <seccomp.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,9 +69,19 @@ bool enterSandbox()
     return filter.load();
 }
 
-Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit)
+std::uint64_t standardInputSize()
+{
+    struct stat info;
+    if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, std::uint64_t expected)
 {
     bytes.clear();
+    // Room for it all at once, and one byte to see that it is longer: growing
+    // by doubling would hold half as much again at the end.
+    if (expected > 0 && expected <= limit) bytes.reserve(static_cast<std::size_t>(expected) + 1);
     unsigned char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
