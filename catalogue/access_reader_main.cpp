@@ -1,37 +1,50 @@
 // kelbrin-access-reader: reads table valve of the Access file on standard
 // input and writes it to standard output as records (access_stream.h). It is
 // run by the catalogue for each Access file, so that a file that makes
-// libmdb crash or hang takes down only this process.
+// libmdb crash or hang takes down only this process, and that process is
+// sandboxed before it reads a byte: a file that makes libmdb run code of its
+// own finds nothing it can reach.
 
 #include "access_rows.h"
 #include "catalogue/limits.h"
+#include "reader_platform.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+namespace {
+
+[[noreturn]] void finish(const catalogue::access_stream::Writer& writer)
+{
+    catalogue::reader::exitNow(std::fflush(stdout) == 0 && writer.ok() ? 0 : 1);
+}
+
+} // namespace
 
 int main()
 {
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return 1;
-        if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > catalogue::kMaxAccessFileBytes) {
-            catalogue::access_stream::Writer(stdout).error(
-                catalogue::LoadCause::TooLarge,
-                "an Access file larger than " + std::to_string(catalogue::kMaxAccessFileBytes >> 20) + " MiB");
-            return 0;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
     static char out[1 << 16];
     std::setvbuf(stdout, out, _IOFBF, sizeof out);
     catalogue::access_stream::Writer writer(stdout);
-    catalogue::readAccessTable(bytes, writer);
-    return std::fflush(stdout) == 0 && writer.ok() ? 0 : 1;
+
+    catalogue::CodePages pages;
+    const std::uint64_t size = catalogue::reader::standardInputSize();
+    if (!catalogue::reader::enterSandbox()) {
+        writer.error(catalogue::LoadCause::Damaged,
+                     "the Access reader cannot shut itself off from the system here (seccomp), so it reads nothing");
+        finish(writer);
+    }
+    std::vector<unsigned char> bytes;
+    switch (catalogue::reader::readStandardInput(bytes, catalogue::kMaxAccessFileBytes, size)) {
+    case catalogue::reader::Input::Read: break;
+    case catalogue::reader::Input::TooLarge:
+        writer.error(catalogue::LoadCause::TooLarge,
+                     "an Access file larger than " + std::to_string(catalogue::kMaxAccessFileBytes >> 20) + " MiB");
+        finish(writer);
+    case catalogue::reader::Input::Unreadable: catalogue::reader::exitNow(1);
+    }
+    catalogue::readAccessTable(bytes, writer, pages);
+    finish(writer);
 }

@@ -97,15 +97,14 @@ std::string canonicalName(const char* name)
 // Jet 3 keeps text in the code page of the machine that made the file; the
 // header says which. libmdb assumes CP1252 unless told by the environment,
 // so its converter is replaced with one for the file's own code page.
-std::string useCodePage(MdbHandle* mdb)
+std::string useCodePage(MdbHandle* mdb, CodePages& pages)
 {
-    const unsigned page = mdb->f->code_page;
-    const std::string name = page == 0 || page == 1252 ? "CP1252" : "CP" + std::to_string(page);
-    iconv_t converter = iconv_open("UTF-8", name.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1)) return "CP1252 (the file names code page " + std::to_string(page) + ", which this system cannot convert)";
+    const unsigned page = mdb->f->code_page == 0 ? 1252 : mdb->f->code_page;
+    const std::optional<iconv_t> converter = pages.take(page);
+    if (!converter) return "CP1252 (the file names code page " + std::to_string(page) + ", which this system cannot convert)";
     if (mdb->iconv_in != reinterpret_cast<iconv_t>(-1)) iconv_close(mdb->iconv_in);
-    mdb->iconv_in = converter;
-    return name;
+    mdb->iconv_in = *converter;
+    return "CP" + std::to_string(page);
 }
 
 class Reader {
@@ -172,6 +171,12 @@ public:
         const std::size_t columns = m_table->num_cols;
         std::vector<MdbField> fields(columns);
         std::vector<Cell> cells(columns);
+        // Only the lookup's columns are kept; the others go as Null, unread.
+        std::vector<bool> kept(columns);
+        for (std::size_t i = 0; i < columns; ++i) {
+            const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(m_table->columns, i));
+            kept[i] = !canonicalName(column->name).empty();
+        }
         std::size_t sent = 0;
         mdb_rewind_table(m_table);
         guint32 lastPage = 0;
@@ -192,7 +197,10 @@ public:
                 bool tooLong = false;
                 for (std::size_t i = 0; i < columns && i < static_cast<std::size_t>(cracked); ++i) {
                     const MdbField& field = fields[i];
-                    if (field.colnum < 0 || static_cast<std::size_t>(field.colnum) >= columns) continue;
+                    if (field.colnum < 0 || static_cast<std::size_t>(field.colnum) >= columns ||
+                        !kept[static_cast<std::size_t>(field.colnum)]) {
+                        continue;
+                    }
                     const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(m_table->columns, field.colnum));
                     if (storedAs(column->col_type) == Stored::Unusable) continue;
                     cells[static_cast<std::size_t>(field.colnum)] = cell(*column, field, tooLong);
@@ -221,9 +229,35 @@ private:
     std::optional<LoadError> m_error;
 };
 
+// The ANSI code pages of Windows: Thai, Japanese, Simplified Chinese, Korean,
+// Traditional Chinese, then Central European to Vietnamese.
+constexpr unsigned kWindowsCodePages[] = {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+
 } // namespace
 
-void readAccessTable(std::span<const unsigned char> bytes, access_stream::Writer& out)
+CodePages::CodePages()
+{
+    for (const unsigned page : kWindowsCodePages) {
+        const iconv_t converter = iconv_open("UTF-8", ("CP" + std::to_string(page)).c_str());
+        if (converter != reinterpret_cast<iconv_t>(-1)) m_open.emplace(page, converter);
+    }
+}
+
+CodePages::~CodePages()
+{
+    for (const auto& [page, converter] : m_open) iconv_close(converter);
+}
+
+std::optional<iconv_t> CodePages::take(unsigned page)
+{
+    const auto found = m_open.find(page);
+    if (found == m_open.end()) return std::nullopt;
+    const iconv_t converter = found->second;
+    m_open.erase(found);
+    return converter;
+}
+
+void readAccessTable(std::span<const unsigned char> bytes, access_stream::Writer& out, CodePages& pages)
 {
     // libmdb reads through fmemopen and never writes with MDB_NOFLAGS; the
     // cast only meets its signature.
@@ -232,7 +266,7 @@ void readAccessTable(std::span<const unsigned char> bytes, access_stream::Writer
     if (!mdb) return out.error(LoadCause::Damaged, "an Access file that cannot be opened (damaged or encrypted)");
 
     out.text(access_stream::kVersion, versionText(mdb.get()));
-    if (mdb->f->jet_version == MDB_VER_JET3) out.text(access_stream::kCodePage, useCodePage(mdb.get()));
+    if (mdb->f->jet_version == MDB_VER_JET3) out.text(access_stream::kCodePage, useCodePage(mdb.get(), pages));
 
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) return out.error(LoadCause::Damaged, "its list of tables cannot be read");
     MdbCatalogEntry* entry = nullptr;

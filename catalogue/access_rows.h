@@ -4,10 +4,30 @@
 
 #include "access_stream.h"
 
+#include <iconv.h>
+
+#include <map>
 #include <span>
 
 namespace catalogue {
 
-void readAccessTable(std::span<const unsigned char> bytes, access_stream::Writer& out);
+// The converters to UTF-8 from every Windows code page a Jet 3 file may be
+// written in, opened before the sandbox: each is loaded from a file, which
+// the reader can no longer open once libmdb runs.
+class CodePages {
+public:
+    CodePages();
+    ~CodePages();
+    CodePages(const CodePages&) = delete;
+    CodePages& operator=(const CodePages&) = delete;
+
+    // The converter of that page, handed over (libmdb closes it), or none.
+    std::optional<iconv_t> take(unsigned page);
+
+private:
+    std::map<unsigned, iconv_t> m_open;
+};
+
+void readAccessTable(std::span<const unsigned char> bytes, access_stream::Writer& out, CodePages& pages);
 
 } // namespace catalogue

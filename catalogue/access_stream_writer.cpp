@@ -48,8 +48,9 @@ void Writer::cell(const Cell& cell)
     } else if (const auto* d = std::get_if<double>(&cell)) {
         record(kReal, le64(std::bit_cast<std::uint64_t>(*d)));
     } else if (const auto* t = std::get_if<std::string>(&cell)) {
-        // Longer than a record can hold is longer than any text may be.
-        record(kText, std::string_view(*t).substr(0, kMaxRecord));
+        // Whole: the reader refuses a text longer than a record holds, and a
+        // record longer than that is refused as damaged, never cut.
+        record(kText, *t);
     } else {
         record(kNull, {});
     }

@@ -9,10 +9,12 @@
 #include "catalogue/limits.h"
 #include "catalogue/valve_table.h"
 #include "access_stream.h"
+#include "sanitizer.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -206,24 +208,11 @@ std::string describe(const Probe& p)
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLimitMemory = false;  // the sanitizer's shadow memory would not fit
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLimitMemory = false;
-#else
-constexpr bool kLimitMemory = true;
-#endif
-#else
-constexpr bool kLimitMemory = true;
-#endif
+constexpr bool kLimitMemory = !kAddressSanitized;  // the sanitizer's shadow memory would not fit
 
 constexpr auto kDeadline = std::chrono::seconds(10);
 constexpr rlim_t kReaderMemory = rlim_t{2} << 30;
 constexpr rlim_t kReaderCpuSeconds = 20;
-// Rows, each cell with its record head, and the texts: well above what the
-// bounds of limits.h let through.
-constexpr std::size_t kMaxStream = std::size_t{1} << 30;
 
 class Pipe {
 public:
@@ -256,9 +245,29 @@ private:
     int m_fd[2];
 };
 
-// In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void becomeReader(const char* reader, int input, int output)
+// Also for a large valid file: the reason is the deadline, not damage.
+LoadError pastDeadline()
 {
+    return loadError(LoadCause::TooLarge, "the Access reader was stopped at its deadline: reading it took longer than " +
+                                              std::to_string(kDeadline.count()) + " s");
+}
+
+// In the child, between fork and exec: only calls that are safe there.
+[[noreturn]] void becomeReader(const char* reader, int input, int output, pid_t parent)
+{
+    // The reader ends with the process that waits for it, however that one
+    // ends (a kill -9 included): left behind, it would run on under init.
+    // Only the forking thread's end counts; it is the one that waits.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);  // the parent was gone before the line above
+    // What the parent ignores (kelbrin-batch ignores SIGPIPE) and blocks
+    // would outlive exec; the reader starts as a program of its own.
+    struct sigaction plain = {};
+    plain.sa_handler = SIG_DFL;
+    for (int s = 1; s < NSIG; ++s) ::sigaction(s, &plain, nullptr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::dup2(input, STDIN_FILENO);
     ::dup2(output, STDOUT_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -301,13 +310,16 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
     Pipe pipe;
     if (!pipe.ok()) return loadError(LoadCause::Damaged, std::string("cannot start the Access reader: ") + std::strerror(errno));
     const std::string readerName = reader.string();
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) return loadError(LoadCause::Damaged, std::string("cannot start the Access reader: ") + std::strerror(errno));
-    if (child == 0) becomeReader(readerName.c_str(), input.fd(), pipe.write());
+    if (child == 0) becomeReader(readerName.c_str(), input.fd(), pipe.write(), parent);
     pipe.closeWrite();
 
-    std::vector<unsigned char> stream;
-    bool tooMuch = false, timedOut = false;
+    // The records are decoded as they come, within the same deadline as the
+    // reading: the copy is all that grows, and no file takes longer than that.
+    access_stream::Decoder decoder(probe.format);
+    bool timedOut = false, refused = false;
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     unsigned char buffer[1 << 16];
     for (;;) {
@@ -323,19 +335,23 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
         const ssize_t n = ::read(pipe.read(), buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;
-        if (stream.size() + static_cast<std::size_t>(n) > kMaxStream) {
-            tooMuch = true;
+        // Refused part way (too many rows, too much text): the rest is not needed.
+        if (!decoder.feed(std::span(buffer, static_cast<std::size_t>(n)))) {
+            refused = true;
             break;
         }
-        stream.insert(stream.end(), buffer, buffer + n);
     }
     pipe.closeRead();
-    if (timedOut || tooMuch) ::kill(child, SIGKILL);
+    if (timedOut || refused) ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut) return loadError(LoadCause::Damaged, "libmdb did not finish reading it within 10 s (damaged)");
-    if (tooMuch) return loadError(LoadCause::TooLarge, "table valve is larger than a catalogue may be");
+    if (timedOut) return pastDeadline();
+    if (refused) return decoder.finish(probe.stamp);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) {
+        return loadError(LoadCause::Damaged, "the Access reader made a call its sandbox forbids and was stopped "
+                                             "(a damaged file, or one made to attack libmdb)");
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return loadError(LoadCause::Damaged, WIFSIGNALED(status)
                                                  ? "libmdb stopped on signal " + std::to_string(WTERMSIG(status)) +
@@ -350,7 +366,9 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
         e.probe.error = EAGAIN;
         return e;
     }
-    return access_stream::decode(stream, probe.stamp, probe.format);
+    ValveTable::Loaded loaded = decoder.finish(probe.stamp, deadline);
+    if (std::holds_alternative<LoadError>(loaded) && std::chrono::steady_clock::now() >= deadline) return pastDeadline();
+    return loaded;
 }
 
 } // namespace catalogue

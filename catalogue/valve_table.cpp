@@ -189,7 +189,7 @@ bool ValveTable::Builder::addValues(std::span<sqlite3_value* const> values)
     return step();
 }
 
-ValveTable::Loaded ValveTable::Builder::finish(FileStamp stamp)
+ValveTable::Loaded ValveTable::Builder::finish(FileStamp stamp, Deadline deadline)
 {
     if (m_error) return *m_error;
     bool haveType = false, haveKv = false;
@@ -201,8 +201,17 @@ ValveTable::Loaded ValveTable::Builder::finish(FileStamp stamp)
     m_insert = nullptr;
     const std::string index = "CREATE INDEX valve_type_kv ON valve (\"" + std::string(kTypeColumn) + "\", \"" +
                               std::string(kKvColumn) + "\")";
-    if ((haveType && haveKv && sqlite3_exec(m_db, index.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) ||
-        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (deadline) {
+        sqlite3_progress_handler(m_db, 10000, [](void* at) {
+            return std::chrono::steady_clock::now() >= *static_cast<std::chrono::steady_clock::time_point*>(at) ? 1 : 0;
+        }, &*deadline);
+    }
+    const bool indexed = !haveType || !haveKv || sqlite3_exec(m_db, index.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    if (!indexed && deadline && std::chrono::steady_clock::now() >= *deadline) {
+        return loadError(LoadCause::TooLarge, "stopped at its deadline");
+    }
+    if (!indexed || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return loadError(LoadCause::TooLarge, "out of memory");
     }
     m_info.rows = m_rows;

@@ -14,7 +14,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev libsqlite3-dev mdbtools-dev
-  libzip-dev libexpat1-dev libxlsxwriter-dev
+  libzip-dev libexpat1-dev libxlsxwriter-dev libseccomp-dev
   fonts-wqy-zenhei fonts-arphic-gbsn00lp qt6-translations-l10n
 )
 # The test suite, the sanitizer and fuzz builds, the package checks and the

@@ -20,13 +20,18 @@ for format in "--jet3 --codepage 936" --jet4 --ace; do
       "$work/access-seeds/seed${format// /}-$kv.mdb"
   done
 done
+# And what the reader sends back for each, so that the decoder of its records
+# is reached beyond the first record too.
+for seed in "$work"/access-seeds/*.mdb; do
+  build-fuzz/kelbrin-access-reader <"$seed" >"${seed%.mdb}.records"
+done
 for target in build-fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name="$(basename "$target")"
   corpus="$work/${name#fuzz_}"
   mkdir -p "$corpus"
   cp -r fuzz/corpus/"${name#fuzz_}"/. "$corpus"/ 2>/dev/null || true
-  [ "$name" = fuzz_access ] && cp "$work"/access-seeds/*.mdb "$corpus"/
+  [ "$name" = fuzz_access ] && cp "$work"/access-seeds/*.mdb "$work"/access-seeds/*.records "$corpus"/
   echo "== $name for ${seconds}s"
   # The Access reader gets 10 s before it is stopped; the target must outlast it.
   limit=10

@@ -130,6 +130,59 @@ INSTANTIATE_TEST_SUITE_P(Tables, AccessShape,
                                            Shape{"ModelsInAMemo", "memo", {"VB-63  ", "执行器-63"}, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Models longer than anything the reader sends in one piece of 64 KiB, read
+// whole (a cut at 65,536 bytes would fall inside a Chinese character); the
+// lookup's bound on one text taken exactly, one byte more refused with the reason.
+std::string repeated(std::string_view piece, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+struct LongText {
+    const char* name;
+    const char* fixture;
+    const char* type;
+    float kv;
+    Models models;
+    const char* problem = nullptr;  // part of the reason, or null when the file reads
+};
+
+class AccessLongText : public ::testing::TestWithParam<LongText> {};
+
+TEST_P(AccessLongText, IsReadWholeOrRefused)
+{
+    const LongText& t = GetParam();
+    Catalogue c(fixture(t.fixture));
+    const Models got = c.lookupModels(t.type, t.kv);
+    EXPECT_EQ(got.valveBodyModel.size(), t.models.valveBodyModel.size());
+    EXPECT_TRUE(got == t.models) << "the models differ";
+    if (t.problem) {
+        ASSERT_TRUE(c.problem());
+        EXPECT_NE(c.problem()->find(t.problem), std::string::npos) << *c.problem();
+    } else {
+        EXPECT_EQ(c.problem(), std::nullopt) << *c.problem();
+    }
+}
+
+// 1 MiB: the lookup's bound on one text, in bytes of UTF-8.
+const std::string kAtBound = repeated("阀", (1 << 20) / 3) + std::string((1 << 20) % 3, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Memos, AccessLongText,
+    ::testing::Values(
+        LongText{"ChineseJet4", "long-texts-jet4", "二通阀", 6.3f, {repeated("阀", 60000), "ACT"}},
+        LongText{"ChineseJet3", "long-texts-jet3", "二通阀", 6.3f, {repeated("阀", 60000), "ACT"}},
+        LongText{"ChineseAce", "long-texts-ace", "二通阀", 6.3f, {repeated("阀", 60000), "ACT"}},
+        LongText{"LatinJet4", "long-texts-jet4", "二通阀", 1.0f, {std::string(100000, 'x'), "B"}},
+        LongText{"LatinJet3", "long-texts-jet3", "二通阀", 1.0f, {std::string(100000, 'x'), "B"}},
+        LongText{"OneLvalPage", "long-texts-jet4", "三通混合阀", 1.0f, {repeated("型", 1500), "A"}},
+        LongText{"AtTheBound", "text-at-bound", "二通阀", 6.3f, {kAtBound, "ACT"}},
+        LongText{"PastTheBound", "text-past-bound", "二通阀", 6.3f, kNoModels,
+                 "a text longer than 1048576 bytes in table valve"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A catalogue read once answers from memory until its file changes; the
 // next lookup after a change answers from the new file.
 class KeptCatalogue : public ::testing::Test {

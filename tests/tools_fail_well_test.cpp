@@ -50,6 +50,7 @@ Outcome runShell(const fs::path& where, const fs::path& streams, const fs::path&
                          {"SAMPLE", KELBRIN_SOURCE_DIR "/data/valve.csv"},
                          {"SCHEDULE", KELBRIN_SOURCE_DIR "/examples/schedule.csv"},
                          {"WORKBOOK", "python3 " KELBRIN_SOURCE_DIR "/tests/spreadsheets/make_workbook.py"},
+                         {"ACCESS", KELBRIN_ACCESS_FILES},
                          {"OUT", (named / "stdout").string()},
                          {"ERR", (named / "stderr").string()}};
     return testplatform::run(shell, streams);
@@ -239,6 +240,56 @@ INSTANTIATE_TEST_SUITE_P(
              0, "",
              "[ $(grep -cF \"VB\\x1B[31m,ACT\" $OUT) = 2 ] && grep -qF \"VB\\u001b[31m\" $OUT"
              " && ! grep -qF \"$(printf \"\\033[31m\")\" $OUT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The Access reader a tool starts. A copy of kelbrin-batch beside a stand-in
+// reader (found there as the real one is) shows how the reader is started:
+// the stand-in notes its number and waits, with the signal state it was given.
+std::string standInReader(const std::string& script)
+{
+    return "cp $BATCH $CATALOGUE . && printf '\\0\\1\\0\\0Standard Jet DB\\0\\1' > V.mdb && printf '#!/bin/sh\\n" +
+           script + "\\n' > kelbrin-access-reader && chmod +x kelbrin-access-reader && ";
+}
+const std::string kStandInReader = standInReader("echo $$ > reader.pid\\nexec sleep 30");
+const std::string kBatchOnStandIn =
+    kStandInReader + "{ ./kelbrin-batch --catalogue V.mdb $SCHEDULE > /dev/null & b=$!; }"
+    " && for i in $(seq 200); do [ -s reader.pid ] && break; sleep 0.05; done; r=$(cat reader.pid)"
+    " && for i in $(seq 100); do [ \"$(cat /proc/$r/comm)\" = sleep ] && break; sleep 0.02; done"
+    " && grep ^Sig /proc/$r/status > reader.signals; ";
+// Gone, or a zombie that no one has reaped yet.
+const std::string kReaderGone = "r=$(cat reader.pid); for i in $(seq 20); do [ -e /proc/$r ] && ! grep -q "
+                                "'^State:.*Z' /proc/$r/status || exit 0; sleep 0.05; done; exit 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    AccessReader, Tools,
+    ::testing::Values(
+        // kelbrin-batch ignores SIGPIPE; its reader must not (nor block anything).
+        Case{"StartsWithPlainSignals", kBatchOnStandIn + "kill -9 $b",
+             0, "", "grep -qx 'SigBlk:\\s*0*' reader.signals && grep -qx 'SigIgn:\\s*0*' reader.signals"},
+        Case{"EndsWithItsParent", kBatchOnStandIn + "kill -9 $b", 0, "", kReaderGone},
+        // A large valid file may take as long; it is not called damaged.
+        Case{"StoppedAtItsDeadlineIsSaidSo", kStandInReader + "./kelbrin-catalogue show V.mdb", 1,
+             "the Access reader was stopped at its deadline: reading it took longer than 10 s",
+             "! grep -q damaged $ERR"},
+        // What the sandbox does to a reader that libmdb has made run code of its own.
+        Case{"StoppedByItsSandboxIsSaidSo", standInReader("kill -SYS $$") + "./kelbrin-catalogue show V.mdb", 1,
+             "the Access reader made a call its sandbox forbids and was stopped"},
+        // The bound on an Access file's size, which the reader takes into memory whole (sparse files here).
+        Case{"AccessFileAtItsBound",
+             "cp $ACCESS/sample-jet4.mdb V.mdb && truncate -s 512M V.mdb && $CATALOGUE show V.mdb", 0, "",
+             "[ $(grep -c SAMPLE- $OUT) = 51 ]"},
+        Case{"AccessFileOnePastItsBound",
+             "cp $ACCESS/sample-jet4.mdb V.mdb && truncate -s $((512 * 1024 * 1024 + 1)) V.mdb && $CATALOGUE show V.mdb",
+             1, "an Access file larger than 512 MiB"},
+        // Models past 64 KiB: 60,000 Chinese characters, whole and valid UTF-8 in every output.
+        Case{"LongModelsPassWhole",
+             "printf 'type,flow\\ntwo-way,3.92\\n' | $BATCH --catalogue $ACCESS/long-texts-jet4.mdb", 0, "",
+             "[ $(tail -n 1 $OUT | LC_ALL=C awk -F, '{print length($9)}') = 180000 ] && iconv -f UTF-8 -t UTF-8 $OUT"
+             " > /dev/null"},
+        Case{"BuildFromLongAccessModels",
+             "$CATALOGUE build $ACCESS/long-texts-jet3.mdb o.mdb && $CATALOGUE show o.mdb > built.csv"
+             " && $CATALOGUE show $ACCESS/long-texts-jet3.mdb > read.csv",
+             0, "wrote 4 rows", "cmp built.csv read.csv && [ $(wc -c < read.csv) -gt 284000 ]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The reasons and conventions a command-line tool owes its user.

@@ -24,6 +24,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from make_mdb import read_csv  # noqa: E402  (the same CSV meaning as the writer; checked below)
+from long_texts import CSVS as GENERATED  # noqa: E402  (CSVs too large to keep: written where they are used)
 
 JET3 = ["--jet3", "--codepage", "936"]
 ACE = ["--ace"]
@@ -56,6 +57,9 @@ FIXTURES = (
         ("ace_many_rows", "many_rows.csv", ACE),
         ("jet4_many_rows_map1", "many_rows.csv", ["--usage-map", "1"]),
         ("jet3_many_rows_map1", "many_rows.csv", JET3 + ["--usage-map", "1"]),
+        ("jet4_long_texts", "long_texts.csv", []),
+        ("jet3_long_texts", "long_texts.csv", JET3),
+        ("ace_long_texts", "long_texts.csv", ACE),
     ]
 )
 
@@ -83,10 +87,22 @@ def file_name(name, flags):
     return name + (".accdb" if "--ace" in flags else ".mdb")
 
 
+def csv_path(csv_name, folder):
+    """The fixture's CSV: in fixtures/, or one of long_texts.py's written into folder."""
+    if csv_name not in GENERATED:
+        return os.path.join(HERE, "fixtures", csv_name)
+    path = os.path.join(folder, csv_name)
+    if not os.path.exists(path):
+        with open(path + ".part", "w", encoding="utf-8", newline="") as f:
+            f.write(GENERATED[csv_name])
+        os.replace(path + ".part", path)
+    return path
+
+
 def build(name, csv_name, flags, folder):
     out = os.path.join(folder, file_name(name, flags))
-    subprocess.run([sys.executable, os.path.join(HERE, "make_mdb.py")] + flags +
-                   [os.path.join(HERE, "fixtures", csv_name), out], check=True)
+    subprocess.run([sys.executable, os.path.join(HERE, "make_mdb.py")] + flags + [csv_path(csv_name, folder), out],
+                   check=True)
     return out
 
 
@@ -94,15 +110,21 @@ class Expected:
     """What a fixture holds, from its CSV and flags alone."""
 
     def __init__(self, csv_name, flags):
-        with open(os.path.join(HERE, "fixtures", csv_name), encoding="utf-8", newline="") as f:
-            records = read_csv(f.read())
+        if csv_name in GENERATED:
+            records = read_csv(GENERATED[csv_name])
+        else:
+            with open(os.path.join(HERE, "fixtures", csv_name), encoding="utf-8", newline="") as f:
+                records = read_csv(f.read())
         dropped = [flags[i + 1] for i, f in enumerate(flags) if f == "--drop-column"]
         memo = [flags[i + 1] for i, f in enumerate(flags) if f == "--memo"]
         keep = [i for i, n in enumerate(records[0]) if n not in dropped]
         self.names = [records[0][i] for i in keep]
         self.rows = [[r[i] for i in keep] for r in records[1:]]
         kv = option(flags, "--kv-type", "double")
-        self.kinds = [kv if n == "kv" else "memo" if n in memo else "text" for n in self.names]
+        # The writer makes a text column a Memo when asked to, or when a value is too long for a Text.
+        longest = [max((len(r[i]) for r in self.rows if r[i] is not None), default=0) for i in range(len(keep))]
+        self.kinds = [kv if n == "kv" else "memo" if n in memo or size > 255 else "text"
+                      for n, size in zip(self.names, longest)]
         self.table = option(flags, "--table", "valve")
         self.version = "jet3" if "--jet3" in flags else "ace" if "--ace" in flags else "jet4"
 

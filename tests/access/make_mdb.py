@@ -4,7 +4,8 @@
 No tool on Linux writes Access files, so the tests make their own: this writer knows just enough
 of the format (database definition page, table definitions, data pages with inline values, usage
 maps and the MSysObjects catalogue) to give both libmdb and mdb-reader a real file to read.
-It writes no indexes, no LVAL pages and no properties; README.md says what else it leaves out.
+Memo values longer than 1024 bytes go on LVAL pages. It writes no indexes and no properties; README.md
+says what else it leaves out.
 
     python3 make_mdb.py [--jet3 [--codepage 936] | --jet4 | --ace] [--kv-type double|single|text|currency]
                         IN.csv OUT.mdb        (--help lists the other options)
@@ -31,8 +32,14 @@ DECIMAL_PRECISION, DECIMAL_SCALE = 18, 4
 FLAG_FIXED, FLAG_UPDATABLE = 0x01, 0x02
 # Jet 4 extra column flag: text kept in the compressed unicode form.
 FLAG_COMPRESSED_UNICODE = 0x01
-MEMO_INLINE = 0x80000000
+MEMO_INLINE, MEMO_SINGLE_PAGE = 0x80000000, 0x40000000
 MEMO_HEADER = 12
+# A memo value longer than this goes on LVAL pages of its own; Access compresses only memos of at most
+# 1024 characters.
+INLINE_MEMO_MAX = 1024
+COMPRESSED_MEMO_MAX = 1024
+MEMO_MAX_BYTES = (1 << 24) - 1
+LVAL = struct.unpack("<I", b"LVAL")[0]
 SYSTEM_OBJECT = 0x80000002
 GENERAL_SORT_ORDER = 0x0409
 TEXT_MAX_CHARS = 255
@@ -148,15 +155,21 @@ def encode_text(value, fmt, compress):
     return bytes(out) if len(out) < len(plain) else plain
 
 
-def encode_value(column, value, fmt, compress):
-    """The stored bytes of one value, or None for Null."""
+def encode_value(column, value, fmt, compress, long_values=None):
+    """The stored bytes of one value, or None for Null. long_values keeps long memo values on pages of
+    their own."""
     if value is None:
         return None
     kind = column.type
     if kind in (T_TEXT, T_MEMO):
-        data = encode_text(value, fmt, compress and not fmt.jet3)
+        data = encode_text(value, fmt, compress and not fmt.jet3 and
+                           (kind == T_TEXT or len(value) <= COMPRESSED_MEMO_MAX))
         if kind == T_TEXT:
             return data
+        if len(data) > MEMO_MAX_BYTES:
+            raise FixtureError("a memo of %d bytes is longer than a memo field can say" % len(data))
+        if long_values is not None and len(data) > INLINE_MEMO_MAX:
+            return long_values.store(data)
         return struct.pack("<III", len(data) | MEMO_INLINE, 0, 0) + data
     if kind == T_OLE:
         raise FixtureError("OLE values are not written")
@@ -227,7 +240,7 @@ class Table:
         self.used_map = self.free_map = 0
 
 
-def encode_row(table, values, fmt, compress):
+def encode_row(table, values, fmt, compress, long_values=None):
     """A row as a data page keeps it: column count, fixed values, variable values, offsets, null mask."""
     columns = table.columns
     count = len(columns)
@@ -237,7 +250,7 @@ def encode_row(table, values, fmt, compress):
     var_data, var_offsets = bytearray(), []
     start_of_var = size_width + table.fixed_size
     for column, value in zip(columns, values):
-        data = encode_value(column, value, fmt, compress)
+        data = encode_value(column, value, fmt, compress, long_values)
         if data is not None:
             mask[column.number // 8] |= 1 << (column.number % 8)
         if column.fixed:
@@ -385,20 +398,51 @@ def catalogue_table(fmt):
     return Table("MSysObjects", columns, [], system=True)
 
 
+class LongValues:
+    """LVAL pages for memo values too long for their row: one page when the value fits one (a type 1
+    row), else a chain of pages whose rows each begin with the pointer to the next (type 2)."""
+
+    def __init__(self, fmt, allocate):
+        self.fmt = fmt
+        self.allocate = allocate
+        self.room = fmt.page_size - fmt.row_count_offset - 4  # one row and its offset
+
+    def store(self, data):
+        """The memo field of the value: its length and flags, then where its first piece lies."""
+        if len(data) <= self.room:
+            page = DataPage(self.fmt, LVAL)
+            page.add(data)
+            return struct.pack("<III", len(data) | MEMO_SINGLE_PAGE, self.allocate(page) << 8, 0)
+        chunk = self.room - 4
+        pieces = [data[i:i + chunk] for i in range(0, len(data), chunk)]
+        pages = [DataPage(self.fmt, LVAL) for _ in pieces]
+        numbers = [self.allocate(p) for p in pages]
+        for k, (page, piece) in enumerate(zip(pages, pieces)):
+            following = numbers[k + 1] << 8 if k + 1 < len(pieces) else 0
+            page.add(struct.pack("<I", following) + piece)
+        return struct.pack("<III", len(data), numbers[0] << 8, 0)
+
+
 def lay_out(table, first_page, fmt, compress, pages):
-    """Puts the table's rows on data pages from first_page on, in order; returns the next free page."""
-    current, next_page = None, first_page
+    """Puts the table's rows on data pages from first_page on, in order, with the LVAL pages of long
+    memo values among them; returns the next free page."""
+    current, next_page = None, [first_page]
+
+    def allocate(page):
+        pages[next_page[0]] = page
+        next_page[0] += 1
+        return next_page[0] - 1
+
+    long_values = LongValues(fmt, allocate)
     for values in table.rows:
-        row = encode_row(table, values, fmt, compress)
+        row = encode_row(table, values, fmt, compress, long_values)
         if fmt.row_count_offset + 4 + len(row) > fmt.page_size:
-            raise FixtureError("a row of %s is too long for a data page (long memos are not written)" % table.name)
+            raise FixtureError("a row of %s is too long for a data page" % table.name)
         if current is None or not current.fits(row):
             current = DataPage(fmt, table.tdef_page)
-            table.data_pages.append(next_page)
-            pages[next_page] = current
-            next_page += 1
+            table.data_pages.append(allocate(current))
         current.add(row)
-    return next_page
+    return next_page[0]
 
 
 def build(fmt, user_tables, compress, map_type=None):

@@ -11,6 +11,7 @@
 #include "catalogue/file_probe.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -128,7 +129,10 @@ public:
     bool addValues(std::span<sqlite3_value* const> values);
     std::size_t columnCount() const { return m_info.columns.size(); }
 
-    ValveTable::Loaded finish(FileStamp stamp);
+    // The index is made here, the one long step after the rows; with a
+    // deadline it stops there once the deadline has passed (TooLarge).
+    using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+    ValveTable::Loaded finish(FileStamp stamp, Deadline deadline = std::nullopt);
 
 private:
     bool countText(std::size_t bytes);
