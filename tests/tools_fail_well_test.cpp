@@ -46,6 +46,7 @@ Outcome runShell(const fs::path& where, const fs::path& streams, const fs::path&
     shell.workingDir = where;
     // The sample as built, whatever the build tree's fixed place holds.
     shell.environment = {{"BATCH", KELBRIN_BATCH_TOOL " --catalogue " KELBRIN_SAMPLE_CATALOGUE},
+                         {"BATCH_TOOL", KELBRIN_BATCH_TOOL},
                          {"CATALOGUE", KELBRIN_CATALOGUE_TOOL},
                          {"SAMPLE", KELBRIN_SOURCE_DIR "/data/valve.csv"},
                          {"SCHEDULE", KELBRIN_SOURCE_DIR "/examples/schedule.csv"},
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the stand-in notes its number and waits, with the signal state it was given.
 std::string standInReader(const std::string& script)
 {
-    return "cp $BATCH $CATALOGUE . && printf '\\0\\1\\0\\0Standard Jet DB\\0\\1' > V.mdb && printf '#!/bin/sh\\n" +
+    return "cp $BATCH_TOOL $CATALOGUE . && printf '\\0\\1\\0\\0Standard Jet DB\\0\\1' > V.mdb && printf '#!/bin/sh\\n" +
            script + "\\n' > kelbrin-access-reader && chmod +x kelbrin-access-reader && ";
 }
 const std::string kStandInReader = standInReader("echo $$ > reader.pid\\nexec sleep 30");
