@@ -68,7 +68,9 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
         } else {
             const auto row = readRow(header, fields);
             if (const auto* entries = std::get_if<Entries>(&row)) {
-                sink.write(fields, sizer.size(*entries), entries->method == engine::SizingMethod::ByLoad);
+                auto result = sizer.size(*entries);
+                if (result.status == "ok") result.message = entries->sizedAs;
+                sink.write(fields, result, entries->method == engine::SizingMethod::ByLoad);
             } else {
                 sink.write(fields, HeadlessSizer::invalid(std::get<InvalidRow>(row)), false);
             }

@@ -1,5 +1,7 @@
 #include "batch/schedule.h"
 
+#include "batch/typed_input.h"
+
 #include "csv/text.h"
 #include "engine/units.h"
 #include "engine/window_facts.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 
 namespace batch {
 
@@ -18,28 +21,9 @@ constexpr std::array<std::string_view, kColumnCount> kNames = {
 
 using text::trimmed;
 
+std::string_view nameOf(Column c) { return kNames[static_cast<std::size_t>(c)]; }
+
 using text::equalAsciiCase;
-
-// An entry by its full text, or by its symbol in any letter case.
-template <std::size_t N>
-std::optional<int> unitIndex(std::string_view value, const std::array<std::string_view, N>& entries)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if (value == entries[i] || equalAsciiCase(value, unitSymbol(entries[i]))) return static_cast<int>(i);
-    }
-    return std::nullopt;
-}
-
-template <std::size_t N>
-std::string choices(const std::array<std::string_view, N>& entries)
-{
-    std::string s;
-    for (auto e : entries) {
-        if (!s.empty()) s += ", ";
-        s += unitSymbol(e);
-    }
-    return s;
-}
 
 struct Word {
     std::string_view ascii;
@@ -82,14 +66,6 @@ std::vector<std::string_view> namesOf(std::initializer_list<Word> words)
 {
     std::vector<std::string_view> names;
     for (const auto& w : words) names.insert(names.end(), {w.ascii, w.caption});
-    return names;
-}
-
-template <std::size_t N>
-std::vector<std::string_view> namesOf(const std::array<std::string_view, N>& entries)
-{
-    std::vector<std::string_view> names;
-    for (auto e : entries) names.insert(names.end(), {e, unitSymbol(e)});
     return names;
 }
 
@@ -172,36 +148,45 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
     if (steam && e.type != engine::ValveType::TwoWay) return invalid("type: steam takes only a two-way valve");
     if (steam && e.method != engine::SizingMethod::ByFlow) return invalid("method: steam is sized by flow only");
 
-    if (auto v = choice(Column::FlowUnit)) {
-        const auto i = steam ? unitIndex(*v, engine::kSteamFlowUnits) : unitIndex(*v, engine::kFlowUnits);
-        if (!i) {
-            return invalid("flow_unit: " + std::string(steam ? "steam" : "water") + " flow unit " +
-                           (steam ? unknown(*v, choices(engine::kSteamFlowUnits), namesOf(engine::kSteamFlowUnits))
-                                  : unknown(*v, choices(engine::kFlowUnits), namesOf(engine::kFlowUnits))));
-        }
-        e.flowUnit = *i;
-    }
-    if (auto v = choice(Column::DpUnit)) {
-        const auto i = unitIndex(*v, engine::kPressureUnits);
-        if (!i) return invalid("dp_unit: pressure unit " + unknown(*v, choices(engine::kPressureUnits), namesOf(engine::kPressureUnits)));
-        e.dpUnit = *i;
-    }
-    if (auto v = choice(Column::LoadUnit)) {
-        const auto i = unitIndex(*v, engine::kLoadUnits);
-        if (!i) return invalid("load_unit: load unit " + unknown(*v, choices(engine::kLoadUnits), namesOf(engine::kLoadUnits)));
-        e.loadUnit = *i;
-    }
+    UnitChoice flowUnit, dpUnit, loadUnit;
+    const auto unitOf = [&](Column c, UnitList list, UnitChoice& into) -> std::optional<std::string> {
+        const auto v = choice(c);
+        if (!v) return std::nullopt;
+        const auto u = findUnit(list, *v);
+        if (!u) return std::string(nameOf(c)) + ": " + unknownUnit(list, *v);
+        into = *u;
+        return std::nullopt;
+    };
+    if (auto m = unitOf(Column::FlowUnit, steam ? UnitList::SteamFlow : UnitList::Flow, flowUnit)) return invalid(*m);
+    if (auto m = unitOf(Column::DpUnit, UnitList::Pressure, dpUnit)) return invalid(*m);
+    if (auto m = unitOf(Column::LoadUnit, UnitList::Load, loadUnit)) return invalid(*m);
+    e.flowUnit = flowUnit.entry;
+    e.dpUnit = dpUnit.entry;
+    e.loadUnit = loadUnit.entry;
 
     if (auto v = choice(Column::DpCircuit)) {
-        e.dpCircuit = circuitPressure(*v);
+        const auto typed = boxText(*v, dpUnit.shift);
+        if (const auto* r = std::get_if<Refusal>(&typed)) return invalid("dp_circuit: " + r->message);
+        e.dpCircuit = circuitPressure(std::get<std::string>(typed));
         if (!e.dpCircuit) return invalid("dp_circuit: " + text::quoted(*v) + " is not a number of 0 or more");
     }
 
-    // The boxes take the texts exactly as a user types them.
-    if (auto v = get(Column::Flow)) e.flow = *v;
-    if (auto v = get(Column::Dp)) e.dp = *v;
-    if (auto v = get(Column::Load)) e.load = *v;
-    if (auto v = get(Column::Dt)) e.dt = *v;
+    // The boxes take the texts as a user types them, with full-width forms in
+    // ASCII, and a figure of a shifted unit moved into the entry's unit.
+    const std::tuple<Column, std::string*, const UnitChoice*> boxes[] = {
+        {Column::Flow, &e.flow, &flowUnit}, {Column::Dp, &e.dp, &dpUnit}, {Column::Load, &e.load, &loadUnit},
+        {Column::Dt, &e.dt, nullptr}};
+    for (const auto& [column, box, unit] : boxes) {
+        const auto v = get(column);
+        if (!v) continue;
+        const int shift = unit ? unit->shift : 0;
+        auto typed = boxText(*v, shift);
+        if (const auto* r = std::get_if<Refusal>(&typed)) return invalid(std::string(nameOf(column)) + ": " + r->message);
+        *box = std::get<std::string>(std::move(typed));
+        if (shift && rt::isNumeric(*box)) {
+            e.sizedAs += (e.sizedAs.empty() ? "" : "; ") + std::string(nameOf(column)) + ": " + sizedAs(*unit, *v, *box);
+        }
+    }
     return e;
 }
 

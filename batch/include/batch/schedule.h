@@ -49,6 +49,9 @@ struct Entries {
     // The pressure difference of the rest of the circuit, in the dp unit; for
     // the valve authority. Not an entry of the window.
     std::optional<float> dpCircuit;
+    // How a figure typed in a unit the window has no entry for was sized
+    // ("dp: 0.25 MPa sized as 250 kPa"), for the row's message; empty otherwise.
+    std::string sizedAs;
 };
 
 struct InvalidRow {

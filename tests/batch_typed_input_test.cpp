@@ -1,0 +1,309 @@
+// Figures and units as engineers type them: full-width forms, decimal commas,
+// the usual unit spellings, and MPa and t/h as exact decimal shifts, down to
+// whole schedules that must give the window's figures for the shifted text.
+
+#include "batch/batch_run.h"
+#include "batch/schedule.h"
+#include "batch/typed_input.h"
+#include "catalogue/catalogue.h"
+#include "csv/csv.h"
+#include "runtime/values.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using batch::UnitList;
+
+struct BoxCase {
+    const char* name;
+    std::string typed;
+    int shift;
+    std::string box;        // what the window's box gets
+    bool refused = false;   // a comma: the row is refused instead
+};
+
+class BoxTexts : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(BoxTexts, AsTheWindowTakesThem)
+{
+    const auto& c = GetParam();
+    const auto got = batch::boxText(c.typed, c.shift);
+    if (c.refused) {
+        ASSERT_TRUE(std::holds_alternative<batch::Refusal>(got)) << std::get<std::string>(got);
+        EXPECT_NE(std::get<batch::Refusal>(got).message.find("use a full stop"), std::string::npos);
+    } else {
+        ASSERT_TRUE(std::holds_alternative<std::string>(got)) << std::get<batch::Refusal>(got).message;
+        EXPECT_EQ(std::get<std::string>(got), c.box);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, BoxTexts,
+    ::testing::Values(
+        BoxCase{"fullwidth_digits", "１０", 0, "10"},
+        BoxCase{"fullwidth_point", "１２．５", 0, "12.5"},
+        BoxCase{"fullwidth_signs", "－３", 0, "-3"},
+        BoxCase{"fullwidth_plus_exponent", "＋１Ｅ３", 0, "+1E3"},
+        BoxCase{"trailing_ideographic_space", "10　", 0, "10 "},
+        BoxCase{"ascii_as_typed", " 4 ", 0, " 4 "},
+        BoxCase{"other_text_kept", "十", 0, "十"},
+        BoxCase{"decimal_comma", "4,5", 0, "", true},
+        BoxCase{"fullwidth_comma", "４，５", 0, "", true},
+        BoxCase{"thousands", "1,000.5", 0, "", true},
+        BoxCase{"comma_in_a_word_left_to_the_window", "a,b", 0, "a,b"},
+        BoxCase{"comma_on_a_shifted_unit", "0,25", 3, "", true},
+        BoxCase{"shift_fraction", "0.25", 3, "250"},
+        BoxCase{"shift_partly", "1.23456", 3, "1234.56"},
+        BoxCase{"shift_pads", "1.5", 3, "1500"},
+        BoxCase{"shift_whole", "2", 3, "2000"},
+        BoxCase{"shift_leading_point", ".5", 3, "500"},
+        BoxCase{"shift_trailing_point", "5.", 3, "5000"},
+        BoxCase{"shift_small", "0.0005", 3, "0.5"},
+        BoxCase{"shift_keeps_trailing_zeros", "0.2500", 3, "250.0"},
+        BoxCase{"shift_zero", "0", 3, "0"},
+        BoxCase{"shift_sign", "-0.1", 3, "-100"},
+        BoxCase{"shift_plus", "+2", 3, "+2000"},
+        BoxCase{"shift_exponent", "1.5e-1", 3, "1500e-1"},
+        BoxCase{"shift_keeps_blanks", " 0.3\t", 3, " 300\t"},
+        BoxCase{"shift_fullwidth", "０．２５　", 3, "250 "},
+        BoxCase{"shift_not_a_number", "abc", 3, "abc"},
+        BoxCase{"shift_empty", "", 3, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The shifted text must read as exactly the same number as the typed one with
+// "e3" after it: both are decimal, so the window's reading rounds them alike.
+TEST(ShiftedPoint, ReadsAsTheTypedNumberTimesAThousand)
+{
+    std::mt19937 random(19);
+    const auto digits = [&](int most) {
+        std::string s;
+        for (int n = std::uniform_int_distribution<int>(0, most)(random); n > 0; --n) {
+            s.push_back(static_cast<char>('0' + random() % 10));
+        }
+        return s;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        std::string number = digits(8);
+        if (random() % 4) number += "." + digits(9);
+        if (number.find_first_of("0123456789") == std::string::npos) number += "7";
+        const auto shifted = batch::shiftedPoint(number, 3);
+        ASSERT_TRUE(shifted) << number;
+        const auto expected = rt::parseNumber(number + "e3");
+        ASSERT_TRUE(expected) << number;
+        EXPECT_EQ(rt::parseNumber(*shifted), expected) << number << " -> " << *shifted;
+        EXPECT_EQ(rt::toSingle(*shifted), rt::toSingle(number + "e3")) << number << " -> " << *shifted;
+    }
+}
+
+struct UnitCase {
+    UnitList list;
+    std::string typed;
+    int entry;  // -1: not a unit of the list
+    int shift = 0;
+};
+
+class UnitSpellings : public ::testing::TestWithParam<UnitCase> {};
+
+TEST_P(UnitSpellings, NameTheirEntry)
+{
+    const auto& c = GetParam();
+    const auto got = batch::findUnit(c.list, c.typed);
+    if (c.entry < 0) {
+        EXPECT_FALSE(got) << c.typed;
+        return;
+    }
+    ASSERT_TRUE(got) << c.typed;
+    EXPECT_EQ(got->entry, c.entry) << c.typed;
+    EXPECT_EQ(got->shift, c.shift) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, UnitSpellings,
+    ::testing::Values(
+        UnitCase{UnitList::Flow, "m³/h", 0}, UnitCase{UnitList::Flow, "m3/h", 0}, UnitCase{UnitList::Flow, "M3/H", 0},
+        UnitCase{UnitList::Flow, "立方米/时", 0}, UnitCase{UnitList::Flow, "立方米/小时", 0},
+        UnitCase{UnitList::Flow, "立方米/时 (m3/h)", 0}, UnitCase{UnitList::Flow, "立方米/时（m3/h）", 0},
+        UnitCase{UnitList::Flow, "l/s", 1}, UnitCase{UnitList::Flow, "L/s", 1}, UnitCase{UnitList::Flow, "升/秒", 1},
+        UnitCase{UnitList::Flow, "ｌ／ｓ", 1}, UnitCase{UnitList::Flow, " l / s　", 1},
+        UnitCase{UnitList::Flow, "l/min", 2}, UnitCase{UnitList::Flow, "GPM", 3},
+        UnitCase{UnitList::Flow, "t/h", -1}, UnitCase{UnitList::Flow, "kg/h", -1},
+        UnitCase{UnitList::Flow, "m3/h\u200B", -1},
+        UnitCase{UnitList::Pressure, "psi", 0}, UnitCase{UnitList::Pressure, "kg/cm²", 1},
+        UnitCase{UnitList::Pressure, "kg/cm2", 1}, UnitCase{UnitList::Pressure, "公斤/平方厘米(kg/cm2)", 1},
+        UnitCase{UnitList::Pressure, "kPa", 2}, UnitCase{UnitList::Pressure, "KPA", 2},
+        UnitCase{UnitList::Pressure, "千帕", 2}, UnitCase{UnitList::Pressure, "bar", 3},
+        UnitCase{UnitList::Pressure, "巴", 3}, UnitCase{UnitList::Pressure, "MPa", 2, 3},
+        UnitCase{UnitList::Pressure, "mpa", 2, 3}, UnitCase{UnitList::Pressure, "兆帕", 2, 3},
+        UnitCase{UnitList::Pressure, "Pa", -1}, UnitCase{UnitList::Pressure, "千帕斯卡", -1},
+        UnitCase{UnitList::Load, "kW", 0}, UnitCase{UnitList::Load, "千瓦", 0},
+        UnitCase{UnitList::Load, "kcal/h", 1}, UnitCase{UnitList::Load, "大卡/时", 1},
+        UnitCase{UnitList::Load, "BTU/h", -1},
+        UnitCase{UnitList::SteamFlow, "kg/h", 0}, UnitCase{UnitList::SteamFlow, "公斤/时", 0},
+        UnitCase{UnitList::SteamFlow, "kg/min", 1}, UnitCase{UnitList::SteamFlow, "kg/s", 2},
+        UnitCase{UnitList::SteamFlow, "lb/h", 3}, UnitCase{UnitList::SteamFlow, "t/h", 0, 3},
+        UnitCase{UnitList::SteamFlow, "T/H", 0, 3}, UnitCase{UnitList::SteamFlow, "吨/小时", 0, 3},
+        UnitCase{UnitList::SteamFlow, "m3/h", -1}));
+
+// A spelling added to the table must not be taken by another entry first, nor
+// name two units of one list.
+TEST(UnitSpellings, EveryOneFindsItsOwnEntry)
+{
+    for (const auto& s : batch::kUnitSpellings) {
+        const auto got = batch::findUnit(s.list, s.spelling);
+        ASSERT_TRUE(got) << s.spelling;
+        EXPECT_EQ(got->entry, s.entry) << s.spelling;
+        EXPECT_EQ(got->shift, s.shift) << s.spelling;
+        EXPECT_EQ(got->shiftedName.empty(), s.shift == 0) << s.spelling;
+    }
+    for (const auto list : {UnitList::Flow, UnitList::Pressure, UnitList::Load, UnitList::SteamFlow}) {
+        const auto entries = batch::unitEntries(list);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(batch::findUnit(list, entries[i])->entry, static_cast<int>(i)) << entries[i];
+            EXPECT_EQ(batch::findUnit(list, batch::unitSymbol(entries[i]))->entry, static_cast<int>(i)) << entries[i];
+        }
+    }
+}
+
+TEST(UnitSpellings, AnUnknownUnitSaysWhatTheListTakes)
+{
+    const auto pressure = batch::unknownUnit(UnitList::Pressure, "Pa");
+    EXPECT_EQ(pressure, "pressure unit unknown \"Pa\" (psi, kg/cm2, kPa, bar, MPa)");
+    EXPECT_EQ(batch::unknownUnit(UnitList::Pressure, "kPa\u200B"), "pressure unit unknown \"kPa\\u200B\": did you mean kPa?");
+    EXPECT_EQ(batch::unknownUnit(UnitList::Flow, "t/h"),
+              "water flow unit unknown \"t/h\" (m3/h, l/s, l/m, gpm): it is a steam flow unit");
+    EXPECT_EQ(batch::unknownUnit(UnitList::SteamFlow, "BTU"),
+              "steam flow unit unknown \"BTU\" (kg/h, kg/m, kg/s, lb/h, t/h)");
+}
+
+TEST(ScheduleRows, TakeWhatEngineersType)
+{
+    const auto header = std::get<batch::Header>(
+        batch::Header::parse({"tag", "flow", "flow_unit", "dp", "dp_unit", "dp_circuit"}));
+    const auto e = std::get<batch::Entries>(
+        batch::readRow(header, {"V-1", "１２．５", "立方米/时", "０．０３　", "MPa", "0.045"}));
+    EXPECT_EQ(e.flow, "12.5");
+    EXPECT_EQ(e.flowUnit, 0);
+    EXPECT_EQ(e.dp, "30 ");
+    EXPECT_EQ(e.dpUnit, 2);
+    EXPECT_EQ(e.dpCircuit, 45.0f);
+    EXPECT_EQ(e.sizedAs, "dp: 0.03 MPa sized as 30 kPa");
+
+    const auto comma = std::get<batch::InvalidRow>(batch::readRow(header, {"V-2", "4,5", "m3/h", "30", "kPa", ""}));
+    EXPECT_EQ(comma.message.rfind("flow: \"4,5\"", 0), 0u) << comma.message;
+    const auto circuit = std::get<batch::InvalidRow>(batch::readRow(header, {"V-3", "4", "m3/h", "30", "kPa", "4,5"}));
+    EXPECT_EQ(circuit.message.rfind("dp_circuit: ", 0), 0u) << circuit.message;
+}
+
+std::string sized(const std::string& schedule)
+{
+    catalogue::Catalogue none("/nonexistent/Valve.mdb");
+    std::istringstream in(schedule);
+    std::ostringstream out, err;
+    EXPECT_EQ(batch::runSchedule(in, out, err, batch::Format::Csv, none), 0) << err.str();
+    return out.str();
+}
+
+// MPa and t/h give, figure for figure, the rows typed in kPa and kg/h; the
+// message says what they were sized in.
+TEST(ShiftedUnits, SizeAsTheWindowDoesTheShiftedText)
+{
+    const std::string columns = "tag,medium,flow,flow_unit,dp,dp_unit,dp_circuit\n";
+    const auto shifted = sized(columns +
+                               "W,water,10,m3/h,0.0315,MPa,0.045\n"
+                               "S,steam,1.25,t/h,0.4,兆帕,\n"
+                               "F,water,１０,m3/h,３１．５,千帕,45\n");
+    const auto typed = sized(columns +
+                             "W,water,10,m3/h,31.5,kPa,45\n"
+                             "S,steam,1250,kg/h,400,kPa,\n"
+                             "F,water,10,m3/h,31.5,kPa,45\n");
+    const auto records = [](const std::string& csvText) {
+        std::istringstream in(csvText);
+        csv::Reader reader(in);
+        std::vector<std::vector<std::string>> all;
+        std::vector<std::string> fields;
+        while (reader.next(fields)) all.push_back(fields);
+        return all;
+    };
+    auto got = records(shifted);
+    auto want = records(typed);
+    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(want.size(), 4u);
+    const std::size_t message = 10;
+    ASSERT_EQ(want[0][message], "message");
+    want[1][message] = "dp: 0.0315 MPa sized as 31.5 kPa";
+    want[2][message] = "flow: 1.25 t/h sized as 1250 kg/h; dp: 0.4 MPa sized as 400 kPa";
+    EXPECT_EQ(got, want);
+    EXPECT_NE(shifted.find("W,ok,10,"), std::string::npos) << shifted;
+    EXPECT_NE(shifted.find(",千帕 (kPa),"), std::string::npos) << shifted;
+}
+
+// A box takes 20 characters: a shifted figure must fit once shifted.
+TEST(ShiftedUnits, TheShiftedTextFitsTheBoxOrTheRowIsInvalid)
+{
+    const auto out = sized("tag,flow,dp,dp_unit\n"
+                           "fits,1,12345678901234567,MPa\n"
+                           "over,1,123456789012345678,MPa\n");
+    EXPECT_NE(out.find("\nfits,ok,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nover,invalid,,,,,,,,,dp: longer than the 20 characters"), std::string::npos) << out;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The line after the first one that is `first`, or that begins with it.
+std::string lineAfter(const std::string& text, const std::string& first, bool whole)
+{
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (whole ? line == first : line.rfind(first, 0) == 0) {
+            if (!whole) return line;
+            std::getline(in, line);
+            return line;
+        }
+    }
+    return {};
+}
+
+// The README's table and the manual page's list say what the code accepts,
+// entry for entry: no spelling missing, none left over.
+TEST(UnitSpellings, TheDocumentsShowTheTable)
+{
+    const auto readme = fileText(KELBRIN_SOURCE_DIR "/README.md");
+    const auto page = fileText(KELBRIN_SOURCE_DIR "/desktop/man/kelbrin-batch.1");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(page.empty());
+    for (const auto list : {UnitList::Flow, UnitList::Pressure, UnitList::Load, UnitList::SteamFlow}) {
+        const auto entries = batch::unitEntries(list);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::set<std::string> want{std::string(batch::unitSymbol(entries[i]))};
+            for (const auto& s : batch::kUnitSpellings) {
+                if (s.list == list && s.entry == static_cast<int>(i)) want.emplace(s.spelling);
+            }
+            std::set<std::string> inReadme, inPage;
+            const auto row = lineAfter(readme, "| " + std::string(entries[i]) + " |", false);
+            for (auto at = row.find('`'); at != std::string::npos; at = row.find('`', row.find('`', at + 1) + 1)) {
+                inReadme.insert(row.substr(at + 1, row.find('`', at + 1) - at - 1));
+            }
+            std::string items = lineAfter(page, std::string(entries[i]), true);
+            for (const std::string sep : {"; × 1000: ", ", "}) {
+                for (auto at = items.find(sep); at != std::string::npos; at = items.find(sep)) items.replace(at, sep.size(), "\n");
+            }
+            std::istringstream names(items);
+            for (std::string name; std::getline(names, name, '\n');) inPage.insert(name);
+            EXPECT_EQ(inReadme, want) << entries[i];
+            EXPECT_EQ(inPage, want) << entries[i];
+        }
+    }
+}
+
+} // namespace
