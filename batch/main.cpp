@@ -49,11 +49,17 @@ Input columns (first line; any order; each optional; unknown names are an error)
                                               (or 二通阀, 三通混合阀, 三通分流阀) default two-way
   method     flow | load                      (or 根据流量计算, 根据冷/热量计算) default flow
   flow, dp, load, dt
-             the texts as typed into the window's boxes; defaults "", "5.5", "", "5"
-  flow_unit  water: m3/h | l/s | l/m | gpm; steam: kg/h | kg/m | kg/s | lb/h
-  dp_unit    psi | kg/cm2 | kPa | bar
+             the texts as typed into the window's boxes, full-width digits,
+             point, signs and spaces as ASCII; a figure with a comma (4,5) is
+             invalid: use a full stop. Defaults "", "5.5", "", "5"
+  flow_unit  water: m3/h | l/s | l/m | gpm; steam: kg/h | kg/m | kg/s | lb/h | t/h
+  dp_unit    psi | kg/cm2 | kPa | bar | MPa
   load_unit  kw | kcal/h
-             a unit is its list entry text or the symbol in its parentheses;
+             a unit is its list entry text, the symbol in its parentheses or
+             a usual spelling (m³/h, 立方米/时, 千帕, 公斤/时, ...: the table is in
+             the manual page), whatever its blanks, width and letter case;
+             MPa and t/h are sized in kPa and kg/h, the figure's point moved
+             three places in its text, and an ok row's message says so;
              default: the first entry of the list. Blank choice cells take the default.
   dp_circuit the pressure difference of the rest of the circuit (coil, pipes,
              fittings), in the row's dp_unit, for the valve authority; blank:

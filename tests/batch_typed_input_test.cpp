@@ -279,8 +279,10 @@ std::string lineAfter(const std::string& text, const std::string& first, bool wh
 TEST(UnitSpellings, TheDocumentsShowTheTable)
 {
     const auto readme = fileText(KELBRIN_SOURCE_DIR "/README.md");
+    const auto chinese = fileText(KELBRIN_SOURCE_DIR "/README.zh-CN.md");
     const auto page = fileText(KELBRIN_SOURCE_DIR "/desktop/man/kelbrin-batch.1");
     ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(chinese.empty());
     ASSERT_FALSE(page.empty());
     for (const auto list : {UnitList::Flow, UnitList::Pressure, UnitList::Load, UnitList::SteamFlow}) {
         const auto entries = batch::unitEntries(list);
@@ -289,18 +291,23 @@ TEST(UnitSpellings, TheDocumentsShowTheTable)
             for (const auto& s : batch::kUnitSpellings) {
                 if (s.list == list && s.entry == static_cast<int>(i)) want.emplace(s.spelling);
             }
-            std::set<std::string> inReadme, inPage;
-            const auto row = lineAfter(readme, "| " + std::string(entries[i]) + " |", false);
-            for (auto at = row.find('`'); at != std::string::npos; at = row.find('`', row.find('`', at + 1) + 1)) {
-                inReadme.insert(row.substr(at + 1, row.find('`', at + 1) - at - 1));
-            }
+            const auto quotedIn = [&](const std::string& readmeText) {
+                std::set<std::string> names;
+                const auto row = lineAfter(readmeText, "| " + std::string(entries[i]) + " |", false);
+                for (auto at = row.find('`'); at != std::string::npos; at = row.find('`', row.find('`', at + 1) + 1)) {
+                    names.insert(row.substr(at + 1, row.find('`', at + 1) - at - 1));
+                }
+                return names;
+            };
+            std::set<std::string> inPage;
             std::string items = lineAfter(page, std::string(entries[i]), true);
             for (const std::string sep : {"; × 1000: ", ", "}) {
                 for (auto at = items.find(sep); at != std::string::npos; at = items.find(sep)) items.replace(at, sep.size(), "\n");
             }
             std::istringstream names(items);
             for (std::string name; std::getline(names, name, '\n');) inPage.insert(name);
-            EXPECT_EQ(inReadme, want) << entries[i];
+            EXPECT_EQ(quotedIn(readme), want) << entries[i];
+            EXPECT_EQ(quotedIn(chinese), want) << entries[i];
             EXPECT_EQ(inPage, want) << entries[i];
         }
     }
