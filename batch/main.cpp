@@ -8,6 +8,7 @@
 #include "csv/csv.h"
 #include "csv/input.h"
 #include "csv/text.h"
+#include "kelbrin/version.h"
 
 #include <csignal>
 #include <cstring>
@@ -131,6 +132,7 @@ Options:
                        when it cannot be read, standard error says why, once
   --max-velocity M/S   the limit of the velocity check, above 0 (default 3)
   --min-authority N    the limit of the authority check, 0 to 1 (default 0.5)
+  --version            print the version and exit
   -h, --help           this text
 
 Exit status:
@@ -199,6 +201,10 @@ int run(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
+            return batch::kExitOk;
+        }
+        if (arg == "--version") {
+            std::cout << kelbrin::versionLine("kelbrin-batch");
             return batch::kExitOk;
         }
         const auto needsValue = [&](std::string_view name) { return arg == name && i + 1 == argc; };

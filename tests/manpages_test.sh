@@ -6,7 +6,10 @@ set -euo pipefail
 man_dir="$1"
 bin_dir="$2"
 status=0
-for tool in kelbrin-batch kelbrin-catalogue; do
+tools="kelbrin-batch kelbrin-catalogue"
+# The window's program is not built without Qt.
+[ -x "$bin_dir/kelbrin" ] && tools="$tools kelbrin"
+for tool in $tools; do
   page="$man_dir/$tool.1"
   # roff writes a hyphen as \-; compare without the escapes.
   text="$(sed 's/\\-/-/g' "$page")"

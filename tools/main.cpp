@@ -11,6 +11,8 @@
 #include "tools/catalogue_writer.h"
 #include "tools/check_command.h"
 
+#include "kelbrin/version.h"
+
 #include <sstream>
 #include <iostream>
 #include <new>
@@ -30,7 +32,8 @@ constexpr std::string_view kUsageText =
     "usage: kelbrin-catalogue build [--force] [--encoding ENC | --sheet NAME] IN.csv|IN.xlsx OUT\n"
     "       kelbrin-catalogue show FILE\n"
     "       kelbrin-catalogue check [FILE]\n"
-    "       kelbrin-catalogue [build|show|check] --help\n";
+    "       kelbrin-catalogue [build|show|check] --help\n"
+    "       kelbrin-catalogue --version\n";
 
 constexpr std::string_view kCommon =
     "Exit status: 0 done; 1 a file cannot be opened, read or written (a folder,\n"
@@ -255,6 +258,10 @@ int run(const std::vector<std::string_view>& args)
     if (isHelp(args[0])) {
         std::cout << kUsageText << "\n" << kBuildHelp << "\n" << kShowHelp << "\n" << tools::kCheckHelp << "\n" << kCommon;
         return 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << kelbrin::versionLine("kelbrin-catalogue");
+        return std::cout.flush() ? 0 : kFailed;
     }
     if (args[0] == "build") return build(rest);
     if (args[0] == "show") return show(rest);
