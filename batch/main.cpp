@@ -128,8 +128,10 @@ Options:
                        Excel opens it as UTF-8 (Chinese texts are garbled without)
   --catalogue FILE     the valve catalogue to read models from, SQLite or Access
                        (Jet 3, Jet 4, ACE), read once at the start (default: the
-                       program's own, share/valve/Valve.mdb beside its bin/);
-                       when it cannot be read, standard error says why, once
+                       program's own, share/valve/Valve.mdb beside its bin/).
+                       A FILE named here that cannot be read stops the run
+                       (exit 1) before anything is written; the program's own
+                       missing is a warning, once, and the models read 无
   --max-velocity M/S   the limit of the velocity check, above 0 (default 3)
   --min-authority N    the limit of the authority check, 0 to 1 (default 0.5)
   --version            print the version and exit
@@ -138,7 +140,8 @@ Options:
 Exit status:
   0  the input was read to its end (whatever the row statuses)
   1  the input cannot be opened or read (a folder, permission denied), the
-     output cannot be written, or memory ran out
+     catalogue named with --catalogue cannot be read, the output cannot be
+     written, or memory ran out
   2  a wrong command line, or input that cannot be read as a schedule (no
      header, an unknown column, a malformed CSV line, invalid UTF-8, a line
      longer than 1 MiB or of more than 1000 fields, a damaged or refused
@@ -286,6 +289,18 @@ int run(int argc, char** argv)
         source = std::make_unique<batch::CsvSchedule>(csvInput.stream(), encoding);
     }
 
+    // Read once for the whole run, and before any output is made; a schedule
+    // is sized against one catalogue. One the user named is meant to be used:
+    // without it every row would read 无, so the run does not start.
+    catalogue::Catalogue catalogue(cataloguePath ? std::filesystem::path(*cataloguePath)
+                                                 : catalogue::Catalogue::defaultPath(),
+                                   catalogue::Catalogue::Reload::Never);
+    if (const std::optional<std::string> why = catalogue.problem()) {
+        std::cerr << "kelbrin-batch: the catalogue " << text::escaped(catalogue.file().string()) << " cannot be read ("
+                  << *why << (cataloguePath ? "); nothing sized\n" : "); valve_body and actuator will read 无\n");
+        if (cataloguePath) return batch::kExitIo;
+    }
+
     std::ofstream outFile;
     std::unique_ptr<batch::XlsxResultWriter> book;
     if (outputPath) {
@@ -309,15 +324,6 @@ int run(int argc, char** argv)
     const bool terminal = !outputPath && csv::standardOutputIsTerminal();
     batch::ResultWriter lines(out, output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, bom);
     batch::ResultSink& sink = book ? static_cast<batch::ResultSink&>(*book) : lines;
-
-    // Read once for the whole run; a schedule is sized against one catalogue.
-    catalogue::Catalogue catalogue(cataloguePath ? std::filesystem::path(*cataloguePath)
-                                                 : catalogue::Catalogue::defaultPath(),
-                                   catalogue::Catalogue::Reload::Never);
-    if (const std::optional<std::string> why = catalogue.problem()) {
-        std::cerr << "kelbrin-batch: the catalogue " << text::escaped(catalogue.file().string()) << " cannot be read ("
-                  << *why << "); valve_body and actuator will read 无\n";
-    }
 
     std::ios::sync_with_stdio(false);
     const int exit = batch::runSchedule(*source, sink, std::cerr, catalogue, limits);

@@ -178,19 +178,43 @@ TEST(BatchWithAccess, SizesAsWithTheSqliteCatalogue)
     }
 }
 
-TEST(BatchWithAccess, SaysOnceWhyTheCatalogueCannotBeRead)
+// A catalogue the user named and that cannot be read stops the run before
+// anything is sized or written: an -o file already there keeps its bytes.
+TEST(BatchWithAccess, ANamedCatalogueThatCannotBeReadIsAnError)
 {
     cattest::TempFolder work, scratch;
     const fs::path fifo = work / "Valve.mdb";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path results = work / "results.csv";
     const std::string schedule = (fs::path(KELBRIN_SOURCE_DIR) / "examples/schedule.csv").string();
     for (const auto& [file, reason] : {std::pair<std::string, std::string>{fifo.string(), "named pipe"},
-                                       {fixture("no-table"), "has no table valve"}}) {
-        const cattest::Outcome o = cattest::runProgram(scratch, KELBRIN_BATCH_TOOL, {"--catalogue", file, schedule});
-        EXPECT_EQ(o.exitCode, 0);
+                                       {fixture("no-table"), "has no table valve"},
+                                       {(work / "missing.mdb").string(), "no such file"}}) {
+        cattest::writeBytes(results, "kept\n");
+        const cattest::Outcome o =
+            cattest::runProgram(scratch, KELBRIN_BATCH_TOOL, {"--catalogue", file, schedule, "-o", results.string()});
+        EXPECT_EQ(o.exitCode, 1) << o.err;
         EXPECT_NE(o.err.find(reason), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("nothing sized"), std::string::npos) << o.err;
         EXPECT_EQ(o.err.find("kelbrin-batch"), o.err.rfind("kelbrin-batch")) << "said once: " << o.err;
+        EXPECT_EQ(cattest::readBytes(results), "kept\n") << file;
     }
+}
+
+// Where the program's own catalogue is missing, the run goes on with 无 and
+// says so once.
+TEST(BatchWithAccess, TheOwnCatalogueMissingIsAWarning)
+{
+    cattest::TempFolder work, scratch;
+    fs::create_directories(work / "bin");
+    const fs::path batch = work / "bin" / "kelbrin-batch";
+    fs::copy_file(KELBRIN_BATCH_TOOL, batch);
+    const cattest::Outcome o = cattest::runProgram(
+        scratch, batch.string(), {(fs::path(KELBRIN_SOURCE_DIR) / "examples/schedule.csv").string()});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(o.err.find("valve_body and actuator will read 无"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("kelbrin-batch"), o.err.rfind("kelbrin-batch")) << "said once: " << o.err;
+    EXPECT_NE(o.out.find(",ok,"), std::string::npos);
 }
 
 // Tables over many pages, also with the usage map of a larger table, in each

@@ -199,7 +199,8 @@ def main():
     writer = csv.DictWriter(schedule, fieldnames=columns, lineterminator='\n')
     writer.writeheader()
     writer.writerows(cases)
-    done = subprocess.run([binary, '--catalogue', '/nonexistent/Valve.mdb'], input=schedule.getvalue().encode(),
+    # The program's own catalogue: the figures compared do not depend on it.
+    done = subprocess.run([binary], input=schedule.getvalue().encode(),
                           capture_output=True, check=False)
     if done.returncode != 0:
         print(done.stderr.decode(), file=sys.stderr)
