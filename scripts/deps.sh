@@ -22,7 +22,7 @@ run_packages=(
 # real-window runs).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev time
-  fonts-noto-cjk xvfb xdotool x11-utils imagemagick openbox at-spi2-core dbus-daemon
+  fonts-noto-cjk xvfb xdotool x11-utils imagemagick openbox at-spi2-core dbus-daemon sqlite3
   clang libclang-rt-14-dev valgrind python3 bsdutils
   mdbtools nodejs
   lintian file desktop-file-utils appstream mandoc man-db librsvg2-bin

@@ -129,10 +129,10 @@ TEST(CatalogueShow, TellsNullFromEmptyAndWritesNumbersExactly)
                           "INSERT INTO valve VALUES ('x', NULL, '', 0.1, '二通阀'), ('y', 7, 63.0, 1e20, '三通混合阀'),"
                           " ('z', 'A', 'B', 0.30000000000000004, '三通分流阀');");
     EXPECT_EQ(shown(folder / "Valve.mdb"),
-              "类型,kv,阀门编号,驱动器编号\n"
-              "二通阀,0.1,\"\",\n"
-              "三通混合阀,1e+20,63,7\n"
-              "三通分流阀,0.30000000000000004,B,A\n");
+              "类型,kv,阀门编号,驱动器编号,备注\n"
+              "二通阀,0.1,\"\",,x\n"
+              "三通混合阀,1e+20,63,7,y\n"
+              "三通分流阀,0.30000000000000004,B,A,z\n");
 }
 
 TEST(CatalogueShow, RefusesWhatIsNoCatalogue)

@@ -107,8 +107,10 @@ TEST_P(CatalogueCsvFault, NamesTheFirstBadLine)
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, CatalogueCsvFault,
     ::testing::Values(FaultCase{"Nothing", "", 1, "header"},
-                      FaultCase{"WrongHeader", "类型,Kv,阀门编号,驱动器编号\n", 1, "header"},
-                      FaultCase{"HeaderWithExtraColumn", "类型,kv,阀门编号,驱动器编号,\n", 1, "header"},
+                      FaultCase{"NoKvColumn", "类型,Kvs,阀门编号,驱动器编号\n", 1, "no column kv"},
+                      FaultCase{"KvTwice", "类型,Kv,阀门编号,驱动器编号,KV\n", 1, "\"KV\" appears twice"},
+                      FaultCase{"OwnColumnTwice", "类型,kv,阀门编号,驱动器编号,DN,dn\n", 1, "\"dn\" repeats column \"DN\""},
+                      FaultCase{"HeaderWithAnUnnamedColumn", "类型,kv,阀门编号,驱动器编号,\n", 1, "column 5 has no name"},
                       FaultCase{"TooFewFields", kHeader + "二通阀,1,VB\n", 2, "3 fields"},
                       FaultCase{"TooManyFields", kHeader + "二通阀,1,VB,ACT,x\n", 2, "5 fields"},
                       FaultCase{"UnknownType", kHeader + "二通阀,1,VB,ACT\n二通閥,1,VB,ACT\n", 3, "二通閥"},
@@ -139,6 +141,20 @@ TEST(CatalogueCsv, KeepsModelsAsWrittenAndTrimsTypeAndKv)
     EXPECT_EQ(csv.rows[1].valveBodyModel, "");
     EXPECT_EQ(csv.rows[1].actuatorModel, " ");
     EXPECT_TRUE(csv.warnings.empty());
+}
+
+// As catalogues are kept: the lookup's columns in any order and letter case,
+// and columns of the catalogue's own beside them, Null and empty kept apart.
+TEST(CatalogueCsv, TakesColumnsInAnyOrderAndKeepsTheirOwn)
+{
+    const tools::CatalogueCsv csv =
+        tools::readCatalogueCsv("KV ,驱动器编号,备注,类型,DN,阀门编号\n6.3,ACT,\"\",二通阀,,VB\n");
+    ASSERT_EQ(csv.rows.size(), 1u);
+    EXPECT_EQ(csv.rows[0].type, "二通阀");
+    EXPECT_EQ(csv.rows[0].kv, "6.3");
+    EXPECT_EQ(csv.rows[0].valveBodyModel, "VB");
+    EXPECT_EQ(csv.rows[0].actuatorModel, "ACT");
+    EXPECT_EQ(csv.rows[0].extras, (std::vector<std::optional<std::string>>{"", std::nullopt}));
 }
 
 TEST(CatalogueCsv, WarnsOfRowsNoLookupWillReach)

@@ -85,9 +85,8 @@ bool CatalogueCsvReader::nextSheetRecord()
     m_record.line = static_cast<std::size_t>(m_sheet->recordLine());
     if (got && !m_sheet->cellErrors().empty()) {
         const csv::CellError& e = m_sheet->cellErrors().front();
-        const std::array<std::string_view, 4> names = {"类型", "kv", catalogue::kValveBodyColumn,
-                                                       catalogue::kActuatorColumn};
-        const std::string name = e.field < names.size() ? " (" + std::string(names[e.field]) + ")" : "";
+        const std::string name =
+            e.field < m_header.size() ? " (" + std::string(text::trimmed(m_header[e.field])) + ")" : "";
         throw BadLine(m_record.line, "column " + csv::columnName(e.field) + name + ": the cell holds " + e.what);
     }
     return got;
@@ -112,37 +111,58 @@ bool CatalogueCsvReader::nextRecord()
     return got;
 }
 
+void CatalogueCsvReader::start()
+{
+    if (m_started) return;
+    m_started = true;
+    if (!nextRecord()) throw BadLine(1, "no header; the first line must be " + std::string(kCsvHeader));
+    try {
+        m_columns = catalogueColumns(m_record.fields, m_record.line);
+    } catch (const BadLine& e) {
+        throw BadLine(e.line(), std::string(e.what()) + ", not " + text::quoted(joined(m_record.fields)));
+    }
+    m_header = m_record.fields;
+}
+
+const std::vector<std::string>& CatalogueCsvReader::extraColumns()
+{
+    start();
+    return m_columns.extraNames;
+}
+
 bool CatalogueCsvReader::next(CatalogueRow& row)
 {
-    if (!m_started) {
-        m_started = true;
-        if (!nextRecord()) throw BadLine(1, "no header; the first line must be " + std::string(kCsvHeader));
-        if (joined(m_record.fields) != kCsvHeader || m_record.fields.size() != 4) {
-            throw BadLine(m_record.line, "the header must be " + std::string(kCsvHeader) + ", not " +
-                                             text::quoted(joined(m_record.fields)));
-        }
-    }
+    start();
     if (!nextRecord()) {
         if (m_rows == 0) m_warn({0, "no rows: every lookup will answer 无"});
         return false;
     }
     const std::size_t line = m_record.line;
     std::vector<std::string>& fields = m_record.fields;
-    if (fields.size() != 4) throw BadLine(line, text::counted(fields.size(), "field", "fields") + " where 4 are needed");
+    if (fields.size() != m_columns.size) {
+        throw BadLine(line, text::counted(fields.size(), "field", "fields") + " where " +
+                                std::to_string(m_columns.size) + " are needed");
+    }
     if (++m_rows > catalogue::kMaxRows) {
         throw BadLine(line, "more than " + std::to_string(catalogue::kMaxRows) + " rows, more than a catalogue holds");
     }
 
     row.line = line;
-    row.type = std::string(text::trimmed(fields[0]));
-    row.kv = std::string(text::trimmed(fields[1]));
+    const auto& at = m_columns.lookup;
+    row.type = std::string(text::trimmed(fields[at[0]]));
+    row.kv = std::string(text::trimmed(fields[at[1]]));
     const std::optional<std::size_t> type = typeIndex(row.type);
     if (!type) throw BadLine(line, unknownType(row.type));
     const std::optional<double> kv = rt::parseNumber(row.kv);
     if (!kv) throw BadLine(line, "kv " + text::quoted(row.kv) + " is not a number");
     if (!(*kv > 0)) throw BadLine(line, "kv " + shownKv(row.kv) + " is not greater than 0");
-    row.valveBodyModel = model(quoted(2), fields[2], line, catalogue::kValveBodyColumn);
-    row.actuatorModel = model(quoted(3), fields[3], line, catalogue::kActuatorColumn);
+    row.valveBodyModel = model(quoted(at[2]), fields[at[2]], line, catalogue::kValveBodyColumn);
+    row.actuatorModel = model(quoted(at[3]), fields[at[3]], line, catalogue::kActuatorColumn);
+    row.extras.clear();
+    for (std::size_t i = 0; i < m_columns.extraFields.size(); ++i) {
+        const std::size_t f = m_columns.extraFields[i];
+        row.extras.push_back(model(quoted(f), fields[f], line, m_columns.extraNames[i]));
+    }
 
     const std::optional<std::size_t> standard = standardIndex(*kv);
     if (!standard) {

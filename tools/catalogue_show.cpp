@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/connection.h"
 #include "catalogue/valve_table.h"
+#include "tools/catalogue_columns.h"
 #include "tools/catalogue_rows.h"
 #include "tools/csv.h"
 #include "csv/text.h"
@@ -55,15 +56,23 @@ void showCatalogue(const std::filesystem::path& file, std::ostream& out, bool te
     catalogue::Statement all(db, select);
     if (!all.prepared()) throw ShowError(text::escaped(file.string()) + ": " + sqlite3_errmsg(db));
 
-    out << kCsvHeader << '\n';
+    OwnColumns own(file, *table);
+    const auto shown = [terminal](const std::string& field) {
+        return csvField(terminal ? text::forTerminal(field) : field);
+    };
+    out << kCsvHeader;
+    for (const std::string& name : own.names()) out << ',' << shown(name);
+    out << '\n';
     int rc;
     while ((rc = all.step()) == SQLITE_ROW) {
         std::string line;
         for (std::size_t i = 0; i < catalogue::kLookupColumns.size(); ++i) {
             if (i) line += ',';
-            if (const auto field = value(all.get(), static_cast<int>(i), i == kKvColumn)) {
-                line += csvField(terminal ? text::forTerminal(*field) : *field);
-            }
+            if (const auto field = value(all.get(), static_cast<int>(i), i == kKvColumn)) line += shown(*field);
+        }
+        for (const auto& field : own.next()) {
+            line += ',';
+            if (field) line += shown(*field);
         }
         out << line << '\n';
     }

@@ -1,6 +1,7 @@
 #include "tools/catalogue_writer.h"
 
 #include "csv/text.h"
+#include "tools/catalogue_columns.h"
 #include "partial_file.h"
 
 #include <sqlite3.h>
@@ -42,11 +43,19 @@ std::size_t fill(sqlite3* db, const RowSource& rows, const BuildOptions& options
     check(db, sqlite3_exec(db, "PRAGMA journal_mode=OFF; BEGIN", nullptr, nullptr, nullptr), "cannot start");
     check(db, sqlite3_exec(db, std::string(kCatalogueSchema).c_str(), nullptr, nullptr, nullptr),
           "cannot create the table");
+    const std::vector<std::string> extras = options.extraColumns();
+    std::string values;
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        const std::string add = "ALTER TABLE valve ADD COLUMN " + sqlIdentifier(extras[i]) + " TEXT";
+        check(db, sqlite3_exec(db, add.c_str(), nullptr, nullptr, nullptr),
+              ("cannot make the column " + text::quoted(extras[i])).c_str());
+        values += ", ?" + std::to_string(i + 5);
+    }
     sqlite3_stmt* raw = nullptr;
     // SQLite turns the text into the number itself, with the same reading it
     // gives the number in a lookup's query.
-    check(db, sqlite3_prepare_v2(db, "INSERT INTO valve VALUES (?1, CAST(?2 AS REAL), ?3, ?4)", -1, &raw, nullptr),
-          "cannot store rows");
+    const std::string insertRow = "INSERT INTO valve VALUES (?1, CAST(?2 AS REAL), ?3, ?4" + values + ")";
+    check(db, sqlite3_prepare_v2(db, insertRow.c_str(), -1, &raw, nullptr), "cannot store rows");
     const Prepared insert(raw);
     CatalogueRow row;
     std::size_t count = 0;
@@ -57,6 +66,8 @@ std::size_t fill(sqlite3* db, const RowSource& rows, const BuildOptions& options
         bindText(db, raw, 2, row.kv);
         bindText(db, raw, 3, row.valveBodyModel);
         bindText(db, raw, 4, row.actuatorModel);
+        if (row.extras.size() != extras.size()) throw BuildError("a row without the catalogue's own columns");
+        for (std::size_t i = 0; i < row.extras.size(); ++i) bindText(db, raw, static_cast<int>(i + 5), row.extras[i]);
         check(db, sqlite3_step(raw), "cannot store a row");
         sqlite3_reset(raw);
     }

@@ -71,6 +71,11 @@ constexpr std::string_view kBuildHelp =
     "nothing is written. Lines that are valid but odd (a kv outside the standard\n"
     "series, a type and kv given twice) are reported as warnings.\n"
     "\n"
+    "The four columns may stand in any order, their names in any letter case\n"
+    "(Kv, KV). Other columns (DN, 备注) are kept in table valve as text, after\n"
+    "the four; each needs a name of its own (DN and dn are one name), and each\n"
+    "value is held to the bound of a model. The lookup never reads them.\n"
+    "\n"
     "Limits, so that the lookup can read back whatever is built: each model at\n"
     "most 256 KiB, at most 1000000 rows, each line at most 1 MiB.\n"
     "\n"
@@ -97,7 +102,8 @@ constexpr std::string_view kShowHelp =
     "usage: kelbrin-catalogue show FILE\n"
     "\n"
     "Prints the rows of the catalogue FILE (SQLite or Access) as CSV with the header\n"
-    "类型,kv,阀门编号,驱动器编号, in the order a lookup meets them. An empty model\n"
+    "类型,kv,阀门编号,驱动器编号 and, for an SQLite file, its own columns after\n"
+    "them, in the order a lookup meets them. An empty model\n"
     "is printed as \"\", a missing one (Null) as nothing, so that build reads the\n"
     "listing back as the same catalogue. FILE is only read; it cannot be \"-\"\n"
     "(a catalogue is an SQLite file, which is read by seeking in it).\n";
@@ -209,7 +215,7 @@ int build(const std::vector<std::string_view>& args)
     std::size_t rows = 0;
     try {
         rows = tools::writeCatalogueFrom([&reader](tools::CatalogueRow& row) { return reader.next(row); }, out,
-                                         {force, [&signals] { return signals.arrived(); }});
+                                         {force, [&signals] { return signals.arrived(); }, [&reader] { return reader.extraColumns(); }});
     } catch (const tools::BadLine& e) {
         moreWarnings();
         std::cerr << where << (e.line() ? ":" + std::to_string(e.line()) : std::string()) << ": " << e.what()

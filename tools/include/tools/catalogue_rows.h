@@ -5,6 +5,7 @@
 // any size is read one line at a time.
 
 #include "csv/encoding.h"
+#include "tools/catalogue_columns.h"
 #include "tools/csv.h"
 
 #include <array>
@@ -32,6 +33,9 @@ struct CatalogueRow {
     // is an empty text.
     std::optional<std::string> valveBodyModel;
     std::optional<std::string> actuatorModel;
+    // The catalogue's own columns (CatalogueCsvReader::extraColumns), in the
+    // header's order, Null and empty as for the models.
+    std::vector<std::optional<std::string>> extras{};
 };
 
 // A line that is valid but probably not what was meant; line 0 for the file
@@ -49,7 +53,8 @@ struct CatalogueCsv {
 inline constexpr std::string_view kCsvHeader = "类型,kv,阀门编号,驱动器编号";
 
 // Reads the rows of a catalogue CSV one at a time. Throws BadLine for the
-// first line that is wrong: the header, a record with other than four fields,
+// first line that is wrong: the header (see catalogueColumns), a record with
+// other than the header's number of fields,
 // an unknown type name, a kv that is not a number greater than 0, a model
 // longer than catalogue::kMaxModelBytes, a row past catalogue::kMaxRows, and
 // text that is no CSV at all. Warnings go to the sink as they are found.
@@ -68,9 +73,13 @@ public:
 
     bool next(CatalogueRow& row);
     std::size_t rows() const { return m_rows; }
+    // The names of the header's own columns, reading the header if it has not
+    // been read yet (which throws BadLine as next does).
+    const std::vector<std::string>& extraColumns();
 
 private:
     bool nextRecord();
+    void start();
 
     bool nextSheetRecord();
     bool quoted(std::size_t i) const;
@@ -83,6 +92,8 @@ private:
     std::function<void(const Warning&)> m_warn;
     CsvRecord m_record;
     bool m_started = false;
+    CatalogueColumns m_columns;
+    std::vector<std::string> m_header;  // as written, for messages
     std::size_t m_rows = 0;
     // The line of the first row of each type and standard Kv; the lookup asks
     // for no other kv, so only these can shadow one another.

@@ -39,6 +39,10 @@ struct BuildOptions {
     bool force = false;  // replace a file that is already there
     // Asked between rows; true abandons the build (BuildInterrupted).
     std::function<bool()> interrupted = [] { return false; };
+    // The catalogue's own columns, made TEXT after the lookup's four; every
+    // row gives a value for each (CatalogueRow::extras). Asked once the new
+    // file is begun, as the rows are, so it may read (and throw) as they do.
+    std::function<std::vector<std::string>()> extraColumns = [] { return std::vector<std::string>(); };
 };
 
 // Gives the next row, or false when there are no more; may throw (BadLine),
