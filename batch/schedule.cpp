@@ -172,19 +172,19 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
     }
 
     // The boxes take the texts as a user types them, with full-width forms in
-    // ASCII, and a figure of a shifted unit moved into the entry's unit.
+    // ASCII, and a figure of a shifted unit moved into the entry's unit; so is
+    // a box's start-up text where the schedule has no column for it.
     const std::tuple<Column, std::string*, const UnitChoice*> boxes[] = {
         {Column::Flow, &e.flow, &flowUnit}, {Column::Dp, &e.dp, &dpUnit}, {Column::Load, &e.load, &loadUnit},
         {Column::Dt, &e.dt, nullptr}};
     for (const auto& [column, box, unit] : boxes) {
-        const auto v = get(column);
-        if (!v) continue;
+        const std::string v(get(column).value_or(*box));
         const int shift = unit ? unit->shift : 0;
-        auto typed = boxText(*v, shift);
+        auto typed = boxText(v, shift);
         if (const auto* r = std::get_if<Refusal>(&typed)) return invalid(std::string(nameOf(column)) + ": " + r->message);
         *box = std::get<std::string>(std::move(typed));
         if (shift && rt::isNumeric(*box)) {
-            e.sizedAs += (e.sizedAs.empty() ? "" : "; ") + std::string(nameOf(column)) + ": " + sizedAs(*unit, *v, *box);
+            e.sizedAs += (e.sizedAs.empty() ? "" : "; ") + std::string(nameOf(column)) + ": " + sizedAs(*unit, v, *box);
         }
     }
     return e;

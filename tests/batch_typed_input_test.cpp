@@ -194,6 +194,13 @@ TEST(ScheduleRows, TakeWhatEngineersType)
     EXPECT_EQ(e.dpCircuit, 45.0f);
     EXPECT_EQ(e.sizedAs, "dp: 0.03 MPa sized as 30 kPa");
 
+    // The start-up text of a box the schedule has no column for is in the
+    // row's unit too.
+    const auto noDp = std::get<batch::Entries>(batch::readRow(
+        std::get<batch::Header>(batch::Header::parse({"flow", "dp_unit"})), {"4", "MPa"}));
+    EXPECT_EQ(noDp.dp, "5500");
+    EXPECT_EQ(noDp.sizedAs, "dp: 5.5 MPa sized as 5500 kPa");
+
     const auto comma = std::get<batch::InvalidRow>(batch::readRow(header, {"V-2", "4,5", "m3/h", "30", "kPa", ""}));
     EXPECT_EQ(comma.message.rfind("flow: \"4,5\"", 0), 0u) << comma.message;
     const auto circuit = std::get<batch::InvalidRow>(batch::readRow(header, {"V-3", "4", "m3/h", "30", "kPa", "4,5"}));
