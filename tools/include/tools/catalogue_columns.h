@@ -57,6 +57,7 @@ public:
 
 private:
     std::vector<std::string> m_names;
+    std::vector<int> m_fields;  // their places in a row of table valve
     std::unique_ptr<catalogue::ReadOnlyConnection> m_connection;
     std::unique_ptr<catalogue::Statement> m_rows;
 };
