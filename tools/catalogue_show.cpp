@@ -1,9 +1,10 @@
 #include "tools/catalogue_show.h"
 
+#include "own_columns.h"
+
 #include "catalogue/catalogue.h"
 #include "catalogue/connection.h"
 #include "catalogue/valve_table.h"
-#include "tools/catalogue_columns.h"
 #include "tools/catalogue_rows.h"
 #include "tools/csv.h"
 #include "csv/text.h"

@@ -1,24 +1,16 @@
 #pragma once
 // The columns of a catalogue as engineers keep it: the lookup's four, named
 // in any letter case and any order, and columns of their own (DN, 备注)
-// beside them, which a build keeps in table valve as text and show lists back.
+// beside them, which a build keeps in table valve as text (own_columns.h: show
+// lists them back).
 
 #include "tools/csv.h"
 
 #include <array>
 #include <cstddef>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace catalogue {
-class ReadOnlyConnection;
-class Statement;
-class ValveTable;
-}
 
 namespace tools {
 
@@ -39,27 +31,5 @@ CatalogueColumns catalogueColumns(const std::vector<std::string>& names, std::si
 
 // A name as an SQL identifier, whatever it holds: "DN", "a""b".
 std::string sqlIdentifier(std::string_view name);
-
-// The own columns of table valve in a catalogue file as show lists them, row
-// by row in the order of the lookup's copy. Only an SQLite file has them read
-// back; an Access file's own columns are not listed.
-class OwnColumns {
-public:
-    OwnColumns(const std::filesystem::path& file, const catalogue::ValveTable& table);
-    ~OwnColumns();
-    OwnColumns(const OwnColumns&) = delete;
-    OwnColumns& operator=(const OwnColumns&) = delete;
-
-    const std::vector<std::string>& names() const { return m_names; }
-    // The next row's values (nothing for a Null); throws ShowError when the
-    // file has fewer rows than the copy, or cannot be read.
-    std::vector<std::optional<std::string>> next();
-
-private:
-    std::vector<std::string> m_names;
-    std::vector<int> m_fields;  // their places in a row of table valve
-    std::unique_ptr<catalogue::ReadOnlyConnection> m_connection;
-    std::unique_ptr<catalogue::Statement> m_rows;
-};
 
 } // namespace tools
