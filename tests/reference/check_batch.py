@@ -13,7 +13,8 @@ import subprocess
 import sys
 import csv
 import io
-from decimal import Decimal, ROUND_HALF_UP
+import unicodedata
+from decimal import Decimal, InvalidOperation, ROUND_HALF_UP
 
 
 def f32(x):
@@ -138,19 +139,50 @@ def checks(row, kv_text, kv, drop, flow, p_lo):
     return ';'.join(found), authority
 
 
-def expected(row):
+def thousandfold(text):
+    """A figure in MPa or t/h as the kPa or kg/h figure, exactly: the Decimal
+    value, or the text itself when it is no number."""
+    try:
+        return Decimal(text.strip(' \t')) * 1000
+    except InvalidOperation:
+        return text
+
+
+def as_window_takes(row):
+    """The row with its figures in ASCII (NFKC folds the full-width forms and
+    the ideographic space) and MPa and t/h figures in kPa and kg/h."""
+    row = dict(row)
+    for key in ('flow', 'dp', 'load', 'dt', 'dp_circuit'):
+        row[key] = unicodedata.normalize('NFKC', row[key])
+    if row['dp_unit'] == 'MPa':
+        row['dp_unit'] = 'kPa'
+        for key in ('dp', 'dp_circuit'):
+            shifted = thousandfold(row[key])
+            if isinstance(shifted, Decimal):
+                row[key] = str(shifted)
+    if row['flow_unit'] == 't/h':
+        row['flow_unit'] = 'kg/h'
+        row['flow'] = thousandfold(row['flow'])
+    return row
+
+
+def expected(typed):
     """The status and the eight figures the window shows with the two checks
-    columns, or the message of a row that is not sized."""
+    columns, or the message of a row that is not sized. A flow moved from t/h
+    is given as its Decimal value: the text is the program's to choose."""
+    row = as_window_takes(typed)
     medium, method, fu, pu = row['medium'], row['method'], row['flow_unit'], row['dp_unit']
     flow_text = row['flow']
+    if isinstance(flow_text, Decimal):
+        row['flow'] = str(flow_text)
     if circuit(row.get('dp_circuit', '')) == 'bad':
-        return 'invalid', f'dp_circuit: "{row["dp_circuit"].strip()}" is not a number of 0 or more'
+        return 'invalid', f'dp_circuit: "{typed["dp_circuit"].strip()}" is not a number of 0 or more'
     boxes = ['load', 'dt', 'dp'] if method == 'load' else ['flow', 'dp']
     red = [b for b in boxes if float(row[b]) <= 0]
     if red:
         return 'rejected', ';'.join(red)
     if medium == 'steam':
-        figures = steam(flow_text, fu, row['dp'], pu)
+        figures = steam(row['flow'], fu, row['dp'], pu)
     else:
         if method == 'load':
             load = f32(f32(float(row['load'])) * LOAD[row['load_unit']])
@@ -173,12 +205,17 @@ def number(rng):
     return str(rng.randint(1, 2000))
 
 
+def full_width(text):
+    """The text as a Chinese input method in full-width mode types it."""
+    return ''.join(chr(ord(c) + 0xFEE0) if '!' <= c <= '~' else c for c in text) + '\u3000'
+
+
 def rows(n, seed):
     rng = random.Random(seed)
     for i in range(n):
         medium = 'steam' if rng.random() < 0.3 else 'water'
         method = 'load' if medium == 'water' and rng.random() < 0.4 else 'flow'
-        yield {
+        row = {
             'tag': f"R{i}", 'medium': medium, 'method': method,
             'type': 'two-way' if medium == 'steam' else rng.choice(['two-way', 'three-way-mixing', 'three-way-diverting']),
             'flow': number(rng), 'dp': number(rng), 'load': number(rng), 'dt': f"{rng.uniform(1, 30):.1f}",
@@ -186,6 +223,15 @@ def rows(n, seed):
             'dp_unit': rng.choice(list(PRESSURE)), 'load_unit': rng.choice(list(LOAD)),
             'dp_circuit': '' if rng.random() < 0.3 else rng.choice(['abc', ' ']) if rng.random() < 0.02 else number(rng),
         }
+        # Units the window has no entry for, and figures in full-width forms.
+        if rng.random() < 0.1:
+            row['dp_unit'] = 'MPa'
+        if medium == 'steam' and rng.random() < 0.15:
+            row['flow_unit'] = 't/h'
+        for key in ('flow', 'dp'):
+            if rng.random() < 0.05:
+                row[key] = full_width(row[key])
+        yield row
 
 
 def main():
@@ -214,6 +260,11 @@ def main():
     for case, got in zip(cases, results):
         status, want = expected(case)
         have = [got[k] for k in keys] if status == 'ok' else got['message']
+        if status == 'ok' and isinstance(want[0], Decimal):
+            try:
+                have[0] = Decimal(have[0])
+            except InvalidOperation:
+                pass
         if got['status'] != status or have != want:
             bad += 1
             if bad <= 10:
