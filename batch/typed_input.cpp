@@ -99,7 +99,9 @@ std::optional<UnitChoice> findUnit(UnitList list, std::string_view typed)
     const std::string key = unitKey(typed);
     const auto entries = unitEntries(list);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (key == unitKey(entries[i]) || key == unitKey(unitSymbol(entries[i]))) return UnitChoice{list, static_cast<int>(i), 0, {}};
+        if (key == unitKey(entries[i]) || key == unitKey(unitSymbol(entries[i]))) {
+            return UnitChoice{list, static_cast<int>(i), 0, {}};
+        }
     }
     for (const auto& s : kUnitSpellings) {
         if (s.list == list && key == unitKey(s.spelling)) {
