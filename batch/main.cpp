@@ -7,10 +7,10 @@
 #include "catalogue/catalogue.h"
 #include "csv/csv.h"
 #include "csv/input.h"
+#include "csv/program.h"
 #include "csv/text.h"
 #include "kelbrin/version.h"
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -266,7 +266,7 @@ int run(int argc, char** argv)
     if (bom && output != Output::Csv) return usageError("--bom is for CSV output");
 
     // A closed pipe is an unwritable output, told by the exit status.
-    std::signal(SIGPIPE, SIG_IGN);
+    csv::closedPipeIsAWriteError();
 
     // A workbook is opened once here too, so that a file that cannot be read
     // is told as for CSV.
@@ -292,7 +292,7 @@ int run(int argc, char** argv)
     // Read once for the whole run, and before any output is made; a schedule
     // is sized against one catalogue. One the user named is meant to be used:
     // without it every row would read 无, so the run does not start.
-    catalogue::Catalogue catalogue(cataloguePath ? std::filesystem::path(*cataloguePath)
+    catalogue::Catalogue catalogue(cataloguePath ? csv::pathOf(*cataloguePath)
                                                  : catalogue::Catalogue::defaultPath(),
                                    catalogue::Catalogue::Reload::Never);
     if (const std::optional<std::string> why = catalogue.problem()) {
@@ -309,7 +309,7 @@ int run(int argc, char** argv)
             return batch::kExitIo;
         }
         // Opened now, so that a folder that cannot be written to is told before the run.
-        outFile.open(*outputPath, std::ios::binary | std::ios::trunc);
+        outFile.open(csv::pathOf(*outputPath), std::ios::binary | std::ios::trunc);
         if (!outFile) {
             std::cerr << "kelbrin-batch: cannot write " << text::escaped(*outputPath) << ": " << std::strerror(errno)
                       << '\n';
@@ -343,8 +343,9 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    csv::Program program(argc, argv);
     try {
-        return run(argc, argv);
+        return run(program.argc(), program.argv());
     } catch (const std::bad_alloc&) {
         std::cerr << "kelbrin-batch: out of memory\n";
         return batch::kExitIo;

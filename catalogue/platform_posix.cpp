@@ -9,7 +9,8 @@
 #include "catalogue/limits.h"
 #include "catalogue/valve_table.h"
 #include "access_stream.h"
-#include "sanitizer.h"
+#include "platform.h"
+#include "reader_limits.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -28,27 +29,12 @@
 
 namespace catalogue {
 
-namespace {
-
-// The running program's own file, or nothing when the system does not say.
 std::filesystem::path executable()
 {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
     return exe;
-}
-
-} // namespace
-
-std::filesystem::path Catalogue::defaultPath()
-{
-    // Beside the executable's folder, so that the build tree (bin/, share/) and
-    // an installed copy (<prefix>/bin, <prefix>/share) each find their own.
-    const std::filesystem::path exe = executable();
-    // No path means no catalogue: every lookup then answers "无".
-    if (exe.empty()) return {};
-    return exe.parent_path().parent_path() / "share" / "valve" / "Valve.mdb";
 }
 
 namespace {
@@ -69,19 +55,6 @@ ProbeFault faultOfKind(mode_t mode)
     if (S_ISCHR(mode) || S_ISBLK(mode)) return ProbeFault::Device;
     if (S_ISSOCK(mode)) return ProbeFault::Socket;
     return ProbeFault::OtherKind;
-}
-
-ProbeFault faultOfErrno(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return ProbeFault::Missing;
-    case EACCES:
-    case EPERM: return ProbeFault::Permission;
-    case EISDIR: return ProbeFault::Folder;
-    case ENXIO: return ProbeFault::Socket;
-    default: return ProbeFault::Unreadable;
-    }
 }
 
 // Opens for reading without blocking and checks that it is a regular file; a
@@ -140,20 +113,6 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& file)
     return stampFrom(info);
 }
 
-FileFormat formatOf(const unsigned char* head, std::size_t size, unsigned* jetVersion)
-{
-    if (size >= 16 && std::memcmp(head, "SQLite format 3", 16) == 0) return FileFormat::SQLite;
-    if (size < 0x15 || head[0] != 0 || head[1] != 1 || head[2] != 0 || head[3] != 0) return FileFormat::Unknown;
-    const bool jet = std::memcmp(head + 4, "Standard Jet DB", 16) == 0;
-    const bool ace = std::memcmp(head + 4, "Standard ACE DB", 16) == 0;
-    if (!jet && !ace) return FileFormat::Unknown;
-    const unsigned version = head[0x14];
-    if (jetVersion) *jetVersion = version;
-    if (version == 0) return FileFormat::Jet3;
-    if (version == 1) return FileFormat::Jet4;
-    return FileFormat::Ace;
-}
-
 Probe probe(const std::filesystem::path& file)
 {
     Probe out;
@@ -187,32 +146,7 @@ std::optional<FileStamp> OpenFile::stamp() const
 
 OpenFile openRegular(const std::filesystem::path& file, Probe& out) { return OpenFile(openRegularFd(file, out)); }
 
-std::string describe(const Probe& p)
-{
-    switch (p.fault) {
-    case ProbeFault::None: return "readable";
-    case ProbeFault::NoPath: return "no catalogue file named";
-    case ProbeFault::Missing: return "no such file";
-    case ProbeFault::Folder: return "is a folder, not a file";
-    case ProbeFault::Fifo: return "is a named pipe (FIFO), not a regular file";
-    case ProbeFault::Device: return "is a device, not a regular file";
-    case ProbeFault::Socket: return "is a socket, not a regular file";
-    case ProbeFault::OtherKind: return "is not a regular file";
-    case ProbeFault::Permission: return "permission denied";
-    case ProbeFault::Unreadable:
-        if (p.error == EAGAIN) return "the file changed while it was read";
-        return std::strerror(p.error);
-    }
-    return "cannot be read";
-}
-
 namespace {
-
-constexpr bool kLimitMemory = !kAddressSanitized;  // the sanitizer's shadow memory would not fit
-
-constexpr auto kDeadline = std::chrono::seconds(10);
-constexpr rlim_t kReaderMemory = rlim_t{2} << 30;
-constexpr rlim_t kReaderCpuSeconds = 20;
 
 class Pipe {
 public:
@@ -245,13 +179,6 @@ private:
     int m_fd[2];
 };
 
-// Also for a large valid file: the reason is the deadline, not damage.
-LoadError pastDeadline()
-{
-    return loadError(LoadCause::TooLarge, "the Access reader was stopped at its deadline: reading it took longer than " +
-                                              std::to_string(kDeadline.count()) + " s");
-}
-
 // In the child, between fork and exec: only calls that are safe there.
 [[noreturn]] void becomeReader(const char* reader, int input, int output, pid_t parent)
 {
@@ -272,11 +199,12 @@ LoadError pastDeadline()
     ::dup2(output, STDOUT_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) ::dup2(null, STDERR_FILENO);  // libmdb's warnings are no message for our user
-    if (kLimitMemory) {
+    if (kLimitReaderMemory) {
         const struct rlimit memory = {kReaderMemory, kReaderMemory};
         ::setrlimit(RLIMIT_AS, &memory);
     }
-    const struct rlimit cpu = {kReaderCpuSeconds, kReaderCpuSeconds};
+    const rlim_t cpuSeconds = kReaderCpuTime.count();
+    const struct rlimit cpu = {cpuSeconds, cpuSeconds};
     ::setrlimit(RLIMIT_CPU, &cpu);
     char* const argv[] = {const_cast<char*>(reader), nullptr};
     ::execv(reader, argv);
@@ -320,7 +248,7 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
     // reading: the copy is all that grows, and no file takes longer than that.
     access_stream::Decoder decoder(probe.format);
     bool timedOut = false, refused = false;
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + kReaderDeadline;
     unsigned char buffer[1 << 16];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -346,7 +274,7 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut) return pastDeadline();
+    if (timedOut) return readerPastDeadline();
     if (refused) return decoder.finish(probe.stamp);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) {
         return loadError(LoadCause::Damaged, "the Access reader made a call its sandbox forbids and was stopped "
@@ -367,7 +295,7 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
         return e;
     }
     ValveTable::Loaded loaded = decoder.finish(probe.stamp, deadline);
-    if (std::holds_alternative<LoadError>(loaded) && std::chrono::steady_clock::now() >= deadline) return pastDeadline();
+    if (std::holds_alternative<LoadError>(loaded) && std::chrono::steady_clock::now() >= deadline) return readerPastDeadline();
     return loaded;
 }
 

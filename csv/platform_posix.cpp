@@ -1,9 +1,11 @@
 #include "csv/input.h"
+#include "csv/program.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -50,5 +52,18 @@ std::optional<FileId> fileIdOf(const std::string& name)
 std::optional<FileId> standardOutputId() { return idOfDescriptor(STDOUT_FILENO); }
 
 bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+// Arguments are bytes here, UTF-8 by convention, and the streams have no text mode.
+struct Program::Console {};
+
+Program::Program(int argc, char** argv) : m_args(argv, argv + argc)
+{
+    for (std::string& arg : m_args) m_argv.push_back(arg.data());
+    m_argv.push_back(nullptr);
+}
+
+Program::~Program() = default;
+
+void closedPipeIsAWriteError() { std::signal(SIGPIPE, SIG_IGN); }
 
 } // namespace csv

@@ -1,6 +1,7 @@
 #include "tools/check_command.h"
 
 #include "catalogue/catalogue.h"
+#include "csv/program.h"
 #include "tools/catalogue_check.h"
 
 #include <iostream>
@@ -21,7 +22,7 @@ int checkCommand(const std::vector<std::string_view>& args)
         return 2;
     }
     const std::filesystem::path file =
-        args.empty() ? catalogue::Catalogue::defaultPath() : std::filesystem::path(std::string(args[0]));
+        args.empty() ? catalogue::Catalogue::defaultPath() : csv::pathOf(args[0]);
     const int status = checkCatalogue(file, std::cout);
     std::cout.flush();
     return std::cout ? status : 1;

@@ -4,6 +4,7 @@
 #include "held_signals.h"
 
 #include "csv/input.h"
+#include "csv/program.h"
 #include "csv/text.h"
 #include "csv/xlsx_reader.h"
 #include "tools/catalogue_rows.h"
@@ -188,7 +189,7 @@ int build(const std::vector<std::string_view>& args)
     // A catalogue as the input is read as show lists it.
     std::optional<std::string> listed;
     try {
-        if (in != "-" && !workbook) listed = tools::catalogueAsCsv(in);
+        if (in != "-" && !workbook) listed = tools::catalogueAsCsv(csv::pathOf(in));
     } catch (const tools::ShowError& e) {
         std::cerr << "kelbrin-catalogue: " << e.what() << "\nkelbrin-catalogue: nothing written\n";
         return kFailed;
@@ -214,8 +215,9 @@ int build(const std::vector<std::string_view>& args)
     const tools::HeldSignals signals;
     std::size_t rows = 0;
     try {
-        rows = tools::writeCatalogueFrom([&reader](tools::CatalogueRow& row) { return reader.next(row); }, out,
-                                         {force, [&signals] { return signals.arrived(); }, [&reader] { return reader.extraColumns(); }});
+        rows = tools::writeCatalogueFrom(
+            [&reader](tools::CatalogueRow& row) { return reader.next(row); }, csv::pathOf(out),
+            {force, [&signals] { return signals.arrived(); }, [&reader] { return reader.extraColumns(); }});
     } catch (const tools::BadLine& e) {
         moreWarnings();
         std::cerr << where << (e.line() ? ":" + std::to_string(e.line()) : std::string()) << ": " << e.what()
@@ -247,7 +249,7 @@ int show(const std::vector<std::string_view>& args)
     // SQLite reads a database by seeking in it, which a pipe cannot do.
     if (args[0] == "-") return refuse("show reads a catalogue file, not standard input: save it to a file first");
     try {
-        tools::showCatalogue(std::string(args[0]), std::cout, csv::standardOutputIsTerminal());
+        tools::showCatalogue(csv::pathOf(args[0]), std::cout, csv::standardOutputIsTerminal());
     } catch (const tools::ShowError& e) {
         std::cout.flush();
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';
@@ -279,8 +281,9 @@ int run(const std::vector<std::string_view>& args)
 
 int main(int argc, char** argv)
 {
+    csv::Program program(argc, argv);
     try {
-        return run(std::vector<std::string_view>(argv + 1, argv + argc));
+        return run(std::vector<std::string_view>(program.argv() + 1, program.argv() + program.argc()));
     } catch (const std::bad_alloc&) {
         std::cerr << "kelbrin-catalogue: out of memory\n";
         return kFailed;

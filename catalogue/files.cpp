@@ -1,0 +1,91 @@
+// What is the same on every system about the catalogue's files: where the
+// program's own is, what a file is (told from its first bytes), why it cannot
+// be read, in words, and the reader's table checked against a changed file.
+
+#include "catalogue/catalogue.h"
+#include "catalogue/file_probe.h"
+#include "access_stream.h"
+#include "platform.h"
+#include "reader_limits.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace catalogue {
+
+std::filesystem::path Catalogue::defaultPath()
+{
+    // Beside the executable's folder, so that the build tree (bin/, share/) and
+    // an installed copy (<prefix>/bin, <prefix>/share) each find their own.
+    const std::filesystem::path exe = executable();
+    // No path means no catalogue: every lookup then answers "无".
+    if (exe.empty()) return {};
+    return exe.parent_path().parent_path() / "share" / "valve" / "Valve.mdb";
+}
+
+ProbeFault faultOfErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return ProbeFault::Missing;
+    case EACCES:
+    case EPERM: return ProbeFault::Permission;
+    case EISDIR: return ProbeFault::Folder;
+    case ENXIO: return ProbeFault::Socket;
+    default: return ProbeFault::Unreadable;
+    }
+}
+
+FileFormat formatOf(const unsigned char* head, std::size_t size, unsigned* jetVersion)
+{
+    if (size >= 16 && std::memcmp(head, "SQLite format 3", 16) == 0) return FileFormat::SQLite;
+    if (size < 0x15 || head[0] != 0 || head[1] != 1 || head[2] != 0 || head[3] != 0) return FileFormat::Unknown;
+    const bool jet = std::memcmp(head + 4, "Standard Jet DB", 16) == 0;
+    const bool ace = std::memcmp(head + 4, "Standard ACE DB", 16) == 0;
+    if (!jet && !ace) return FileFormat::Unknown;
+    const unsigned version = head[0x14];
+    if (jetVersion) *jetVersion = version;
+    if (version == 0) return FileFormat::Jet3;
+    if (version == 1) return FileFormat::Jet4;
+    return FileFormat::Ace;
+}
+
+std::string describe(const Probe& p)
+{
+    switch (p.fault) {
+    case ProbeFault::None: return "readable";
+    case ProbeFault::NoPath: return "no catalogue file named";
+    case ProbeFault::Missing: return "no such file";
+    case ProbeFault::Folder: return "is a folder, not a file";
+    case ProbeFault::Fifo: return "is a named pipe (FIFO), not a regular file";
+    case ProbeFault::Device: return "is a device, not a regular file";
+    case ProbeFault::Socket: return "is a socket, not a regular file";
+    case ProbeFault::OtherKind: return "is not a regular file";
+    case ProbeFault::Permission: return "permission denied";
+    case ProbeFault::Unreadable:
+        if (p.error == EAGAIN) return "the file changed while it was read";
+        return std::strerror(p.error);
+    }
+    return "cannot be read";
+}
+
+LoadError readerPastDeadline()
+{
+    return loadError(LoadCause::TooLarge, "the Access reader was stopped at its deadline: reading it took longer than " +
+                                              std::to_string(kReaderDeadline.count()) + " s");
+}
+
+ValveTable::Loaded decodeUnlessChanged(const OpenFile& input, const Probe& probe,
+                                       const std::vector<unsigned char>& stream)
+{
+    if (input.stamp() != probe.stamp) {
+        LoadError e = loadError(LoadCause::File, "the file changed while it was read");
+        e.probe = probe;
+        e.probe.fault = ProbeFault::Unreadable;
+        e.probe.error = EAGAIN;
+        return e;
+    }
+    return access_stream::decode(stream, probe.stamp, probe.format);
+}
+
+} // namespace catalogue

@@ -1,0 +1,339 @@
+// What the catalogue asks of Windows: what a path names and its stamp, opening
+// a regular file, the Access reader process, and where the program's own
+// catalogue lives. Files are opened and looked at through the C library's
+// wide calls, which set errno as on POSIX; the reader runs in a job object
+// that ends it with its parent, at its deadline or past its processor time,
+// and lets it start no process of its own.
+
+#include "catalogue/catalogue.h"
+#include "catalogue/file_probe.h"
+#include "catalogue/valve_table.h"
+#include "access_stream.h"
+#include "platform.h"
+#include "reader_limits.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace catalogue {
+
+std::filesystem::path executable()
+{
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0) return {};
+        if (n < name.size()) {
+            name.resize(n);
+            return name;
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
+namespace {
+
+std::uint64_t joined(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+
+std::optional<FileStamp> stampOfHandle(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO basic;
+    if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &info) ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+        return std::nullopt;
+    }
+    // Times in 100 ns steps; the change time moves on a rename or a change of
+    // attributes, as ctime does.
+    return FileStamp{info.dwVolumeSerialNumber, joined(info.nFileIndexHigh, info.nFileIndexLow),
+                     joined(info.nFileSizeHigh, info.nFileSizeLow),
+                     static_cast<std::int64_t>(basic.LastWriteTime.QuadPart) * 100,
+                     static_cast<std::int64_t>(basic.ChangeTime.QuadPart) * 100};
+}
+
+HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+ProbeFault faultOfMode(unsigned short mode)
+{
+    switch (mode & _S_IFMT) {
+    case _S_IFREG: return ProbeFault::None;
+    case _S_IFDIR: return ProbeFault::Folder;
+    case _S_IFIFO: return ProbeFault::Fifo;
+    case _S_IFCHR: return ProbeFault::Device;
+    default: return ProbeFault::OtherKind;
+    }
+}
+
+int openRegularFd(const std::filesystem::path& file, Probe& out)
+{
+    out = Probe{};
+    if (file.empty()) {
+        out.fault = ProbeFault::NoPath;
+        return -1;
+    }
+    struct _stat64 info;
+    if (_wstat64(file.c_str(), &info) != 0) {
+        out.error = errno;
+        out.fault = faultOfErrno(errno);
+        return -1;
+    }
+    if ((out.fault = faultOfMode(info.st_mode)) != ProbeFault::None) return -1;
+    // Shared for reading and writing, as the catalogue is opened by others too;
+    // a device name (NUL, CON) gets past stat as a file but is no disk file.
+    const int fd = _wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) {
+        out.error = errno;
+        out.fault = faultOfErrno(errno);
+        return -1;
+    }
+    const std::optional<FileStamp> stamp = GetFileType(handleOf(fd)) == FILE_TYPE_DISK ? stampOfHandle(handleOf(fd))
+                                                                                        : std::nullopt;
+    if (!stamp) {
+        out.fault = GetFileType(handleOf(fd)) == FILE_TYPE_DISK ? ProbeFault::Unreadable : ProbeFault::Device;
+        _close(fd);
+        return -1;
+    }
+    out.stamp = *stamp;
+    return fd;
+}
+
+} // namespace
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& file)
+{
+    if (file.empty()) return std::nullopt;
+    const HANDLE h = CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    const std::optional<FileStamp> stamp = stampOfHandle(h);
+    CloseHandle(h);
+    return stamp;
+}
+
+Probe probe(const std::filesystem::path& file)
+{
+    Probe out;
+    const OpenFile opened(openRegularFd(file, out));
+    if (!opened.isOpen()) return out;
+    unsigned char head[32] = {};
+    const int got = _read(opened.fd(), head, sizeof head);
+    if (got < 0) {
+        out.error = errno;
+        out.fault = faultOfErrno(errno);
+        return out;
+    }
+    out.format = formatOf(head, static_cast<std::size_t>(got), &out.jetVersion);
+    out.walMode = out.format == FileFormat::SQLite && got >= 20 && (head[18] == 2 || head[19] == 2);
+    return out;
+}
+
+OpenFile::~OpenFile()
+{
+    if (m_fd >= 0) _close(m_fd);
+}
+
+std::optional<FileStamp> OpenFile::stamp() const
+{
+    if (m_fd < 0) return std::nullopt;
+    return stampOfHandle(handleOf(m_fd));
+}
+
+OpenFile openRegular(const std::filesystem::path& file, Probe& out) { return OpenFile(openRegularFd(file, out)); }
+
+namespace {
+
+// Closed when it goes.
+class Handle {
+public:
+    explicit Handle(HANDLE h = nullptr) : m_h(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+    ~Handle()
+    {
+        if (m_h) CloseHandle(m_h);
+    }
+    Handle(Handle&& other) noexcept : m_h(std::exchange(other.m_h, nullptr)) {}
+    Handle& operator=(Handle&& other) noexcept
+    {
+        if (this != &other) {
+            if (m_h) CloseHandle(m_h);
+            m_h = std::exchange(other.m_h, nullptr);
+        }
+        return *this;
+    }
+    HANDLE get() const { return m_h; }
+    HANDLE* out() { return &m_h; }
+    explicit operator bool() const { return m_h != nullptr; }
+
+private:
+    HANDLE m_h;
+};
+
+std::string lastError(const std::string& what) { return what + ": error " + std::to_string(GetLastError()); }
+
+// The job the reader runs in: killed when our handle closes (we end), no
+// second process, no reach into the desktop (windows, clipboard, global
+// atoms, display settings), and a bound on processor time and memory. Wine
+// accepts the memory bound but does not enforce it.
+bool limitJob(HANDLE job)
+{
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_ACTIVE_PROCESS |
+                                              JOB_OBJECT_LIMIT_PROCESS_TIME | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    limits.BasicLimitInformation.ActiveProcessLimit = 1;
+    limits.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(kReaderCpuTime).count() / 100;
+    if (kLimitReaderMemory) {
+        limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+        limits.ProcessMemoryLimit = kReaderMemory;
+    }
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) return false;
+    JOBOBJECT_BASIC_UI_RESTRICTIONS ui{};
+    ui.UIRestrictionsClass = JOB_OBJECT_UILIMIT_DESKTOP | JOB_OBJECT_UILIMIT_DISPLAYSETTINGS |
+                             JOB_OBJECT_UILIMIT_EXITWINDOWS | JOB_OBJECT_UILIMIT_GLOBALATOMS |
+                             JOB_OBJECT_UILIMIT_HANDLES | JOB_OBJECT_UILIMIT_READCLIPBOARD |
+                             JOB_OBJECT_UILIMIT_SYSTEMPARAMETERS | JOB_OBJECT_UILIMIT_WRITECLIPBOARD;
+    return SetInformationJobObject(job, JobObjectBasicUIRestrictions, &ui, sizeof ui);
+}
+
+// The reader's standard input is the catalogue file itself, its output our
+// pipe, its errors nowhere; it inherits those three handles and no other.
+struct Started {
+    Handle process;
+    Handle job;
+    std::string error;
+};
+
+Started startReader(const std::filesystem::path& reader, HANDLE input, HANDLE output)
+{
+    Started s;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    Handle null(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                            nullptr));
+    Handle in;
+    if (!DuplicateHandle(GetCurrentProcess(), input, GetCurrentProcess(), in.out(), GENERIC_READ, TRUE, 0) || !null) {
+        s.error = lastError("cannot start the Access reader");
+        return s;
+    }
+    HANDLE handles[] = {in.get(), output, null.get()};
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<unsigned char> storage(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+    if (!InitializeProcThreadAttributeList(attributes, 1, 0, &size) ||
+        !UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles, sizeof handles, nullptr,
+                                   nullptr)) {
+        s.error = lastError("cannot start the Access reader");
+        return s;
+    }
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = in.get();
+    startup.StartupInfo.hStdOutput = output;
+    startup.StartupInfo.hStdError = null.get();
+    startup.lpAttributeList = attributes;
+
+    s.job = Handle(CreateJobObjectW(nullptr, nullptr));
+    if (!s.job || !limitJob(s.job.get())) {
+        DeleteProcThreadAttributeList(attributes);
+        s.error = lastError("cannot limit the Access reader");
+        return s;
+    }
+    std::wstring commandLine = L"\"" + reader.wstring() + L"\"";
+    PROCESS_INFORMATION started{};
+    // Suspended until it is in the job, so that it never runs outside it.
+    const BOOL ok = CreateProcessW(reader.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                   CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                                   &startup.StartupInfo, &started);
+    DeleteProcThreadAttributeList(attributes);
+    if (!ok) {
+        s.error = lastError("cannot start the Access reader");
+        return s;
+    }
+    s.process = Handle(started.hProcess);
+    const Handle thread(started.hThread);
+    if (!AssignProcessToJobObject(s.job.get(), s.process.get())) {
+        TerminateProcess(s.process.get(), 1);
+        s.error = lastError("cannot limit the Access reader");
+        s.process = Handle();
+        return s;
+    }
+    ResumeThread(thread.get());
+    return s;
+}
+
+} // namespace
+
+std::filesystem::path accessReaderPath()
+{
+    // Beside the program, in the build tree and once installed alike.
+    const std::filesystem::path exe = executable();
+    if (exe.empty()) return {};
+    return exe.parent_path() / "kelbrin-access-reader.exe";
+}
+
+ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::filesystem::path& reader)
+{
+    Probe probe;
+    const OpenFile input = openRegular(file, probe);
+    if (!input.isOpen()) {
+        LoadError e = loadError(LoadCause::File, describe(probe));
+        e.probe = probe;
+        return e;
+    }
+    if (reader.empty() || _waccess(reader.c_str(), 0) != 0) {
+        return loadError(LoadCause::Damaged, "the Access reader " + reader.string() + " is missing");
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    Handle readEnd, writeEnd;
+    if (!CreatePipe(readEnd.out(), writeEnd.out(), &inherit, 1 << 16) ||
+        !SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0)) {
+        return loadError(LoadCause::Damaged, lastError("cannot start the Access reader"));
+    }
+    Started started = startReader(reader, handleOf(input.fd()), writeEnd.get());
+    writeEnd = Handle();  // only the reader's copy keeps the pipe open now
+    if (!started.process) return loadError(LoadCause::Damaged, started.error);
+
+    // Read on a thread of its own, so that the deadline holds even while the
+    // reader writes nothing.
+    std::vector<unsigned char> stream;
+    bool tooMuch = false;
+    std::thread collect([&] {
+        unsigned char buffer[1 << 16];
+        DWORD n = 0;
+        while (ReadFile(readEnd.get(), buffer, sizeof buffer, &n, nullptr) && n > 0) {
+            if (stream.size() + n > kMaxReaderStream) {
+                tooMuch = true;
+                TerminateJobObject(started.job.get(), 1);
+                return;
+            }
+            stream.insert(stream.end(), buffer, buffer + n);
+        }
+    });
+    const DWORD waited = WaitForSingleObject(started.process.get(),
+                                             static_cast<DWORD>(std::chrono::milliseconds(kReaderDeadline).count()));
+    const bool timedOut = waited != WAIT_OBJECT_0;
+    if (timedOut) {
+        TerminateJobObject(started.job.get(), 1);
+        WaitForSingleObject(started.process.get(), INFINITE);
+    }
+    collect.join();
+    DWORD status = 1;
+    GetExitCodeProcess(started.process.get(), &status);
+    if (timedOut) return readerPastDeadline();
+    if (tooMuch) return loadError(LoadCause::TooLarge, kReaderTooMuch);
+    if (status != 0) return loadError(LoadCause::Damaged, "libmdb could not read it (damaged)");
+    return decodeUnlessChanged(input, probe, stream);
+}
+
+} // namespace catalogue
