@@ -78,12 +78,16 @@ if [ ${#want[@]} -ne 0 ]; then
   apt-get -qq "${apt_opts[@]}" update
   # A missing .dsc (the mirror is a snapshot) makes apt-get give up on the
   # package after its tarballs are in: the sums below are the check.
-  (cd "$deps/src" && apt-get -qq "${apt_opts[@]}" source --download-only "${want[@]}" >/dev/null) || true
+  (cd "$deps/src" && apt-get -qq "${apt_opts[@]}" source --download-only "${want[@]}" >"$apt_dir/source.log" 2>&1) ||
+    true
 fi
 for pin in "${pins[@]}"; do
   f=($pin)
   for ((i = 3; i < ${#f[@]}; i += 2)); do
-    verified "${f[i]}" "${f[i+1]}" || { echo "libraries.sh: ${f[i]} is missing or does not match its sha256" >&2; exit 1; }
+    verified "${f[i]}" "${f[i+1]}" || {
+      echo "libraries.sh: ${f[i]} is missing or does not match its sha256 (see $apt_dir/source.log)" >&2
+      exit 1
+    }
   done
 done
 

@@ -13,11 +13,17 @@
 
 namespace csv {
 
-// Device and inode: the same file under any name, link or descriptor.
+// Device and inode (on Windows volume and file index): the same file under
+// any name, link or descriptor. Wine cannot tell the volume of a standard
+// stream it was handed by a Unix process; the file index alone then decides.
 struct FileId {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    bool operator==(const FileId&) const = default;
+    bool deviceKnown = true;
+    bool operator==(const FileId& other) const
+    {
+        return inode == other.inode && (device == other.device || !deviceKnown || !other.deviceKnown);
+    }
 };
 
 struct Input {

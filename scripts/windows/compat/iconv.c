@@ -11,7 +11,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { kUtf16 = 1200, kGb18030 = 54936, kGbk = 936 };
+/* kGb18030OverGbk is no code page of Windows: GB18030 read as GBK (936)
+ * plus its four-byte sequences for the characters beyond the BMP, which map
+ * onto them in one run. */
+enum { kUtf16 = 1200, kGb18030 = 54936, kGbk = 936, kGb18030OverGbk = 0x10000 + 54936 };
 
 struct kelbrin_iconv {
     UINT to;
@@ -54,13 +57,14 @@ static UINT codePageOf(const char* name)
     for (size_t i = 0; i < sizeof named / sizeof named[0]; ++i)
         if (equalsIgnoringCase(name, named[i].name)) return named[i].page;
     /* Windows has GB18030 as code page 54936; Wine 8 has not, and there GBK
-     * (code page 936, what Excel on a Chinese Windows writes) stands in: its
-     * one- and two-byte characters, without GB18030's four-byte ones. */
-    if (equalsIgnoringCase(name, "GB18030")) return IsValidCodePage(kGb18030) ? kGb18030 : kGbk;
+     * (code page 936, what Excel on a Chinese Windows writes) stands in for
+     * the one- and two-byte characters. Of the four-byte ones only those
+     * beyond the BMP are read; a four-byte BMP character stops there. */
+    if (equalsIgnoringCase(name, "GB18030")) return IsValidCodePage(kGb18030) ? kGb18030 : kGb18030OverGbk;
     UINT page = numberAfter(name, "WINDOWS-");
     if (!page) page = numberAfter(name, "CP");
     if (!page) page = numberAfter(name, "IBM");
-    if (page && page != kUtf16 && !IsValidCodePage(page)) return 0;
+    if (page && page != kUtf16 && page != kGb18030OverGbk && !IsValidCodePage(page)) return 0;
     return page;
 }
 
@@ -68,7 +72,7 @@ iconv_t iconv_open(const char* tocode, const char* fromcode)
 {
     UINT to = codePageOf(tocode);
     UINT from = codePageOf(fromcode);
-    if (!to || !from) {
+    if (!to || !from || to == kGb18030OverGbk) {
         errno = EINVAL;
         return (iconv_t)-1;
     }
@@ -108,7 +112,7 @@ static int nextLength(UINT page, const unsigned char* in, size_t left)
         if (n > 0 && (size_t)n > left) return 0;
         return n;
     }
-    if (page == kGb18030) {
+    if (page == kGb18030 || page == kGb18030OverGbk) {
         if (in[0] < 0x80) return 1;
         if (in[0] == 0x80 || in[0] == 0xFF) return -1;
         if (left < 2) return 0;
@@ -117,6 +121,18 @@ static int nextLength(UINT page, const unsigned char* in, size_t left)
     }
     if (IsDBCSLeadByteEx(page, in[0])) return left < 2 ? 0 : 2;
     return 1;
+}
+
+/* A four-byte GB18030 sequence from 0x90308130 on: U+10000 and up, in
+ * order. 0 for any other four bytes. */
+static int supplementaryOf(const unsigned char* in, WCHAR* wide)
+{
+    if (in[0] < 0x90 || in[0] > 0xE3 || in[2] < 0x81 || in[2] > 0xFE || in[3] < 0x30 || in[3] > 0x39) return 0;
+    unsigned long linear = (((in[0] - 0x90ul) * 10 + (in[1] - 0x30)) * 126 + (in[2] - 0x81)) * 10 + (in[3] - 0x30);
+    if (linear > 0xFFFFF) return 0;
+    wide[0] = (WCHAR)(0xD800 + (linear >> 10));
+    wide[1] = (WCHAR)(0xDC00 + (linear & 0x3FF));
+    return 2;
 }
 
 size_t iconv(iconv_t cd, char** inbuf, size_t* inbytesleft, char** outbuf, size_t* outbytesleft)
@@ -134,8 +150,15 @@ size_t iconv(iconv_t cd, char** inbuf, size_t* inbytesleft, char** outbuf, size_
         if (cd->from == kUtf16) {
             units = n / 2;
             for (int i = 0; i < units; ++i) wide[i] = (WCHAR)(in[2 * i] | in[2 * i + 1] << 8);
+        } else if (cd->from == kGb18030OverGbk && n == 4) {
+            units = supplementaryOf(in, wide);
+            if (!units) {
+                errno = EILSEQ;
+                return (size_t)-1;
+            }
         } else {
-            units = MultiByteToWideChar(cd->from, MB_ERR_INVALID_CHARS, (LPCSTR)in, n, wide, 4);
+            UINT page = cd->from == kGb18030OverGbk ? kGbk : cd->from;
+            units = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, (LPCSTR)in, n, wide, 4);
             if (units <= 0) {
                 errno = EILSEQ;
                 return (size_t)-1;

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows tools (kelbrin-batch.exe, kelbrin-catalogue.exe and
+# the Access reader) and runs their tests under Wine:
+#
+#   bash scripts/windows/test.sh [LINUX_BIN]
+#
+# The libraries are built from Debian's sources once (scripts/windows/
+# libraries.sh, kept in build-win/deps); LINUX_BIN (default build-nogui/bin,
+# else build/bin, else a tools-only build in build-win/linux) holds the Linux
+# tools whose output the Windows tools must repeat byte for byte.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+out="$root/build-win"
+jobs="${JOBS:-4}"
+export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
+
+prefix="$(bash "$root/scripts/windows/libraries.sh" "$out/deps" | tail -1)"
+
+KELBRIN_WIN_PREFIX="$prefix" cmake -S "$root" -B "$out/tree" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKELBRIN_WIN_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_GUI=OFF -DKELBRIN_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$out/tree"
+
+linux="${1:-}"
+if [ -z "$linux" ]; then
+  for candidate in "$root/build-nogui/bin" "$root/build/bin"; do
+    [ -x "$candidate/kelbrin-batch" ] && [ -x "$candidate/kelbrin-catalogue" ] && { linux="$candidate"; break; }
+  done
+fi
+if [ -z "$linux" ]; then
+  cmake -S "$root" -B "$out/linux" -G Ninja -DKELBRIN_GUI=OFF -DKELBRIN_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$out/linux" --target kelbrin-batch kelbrin-catalogue kelbrin-access-reader
+  linux="$out/linux/bin"
+fi
+
+cmake -S "$root/scripts/windows/tests" -B "$out/host" -G Ninja -DKELBRIN_WINDOWS_BIN="$out/tree/bin" \
+  -DKELBRIN_LINUX_BIN="$linux" >/dev/null
+cmake --build "$out/host"
+
+# Wine's prefix is made once; its server and services then start once,
+# detached from ctest's pipes: a cold Wine per test would cost seconds each.
+export WINEPREFIX="$out/wine"
+wineserver -p 2>/dev/null || true  # already running is as good
+trap 'wineserver -k 2>/dev/null || true' EXIT
+"$root/scripts/windows/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
+ctest --test-dir "$out/host" -j "$jobs" --output-on-failure

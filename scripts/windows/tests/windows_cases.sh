@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# What only the Windows build has to get right, run under Wine: Chinese file
+# names in and out, the same bytes as the Linux tools on a pipe and in files,
+# GBK input, the catalogue build's replace, the same-file refusal under
+# another spelling of the name, and Access files read by the reader process
+# in its job object. Each case runs in a fresh folder; the Linux tools say
+# what the output must be.
+#
+#   windows_cases.sh WINDOWS_BIN LINUX_BIN HANGING_READER
+#
+# HANGING_READER (hanging_reader.c) stands in for the Access reader where
+# the job object's limits are tested.
+set -uo pipefail
+
+win="$(cd "$1" && pwd)"
+linux="$(cd "$2" && pwd)"
+hanging="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
+here="$(cd "$(dirname "$0")" && pwd)"
+source_dir="$(cd "$here/../../.." && pwd)"
+wine_run="$source_dir/scripts/windows/wine-run.sh"
+schedule="$source_dir/examples/schedule.csv"
+sample="$source_dir/data/valve.csv"
+make_mdb="$source_dir/tests/access/make_mdb.py"
+
+wbatch() { "$wine_run" "$win/kelbrin-batch.exe" "$@"; }
+wcat() { "$wine_run" "$win/kelbrin-catalogue.exe" "$@"; }
+lbatch() { "$linux/kelbrin-batch" "$@"; }
+lcat() { "$linux/kelbrin-catalogue" "$@"; }
+# The cells of every sheet of a workbook, one line per row, by openpyxl.
+cells() {
+  /usr/bin/python3 -c 'import openpyxl, sys
+for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
+    for row in ws.iter_rows(values_only=True): print(row)' "$1"
+}
+
+failed=0
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The processes still running from this run's folders, by name.
+left_running() { ps -eo args | grep -F "$(basename "$work")" | grep -v -e grep -e "bash -e" || true; }
+
+export win linux hanging source_dir wine_run schedule sample make_mdb work
+export -f wbatch wcat lbatch lcat cells left_running
+
+# NAME then a body run by bash -e in a fresh folder: any command that fails
+# fails the case.
+check() {
+  local name="$1" body="$2" dir="$work/$1"
+  mkdir -p "$dir"
+  if ! (cd "$dir" && bash -e -o pipefail -c "$body") >"$dir.log" 2>&1; then
+    echo "FAIL: $name"
+    sed 's/^/    /' "$dir.log" | head -20
+    failed=$((failed + 1))
+  fi
+}
+
+check chinese_names_in_and_out '
+  cp "$schedule" "进度 表 m³.csv"
+  wbatch "进度 表 m³.csv" -o "结果 m³.xlsx"
+  lbatch "$schedule" -o linux.xlsx
+  [ -f "结果 m³.xlsx" ] || { ls; exit 1; }
+  diff <(cells "结果 m³.xlsx") <(cells linux.xlsx)
+  wbatch "进度 表 m³.csv" -o "结果 m³.json" && lbatch "$schedule" -o linux.json && cmp "结果 m³.json" linux.json'
+
+check same_bytes_on_a_pipe_and_in_a_file '
+  wbatch "$schedule" | cat >win.csv
+  lbatch "$schedule" >linux.csv
+  cmp win.csv linux.csv
+  wbatch --json "$schedule" >win.json && lbatch --json "$schedule" >linux.json && cmp win.json linux.json
+  wbatch --bom "$schedule" -o bom.csv && lbatch --bom "$schedule" -o lbom.csv && cmp bom.csv lbom.csv
+  wbatch <"$schedule" >stdin.csv && cmp stdin.csv linux.csv'
+
+check gbk_input_reads_as_on_linux '
+  iconv -f UTF-8 -t GBK "$schedule" >gbk.csv
+  wbatch --encoding gb18030 gbk.csv >win.csv
+  lbatch --encoding gb18030 gbk.csv >linux.csv
+  cmp win.csv linux.csv
+  printf "tag,flow\n\x81\x30\x81\x30,1\n" >bmp4.csv
+  status=0
+  wbatch --encoding gb18030 bmp4.csv >/dev/null 2>err.txt || status=$?
+  # A four-byte character inside the BMP: Wine has no GB18030 code page, and
+  # the stand-in refuses it as undecodable instead of guessing.
+  [ "$status" -ne 0 ] && grep -q "not GB18030 text" err.txt'
+
+check catalogue_build_replaces_in_one_step '
+  wcat build "$sample" "目录 m³.mdb"
+  lcat show "目录 m³.mdb" >show.txt
+  diff <(wcat show "目录 m³.mdb") show.txt
+  cp "目录 m³.mdb" before.mdb
+  head -3 "$sample" >small.csv
+  wcat build small.csv "目录 m³.mdb" 2>err.txt && exit 1
+  grep -q "exists; give --force to replace it" err.txt && cmp before.mdb "目录 m³.mdb"
+  wcat build --force small.csv "目录 m³.mdb"
+  [ "$(wcat show "目录 m³.mdb" | wc -l)" -eq 3 ]
+  [ -z "$(ls -A | grep partial)" ] || { ls -A; exit 1; }'
+
+check catalogue_to_standard_output_is_a_catalogue '
+  wcat build "$sample" - >piped.mdb
+  lcat build "$sample" linux.mdb
+  diff <(lcat show piped.mdb) <(lcat show linux.mdb)'
+
+check same_file_under_another_name_is_refused '
+  cp "$schedule" in.csv
+  wbatch in.csv -o IN.CSV 2>err.txt && exit 1
+  grep -q "is the input; refused" err.txt && cmp in.csv "$schedule"
+  wbatch in.csv -o "$(winepath -w in.csv 2>/dev/null || echo in.csv)" 2>err.txt && exit 1
+  grep -q "is the input; refused" err.txt
+  cp "$sample" cat.csv
+  wcat build --force cat.csv ./CAT.csv 2>err.txt && exit 1
+  grep -q "the same file" err.txt && cmp cat.csv "$sample"'
+
+check access_files_read_as_on_linux '
+  for format in "--jet3 --codepage 936" --jet4 --ace; do
+    /usr/bin/python3 "$make_mdb" $format "$sample" v.mdb
+    diff <(wcat show v.mdb) <(lcat show v.mdb) || exit 1
+    wbatch --catalogue v.mdb "$schedule" >win.csv && lbatch --catalogue v.mdb "$schedule" >linux.csv
+    cmp win.csv linux.csv || exit 1
+  done
+  grep -q SAMPLE-VB2 win.csv'
+
+check damaged_access_file_is_told_and_left '
+  /usr/bin/python3 "$make_mdb" --jet4 "$sample" good.mdb
+  head -c 8192 good.mdb >cut.mdb && head -c 40000 /dev/urandom >>cut.mdb
+  cp cut.mdb kept.mdb
+  ws=0 ls=0
+  wbatch --catalogue cut.mdb "$schedule" >win.csv 2>win.err || ws=$?
+  lbatch --catalogue cut.mdb "$schedule" >linux.csv 2>linux.err || ls=$?
+  [ "$ws" -eq "$ls" ] && cmp win.csv linux.csv && cmp cut.mdb kept.mdb
+  diff <(sed "s/\.exe//" win.err) linux.err'
+
+check reader_missing_is_told '
+  cp "$win/kelbrin-batch.exe" .
+  /usr/bin/python3 "$make_mdb" --jet4 "$sample" v.mdb
+  "$wine_run" ./kelbrin-batch.exe --catalogue v.mdb "$schedule" >out.csv 2>err.txt
+  grep -q "Access reader .*is missing" err.txt && grep -q ",无,无," out.csv'
+
+# A reader that never finishes is ended at its deadline, with any process it
+# started (on Windows the job refuses it one; Wine 8 does not enforce that).
+check reader_ended_at_its_deadline '
+  cp "$win/kelbrin-batch.exe" . && cp "$hanging" kelbrin-access-reader.exe
+  /usr/bin/python3 "$make_mdb" --jet4 "$sample" v.mdb
+  start=$(date +%s)
+  "$wine_run" ./kelbrin-batch.exe --catalogue v.mdb "$schedule" >out.csv 2>err.txt
+  took=$(($(date +%s) - start))
+  grep -q "did not finish reading it within 10 s" err.txt && grep -q ",无,无," out.csv
+  [ "$took" -ge 10 ] && [ "$took" -lt 40 ] || { echo "took $took s"; exit 1; }
+  grep -q -e "^refused" -e "^started" spawn.txt
+  sleep 1
+  [ -z "$(left_running)" ] || { left_running; exit 1; }'
+
+# A reader ends with the program that started it, however that ends.
+check reader_ends_with_its_parent '
+  cp "$win/kelbrin-batch.exe" . && cp "$hanging" kelbrin-access-reader.exe
+  /usr/bin/python3 "$make_mdb" --jet4 "$sample" v.mdb
+  "$wine_run" ./kelbrin-batch.exe --catalogue v.mdb "$schedule" >out.csv 2>err.txt &
+  parent=$!
+  for _ in $(seq 50); do [ -f spawn.txt ] && break; sleep 0.2; done
+  [ -f spawn.txt ] && [ -n "$(left_running | grep kelbrin-access-reader)" ]
+  kill -KILL "$parent"
+  wait "$parent" || true
+  for _ in $(seq 25); do [ -z "$(left_running)" ] && break; sleep 0.2; done
+  [ -z "$(left_running)" ] || { left_running; exit 1; }'
+
+if [ "$failed" -ne 0 ]; then
+  echo "$failed Windows case(s) failed"
+  exit 1
+fi
+echo "all Windows cases passed"
