@@ -65,6 +65,9 @@ TEST_P(Tools, FailWell)
 #ifdef KELBRIN_SANITIZED
     if (c.boundedMemory) GTEST_SKIP() << "address space is not bounded under the sanitizers";
 #endif
+#ifdef KELBRIN_UNDER_WINE
+    if (c.boundedMemory) GTEST_SKIP() << "Wine does not start in a bounded address space";
+#endif
     const Folder work, streams;
     const std::string fixture = c.fixture.empty() ? "" : "{ " + c.fixture + "; } || exit 99; ";
     const Outcome run = runShell(work.path(), streams.path(), streams.path(),

@@ -6,7 +6,6 @@
 
 #include <sqlite3.h>
 
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -101,7 +100,7 @@ std::size_t writeCatalogueFrom(const RowSource& rows, const std::filesystem::pat
         if (sqlite3_close(db.release()) != SQLITE_OK) throw BuildError("cannot close the new catalogue");
     }
     if (options.interrupted()) throw BuildInterrupted();
-    if (toOutput) partial.copyTo(STDOUT_FILENO);
+    if (toOutput) partial.copyToStandardOutput();
     else partial.moveTo(out, options.force);
     return count;
 }

@@ -29,8 +29,8 @@ public:
     // Gives the file the target's name; without replace an existing target is
     // refused (BuildError) and left as it is.
     void moveTo(const std::filesystem::path& target, bool replace);
-    // Writes its bytes to the descriptor, from the start.
-    void copyTo(int fd) const;
+    // Writes its bytes to standard output, from the start.
+    void copyToStandardOutput() const;
 
 private:
     std::filesystem::path partialName(const std::filesystem::path& target) const;

@@ -197,8 +197,9 @@ void PartialFile::moveTo(const fs::path& target, bool replace)
     m_named.clear();
 }
 
-void PartialFile::copyTo(int fd) const
+void PartialFile::copyToStandardOutput() const
 {
+    const int fd = STDOUT_FILENO;
     char buffer[1 << 16];
     for (off_t at = 0;;) {
         const ssize_t got = ::pread(m_fd, buffer, sizeof buffer, at);

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <random>
 #include <system_error>
@@ -120,8 +121,9 @@ void PartialFile::moveTo(const fs::path& target, bool replace)
     m_named.clear();
 }
 
-void PartialFile::copyTo(int fd) const
+void PartialFile::copyToStandardOutput() const
 {
+    const int fd = _fileno(stdout);
     const int from = _wopen(m_named.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (from < 0) throw BuildError(systemError("cannot read the new catalogue"));
     char buffer[1 << 16];

@@ -438,12 +438,13 @@ def check_exact_texts():
     check(read == tags, f"texts read back as written: {read!r}")
 
     # A NUL cannot be in a cell: the run says so, and no cell is cut short.
-    with open(path("nul.csv"), "w", encoding="utf-8", newline="") as f:
+    # (Not nul.csv: NUL is a device's name on Windows, whatever follows it.)
+    with open(path("with-nul.csv"), "w", encoding="utf-8", newline="") as f:
         f.write("tag,flow\nA\0B,4\n")
-    got = run(BATCH, path("nul.csv"), "-o", path("nul.xlsx"))
+    got = run(BATCH, path("with-nul.csv"), "-o", path("with-nul.xlsx"))
     check(got.returncode == 1 and b"row 2 holds a text with a NUL character" in got.stderr, f"NUL: {got.stderr}")
-    if os.path.exists(path("nul.xlsx")):
-        kept = [row[0].value for row in openpyxl.load_workbook(path("nul.xlsx")).worksheets[0].iter_rows(min_row=2)]
+    if os.path.exists(path("with-nul.xlsx")):
+        kept = [row[0].value for row in openpyxl.load_workbook(path("with-nul.xlsx")).worksheets[0].iter_rows(min_row=2)]
         check("A" not in kept, f"a NUL cuts no cell: {kept!r}")
 
 
