@@ -212,6 +212,10 @@ Program::Program(int, char**) : m_console(std::make_unique<Console>())
 
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    // Unsynchronised before the buffers go in: libstdc++ puts buffers of its
+    // own into the standard streams when a tool turns synchronisation off
+    // later, and would take ours out again.
+    if (isConsole(out) || isConsole(err)) std::ios::sync_with_stdio(false);
     if (isConsole(out)) {
         m_console->out = std::make_unique<ConsoleBuffer>(out);
         m_console->outBefore = std::cout.rdbuf(m_console->out.get());

@@ -135,6 +135,28 @@ check reader_missing_is_told '
   "$wine_run" ./kelbrin-batch.exe --catalogue v.mdb "$schedule" >out.csv 2>err.txt
   grep -q "Access reader .*is missing" err.txt && grep -q ",无,无," out.csv'
 
+# On a console (Wine's, on a pseudo-terminal made by script), the text shows
+# as the characters it stands for, not as its UTF-8 bytes in the console's
+# code page; escapes and line breaks of the console are taken out first.
+check console_shows_the_characters '
+  script -qec "\"$wine_run\" \"$win/kelbrin-batch.exe\" \"$schedule\"" console.txt >/dev/null </dev/null
+  tr -d "\r\n" <console.txt | sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" >shown.txt
+  grep -q "冷水阀,ok,3.92,6.30" shown.txt && grep -q "样例-500N" shown.txt'
+
+# Ctrl-C on the console during a build: abandoned between rows, nothing
+# written, no partial file left, and the status a shell gives an interrupt.
+check ctrl_c_abandons_a_build '
+  /usr/bin/python3 -c "
+print(\"类型,kv,阀门编号,驱动器编号\")
+for i in range(400000): print(f\"二通阀,{i % 300 + 1},VB-{i},ACT-{i}\")" >big.csv
+  status=0
+  (for _ in $(seq 200); do ls -A | grep -q partial && break; sleep 0.05; done; printf "\003"; sleep 5) |
+    script -qec "\"$wine_run\" \"$win/kelbrin-catalogue.exe\" build big.csv out.mdb" console.txt >/dev/null ||
+    status=$?
+  [ "$status" -eq 130 ] || { echo "status $status"; tail -c 300 console.txt; exit 1; }
+  grep -q "interrupted; nothing was written" console.txt
+  [ ! -e out.mdb ] && [ -z "$(ls -A | grep partial)" ]'
+
 # A reader that never finishes is ended at its deadline, with any process it
 # started (on Windows the job refuses it one; Wine 8 does not enforce that).
 check reader_ended_at_its_deadline '
