@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows tools (kelbrin-batch.exe, kelbrin-catalogue.exe and
-# the Access reader) and runs their tests under Wine:
+# the Access reader) and the unit suites that need nothing of the system but
+# files, and runs them under Wine, with the tools' own tests against the
+# .exe files:
 #
 #   bash scripts/windows/test.sh [LINUX_BIN]
 #
@@ -19,7 +21,7 @@ prefix="$(bash "$root/scripts/windows/libraries.sh" "$out/deps" | tail -1)"
 
 KELBRIN_WIN_PREFIX="$prefix" cmake -S "$root" -B "$out/tree" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKELBRIN_WIN_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_GUI=OFF -DKELBRIN_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_GUI=OFF -DKELBRIN_BENCH=OFF -DBUILD_TESTING=ON >/dev/null
 cmake --build "$out/tree"
 
 linux="${1:-}"
@@ -44,4 +46,7 @@ export WINEPREFIX="$out/wine"
 wineserver -p 2>/dev/null || true  # already running is as good
 trap 'wineserver -k 2>/dev/null || true' EXIT
 "$root/scripts/windows/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
+# The unit suites as .exe files (each test under Wine, the toolchain's
+# emulator), then the tools' tests against the .exe files.
+ctest --test-dir "$out/tree" -j "$jobs" --output-on-failure
 ctest --test-dir "$out/host" -j "$jobs" --output-on-failure

@@ -1,0 +1,23 @@
+# Cross-built for Windows: the suites that ask nothing of the system beyond
+# its files, each test run under Wine (the toolchain's emulator). The tools'
+# own tests run against the .exe files from scripts/windows/tests; the
+# suites with POSIX processes and file kinds (the catalogue's) stay on Linux.
+function(kelbrin_windows_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+kelbrin_windows_test(runtime_tests runtime_values_test.cpp)
+target_link_libraries(runtime_tests PRIVATE runtime)
+
+kelbrin_windows_test(engine_tests engine_formulas_test.cpp)
+target_link_libraries(engine_tests PRIVATE engine)
+
+kelbrin_windows_test(csv_tests csv_text_test.cpp)
+target_link_libraries(csv_tests PRIVATE csv)
+
+kelbrin_windows_test(batch_tests batch_csv_test.cpp batch_run_test.cpp batch_checks_test.cpp batch_xlsx_test.cpp)
+target_link_libraries(batch_tests PRIVATE batch)
+target_compile_definitions(batch_tests PRIVATE KELBRIN_SAMPLE_CATALOGUE="${KELBRIN_SAMPLE_CATALOGUE}")
+add_dependencies(batch_tests sample_catalogue)
