@@ -61,7 +61,13 @@ check chinese_names_in_and_out '
   lbatch "$schedule" -o linux.xlsx
   [ -f "结果 m³.xlsx" ] || { ls; exit 1; }
   diff <(cells "结果 m³.xlsx") <(cells linux.xlsx)
-  wbatch "进度 表 m³.csv" -o "结果 m³.json" && lbatch "$schedule" -o linux.json && cmp "结果 m³.json" linux.json'
+  wbatch "进度 表 m³.csv" -o "结果 m³.json" && lbatch "$schedule" -o linux.json && cmp "结果 m³.json" linux.json
+  /usr/bin/python3 -c "import csv, openpyxl, sys
+wb = openpyxl.Workbook()
+for row in csv.reader(open(sys.argv[1], encoding=\"utf-8\")): wb.active.append(row)
+wb.save(sys.argv[2])" "$sample" "目录 表.xlsx"
+  wcat build "目录 表.xlsx" "目录 m³.mdb" && lcat build "目录 表.xlsx" linux.mdb
+  diff <(wcat show "目录 m³.mdb") <(lcat show linux.mdb)'
 
 check same_bytes_on_a_pipe_and_in_a_file '
   wbatch "$schedule" | cat >win.csv
