@@ -12,7 +12,7 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)
 [ "${1:-}" = "--quick" ] && exit 0
 bash scripts/nogui.sh
 # The Windows tools, cross-built (the libraries from Debian's sources the
-# first time) and tested under Wine: about 4.5 minutes on 2 cores from nothing.
+# first time) and tested under Wine: under 6 minutes on 2 cores from nothing.
 bash scripts/windows/test.sh
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh

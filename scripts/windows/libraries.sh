@@ -191,7 +191,7 @@ sed -i 's/^LOCALE_T=locale_t$/LOCALE_T=_locale_t/; s/\[LDFLAGS="\$LDFLAGS -no-un
    ac_cv_func_fmemopen=yes --prefix="$prefix" --disable-shared --enable-static --disable-glib \
    --disable-man >"$work/mdbtools-configure.log" 2>&1)
 grep -q -- "-DHAVE_ICONV=1" "$src/src/libmdb/Makefile" || { echo "libraries.sh: libmdb's configure found no iconv" >&2; exit 1; }
-make -s -C "$src/src/libmdb" -j "$jobs" install >"$work/mdbtools-make.log"
+make -s -C "$src/src/libmdb" -j "$jobs" install >"$work/mdbtools-make.log" 2>&1
 make -s -C "$src/include" install >>"$work/mdbtools-make.log"
 make -s -C "$src" install-pkgconfigDATA >>"$work/mdbtools-make.log"
 # Built without glib, libmdb declares its own small stand-in: under glib's
