@@ -9,8 +9,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <fcntl.h>
-#include <io.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -119,57 +117,12 @@ private:
 
 std::istream& Input::stream() const { return file ? *file : std::cin; }
 
-namespace {
-
-// Why a file of this kind cannot be read by seeking in it; nothing for a regular file.
-std::optional<std::string> notSeekable(unsigned mode)
-{
-    if ((mode & _S_IFMT) == _S_IFDIR) return std::string("it is a folder, not a file");
-    if ((mode & _S_IFMT) == _S_IFREG) return std::nullopt;
-    const std::string kind = (mode & _S_IFMT) == _S_IFIFO ? "a named pipe (FIFO)"
-                             : (mode & _S_IFMT) == _S_IFCHR ? "a device"
-                                                            : "no regular file";
-    return "it is " + kind + ", and a workbook is read by seeking in it: save it to a file first";
-}
-
-} // namespace
-
-std::variant<RegularFile, std::string> openRegularFile(const std::string& name, std::size_t startBytes)
-{
-    // The C library's wide calls, for the same errno and words as on POSIX.
-    const std::wstring path = wide(name);
-    struct _stat64 info;
-    if (_wstat64(path.c_str(), &info) != 0) return std::string(std::strerror(errno));
-    if (auto why = notSeekable(info.st_mode)) return *why;
-    const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) return std::string(std::strerror(errno));
-    // A device name (NUL, CON) passes stat as a file; its handle tells.
-    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK) {
-        _close(fd);
-        return *notSeekable(_S_IFCHR);
-    }
-    RegularFile file{fd, std::string(startBytes, '\0')};
-    const int got = _read(fd, file.start.data(), static_cast<unsigned>(startBytes));
-    if (got < 0 || _lseeki64(fd, 0, SEEK_SET) != 0) {
-        const std::string why = std::strerror(errno);
-        _close(fd);
-        return why;
-    }
-    file.start.resize(static_cast<std::size_t>(got));
-    return file;
-}
-
-void closeFile(int descriptor) { _close(descriptor); }
-
-std::variant<Input, std::string> openInput(const std::string& name, Access access)
+std::variant<Input, std::string> openInput(const std::string& name)
 {
     if (name == "-") return Input{nullptr, idOfHandle(GetStdHandle(STD_INPUT_HANDLE))};
     struct _stat64 info;
     if (_wstat64(wide(name).c_str(), &info) != 0) return std::string(std::strerror(errno));
     if ((info.st_mode & _S_IFMT) == _S_IFDIR) return std::string("it is a folder, not a file");
-    if (access == Access::Seek) {
-        if (auto why = notSeekable(info.st_mode)) return *why;
-    }
     auto file = std::make_unique<std::ifstream>(pathOf(name), std::ios::binary);
     if (!*file) return std::string(errno ? std::strerror(errno) : "it cannot be opened");
     return Input{std::move(file), fileIdOf(name)};

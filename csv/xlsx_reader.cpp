@@ -1,6 +1,7 @@
 #include "csv/xlsx_reader.h"
 
 #include "csv/csv.h"
+#include "csv/program.h"
 #include "csv/text.h"
 #include "shared_strings.h"
 #include "xml_parser.h"
@@ -608,7 +609,7 @@ std::optional<std::string> unseekable(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::file_type type = fs::status(path, ec).type();
+    const fs::file_type type = fs::status(pathOf(path), ec).type();
     if (ec) return std::nullopt;
     std::string kind;
     switch (type) {

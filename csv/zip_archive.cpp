@@ -1,5 +1,6 @@
 #include "zip_archive.h"
 
+#include "csv/program.h"
 #include "csv/text.h"
 #include "csv/xlsx_reader.h"
 
@@ -111,7 +112,7 @@ ZipArchive ZipArchive::openFile(const std::string& path)
     zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!zip) {
         std::string start(kCompoundFileStart.size(), '\0');
-        std::ifstream file(path, std::ios::binary);
+        std::ifstream file(pathOf(path), std::ios::binary);
         file.read(start.data(), static_cast<std::streamsize>(start.size()));
         start.resize(static_cast<std::size_t>(file.gcount()));
         throw ArchiveFault(openError(code, start));

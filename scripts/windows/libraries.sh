@@ -10,7 +10,7 @@
 # DEPS_DIR (default build-win/deps) keeps the downloaded sources and one
 # prefix per set of pinned versions, so a second run with nothing changed
 # only prints the prefix's path (its last line of output).
-set -euo pipefail
+set -eEuo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/scripts/windows"
@@ -95,6 +95,7 @@ done
 work="$deps/work-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"/{include,lib/pkgconfig}
+trap 'echo "libraries.sh: a step failed; its log is in $work" >&2' ERR
 unpack() { # NAME -> prints the source folder
   local pin f
   for pin in "${pins[@]}"; do

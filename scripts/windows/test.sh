@@ -19,6 +19,10 @@ export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
 
 prefix="$(bash "$root/scripts/windows/libraries.sh" "$out/deps" | tail -1)"
 
+# A new prefix (other pins) leaves the old one's paths in the cache.
+if [ -f "$out/tree/CMakeCache.txt" ] && ! grep -qxF "KELBRIN_WIN_PREFIX:PATH=$prefix" "$out/tree/CMakeCache.txt"; then
+  rm -rf "$out/tree"
+fi
 KELBRIN_WIN_PREFIX="$prefix" cmake -S "$root" -B "$out/tree" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKELBRIN_WIN_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_GUI=OFF -DKELBRIN_BENCH=OFF -DBUILD_TESTING=ON >/dev/null
