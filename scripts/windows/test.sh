@@ -7,8 +7,8 @@
 #   bash scripts/windows/test.sh [LINUX_BIN]
 #
 # The libraries are built from Debian's sources once (scripts/windows/
-# libraries.sh, kept in build-win/deps); LINUX_BIN (default build-nogui/bin,
-# else build/bin, else a tools-only build in build-win/linux) holds the Linux
+# libraries.sh, kept in build-win/deps); LINUX_BIN (default build/bin, else
+# build-nogui/bin, else a tools-only build in build-win/linux) holds the Linux
 # tools whose output the Windows tools must repeat byte for byte.
 set -euo pipefail
 
@@ -30,7 +30,7 @@ cmake --build "$out/tree"
 
 linux="${1:-}"
 if [ -z "$linux" ]; then
-  for candidate in "$root/build-nogui/bin" "$root/build/bin"; do
+  for candidate in "$root/build/bin" "$root/build-nogui/bin"; do
     [ -x "$candidate/kelbrin-batch" ] && [ -x "$candidate/kelbrin-catalogue" ] && { linux="$candidate"; break; }
   done
 fi

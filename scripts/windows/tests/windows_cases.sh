@@ -138,8 +138,9 @@ check damaged_access_file_is_told_and_left '
 check reader_missing_is_told '
   cp "$win/kelbrin-batch.exe" .
   /usr/bin/python3 "$make_mdb" --jet4 "$sample" v.mdb
-  "$wine_run" ./kelbrin-batch.exe --catalogue v.mdb "$schedule" >out.csv 2>err.txt
-  grep -q "Access reader .*is missing" err.txt && grep -q ",无,无," out.csv'
+  status=0
+  "$wine_run" ./kelbrin-batch.exe --catalogue v.mdb "$schedule" >out.csv 2>err.txt || status=$?
+  [ "$status" -ne 0 ] && grep -q "Access reader .*is missing" err.txt'
 
 # On a console (Wine's, on a pseudo-terminal made by script), the text shows
 # as the characters it stands for, not as its UTF-8 bytes in the console's
@@ -168,10 +169,10 @@ for i in range(400000): print(f\"二通阀,{i % 300 + 1},VB-{i},ACT-{i}\")" >big
 check reader_ended_at_its_deadline '
   cp "$win/kelbrin-batch.exe" . && cp "$hanging" kelbrin-access-reader.exe
   /usr/bin/python3 "$make_mdb" --jet4 "$sample" v.mdb
-  start=$(date +%s)
-  "$wine_run" ./kelbrin-batch.exe --catalogue v.mdb "$schedule" >out.csv 2>err.txt
+  start=$(date +%s) status=0
+  "$wine_run" ./kelbrin-batch.exe --catalogue v.mdb "$schedule" >out.csv 2>err.txt || status=$?
   took=$(($(date +%s) - start))
-  grep -q "did not finish reading it within 10 s" err.txt && grep -q ",无,无," out.csv
+  [ "$status" -ne 0 ] && grep -q "stopped at its deadline: reading it took longer than 10 s" err.txt
   [ "$took" -ge 10 ] && [ "$took" -lt 40 ] || { echo "took $took s"; exit 1; }
   grep -q -e "^refused" -e "^started" spawn.txt
   sleep 1
