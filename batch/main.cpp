@@ -7,6 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "csv/csv.h"
 #include "csv/input.h"
+#include "csv/output_file.h"
 #include "csv/text.h"
 #include "kelbrin/version.h"
 
@@ -289,52 +290,100 @@ int run(int argc, char** argv)
         source = std::make_unique<batch::CsvSchedule>(csvInput.stream(), encoding);
     }
 
+    const std::filesystem::path cataloguePlace =
+        cataloguePath ? std::filesystem::path(*cataloguePath) : catalogue::Catalogue::defaultPath();
+    // Writing over an input would destroy it (the catalogue before it is even
+    // read, the schedule while it is read): refused for any name of the file.
+    const std::string outputName = outputPath ? text::escaped(*outputPath) : "standard output";
+    if (const auto outputId = outputPath ? csv::fileIdOf(*outputPath) : csv::standardOutputId()) {
+        const char* which = outputId == csvInput.id                                 ? "the schedule"
+                            : outputId == csv::fileIdOf(cataloguePlace.string()) ? "the catalogue"
+                                                                                   : nullptr;
+        if (which) {
+            std::cerr << "kelbrin-batch: " << (outputPath ? "-o " : "") << outputName << " is " << which
+                      << ", an input of this run; refused\n";
+            return batch::kExitIo;
+        }
+    }
+
     // Read once for the whole run, and before any output is made; a schedule
     // is sized against one catalogue. One the user named is meant to be used:
     // without it every row would read 无, so the run does not start.
-    catalogue::Catalogue catalogue(cataloguePath ? std::filesystem::path(*cataloguePath)
-                                                 : catalogue::Catalogue::defaultPath(),
-                                   catalogue::Catalogue::Reload::Never);
+    catalogue::Catalogue catalogue(cataloguePlace, catalogue::Catalogue::Reload::Never);
     if (const std::optional<std::string> why = catalogue.problem()) {
         std::cerr << "kelbrin-batch: the catalogue " << text::escaped(catalogue.file().string()) << " cannot be read ("
                   << *why << (cataloguePath ? "); nothing sized\n" : "); valve_body and actuator will read 无\n");
         if (cataloguePath) return batch::kExitIo;
     }
 
+    // The results go to a file beside FILE that takes its name only once the
+    // run is complete, so that FILE stays as it was on any fault or signal.
+    std::optional<std::filesystem::path> target;
+    std::optional<csv::PartialFile> partial;
     std::ofstream outFile;
     std::unique_ptr<batch::XlsxResultWriter> book;
     if (outputPath) {
-        if (csvInput.id && csvInput.id == csv::fileIdOf(*outputPath)) {
-            std::cerr << "kelbrin-batch: -o " << text::escaped(*outputPath) << " is the input; refused\n";
+        std::error_code ec;
+        target = std::filesystem::absolute(*outputPath, ec);
+        if (ec || std::filesystem::is_directory(*target, ec)) {
+            std::cerr << "kelbrin-batch: cannot write " << outputName << ": "
+                      << (ec ? ec.message() : "it is a folder, not a file") << '\n';
             return batch::kExitIo;
         }
-        // Opened now, so that a folder that cannot be written to is told before the run.
-        outFile.open(*outputPath, std::ios::binary | std::ios::trunc);
-        if (!outFile) {
-            std::cerr << "kelbrin-batch: cannot write " << text::escaped(*outputPath) << ": " << std::strerror(errno)
-                      << '\n';
+        try {
+            partial.emplace(*target);
+        } catch (const csv::PartialFileError& e) {
+            std::cerr << "kelbrin-batch: " << e.what() << '\n';
             return batch::kExitIo;
         }
         if (output == Output::Xlsx) {
-            outFile.close();
-            book = std::make_unique<batch::XlsxResultWriter>(*outputPath);
+            book = std::make_unique<batch::XlsxResultWriter>(partial->openName(), outputName);
+        } else {
+            outFile.open(partial->openName(), std::ios::binary | std::ios::trunc);
+            if (!outFile) {
+                std::cerr << "kelbrin-batch: cannot write " << outputName << ": " << std::strerror(errno) << '\n';
+                return batch::kExitIo;
+            }
         }
     }
     std::ostream& out = outFile.is_open() ? static_cast<std::ostream&>(outFile) : std::cout;
     const bool terminal = !outputPath && csv::standardOutputIsTerminal();
-    batch::ResultWriter lines(out, output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, bom);
+    batch::ResultWriter lines(out, output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, bom,
+                              outputName);
     batch::ResultSink& sink = book ? static_cast<batch::ResultSink&>(*book) : lines;
 
     std::ios::sync_with_stdio(false);
-    const int exit = batch::runSchedule(*source, sink, std::cerr, catalogue, limits);
-    // A run that stopped before the schedule's header leaves no output file.
-    if (outputPath && exit != batch::kExitOk && !(book ? book->begun() : outFile.tellp() > 0)) {
-        outFile.close();
-        std::error_code ec;
-        std::filesystem::remove(*outputPath, ec);
+    // An interrupt while FILE is written ends the run between rows, so that
+    // the file that would have replaced it goes too.
+    std::optional<csv::HeldSignals> signals;
+    if (partial) signals.emplace();
+    const int exit =
+        batch::runSchedule(*source, sink, std::cerr, catalogue, limits, [&signals] { return signals && signals->arrived(); });
+    if (signals && signals->arrived()) {
+        partial.reset();
+        signals->release();
+        return csv::HeldSignals::interruptedStatus();
     }
-    if (book && !book->good()) {
-        std::cerr << "kelbrin-batch: " << text::escaped(*outputPath) << ": " << book->error() << '\n';
+    if (!partial) return exit;
+    std::error_code ec;
+    const auto untouched = [&] {
+        std::cerr << "kelbrin-batch: nothing written to " << outputName
+                  << (std::filesystem::exists(*target, ec) ? ", which is as it was\n" : "\n");
+    };
+    if (exit != batch::kExitOk) {
+        untouched();
+        return exit;
+    }
+    try {
+        if (outFile.is_open()) {
+            outFile.close();
+            if (!outFile) throw csv::PartialFileError("cannot write " + outputName + ": " + std::strerror(errno));
+        }
+        partial->moveTo(*target, true);
+    } catch (const csv::PartialFileError& e) {
+        std::cerr << "kelbrin-batch: " << e.what() << '\n';
+        untouched();
+        return batch::kExitIo;
     }
     return exit;
 }

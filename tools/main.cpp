@@ -1,9 +1,8 @@
 // kelbrin-catalogue: builds a valve catalogue from a spreadsheet's CSV export
 // and lists one as CSV.
 
-#include "held_signals.h"
-
 #include "csv/input.h"
+#include "csv/output_file.h"
 #include "csv/text.h"
 #include "csv/xlsx_reader.h"
 #include "tools/catalogue_rows.h"
@@ -211,7 +210,7 @@ int build(const std::vector<std::string_view>& args)
         }
     };
 
-    const tools::HeldSignals signals;
+    const csv::HeldSignals signals;
     std::size_t rows = 0;
     try {
         rows = tools::writeCatalogueFrom([&reader](tools::CatalogueRow& row) { return reader.next(row); }, out,
@@ -224,7 +223,7 @@ int build(const std::vector<std::string_view>& args)
     } catch (const tools::BuildInterrupted& e) {
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';
         signals.release();
-        return tools::HeldSignals::interruptedStatus();
+        return csv::HeldSignals::interruptedStatus();
     } catch (const tools::BuildError& e) {
         moreWarnings();
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';

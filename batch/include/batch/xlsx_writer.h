@@ -18,7 +18,8 @@ namespace batch {
 
 class XlsxResultWriter final : public ResultSink {
 public:
-    explicit XlsxResultWriter(const std::string& path);
+    // Written to path when finished; name is the output as messages call it.
+    XlsxResultWriter(const std::string& path, std::string name);
     ~XlsxResultWriter() override;
     XlsxResultWriter(const XlsxResultWriter&) = delete;
     XlsxResultWriter& operator=(const XlsxResultWriter&) = delete;
@@ -29,8 +30,7 @@ public:
     // Writes the workbook; one that never got its header is not written.
     bool finish() override;
     bool begun() const;
-    // What went wrong, once good() or finish() said false.
-    std::string error() const;
+    std::string fault() const override;
 
     struct Book;
 
