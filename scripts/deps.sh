@@ -26,7 +26,7 @@ test_packages=(
   clang libclang-rt-14-dev valgrind python3 bsdutils
   mdbtools nodejs
   lintian file desktop-file-utils appstream mandoc man-db librsvg2-bin
-  python3-openpyxl
+  python3-openpyxl strace
 )
 
 list=false
