@@ -12,7 +12,6 @@
 
 #include "kelbrin/version.h"
 
-#include <sstream>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -185,15 +184,13 @@ int build(const std::vector<std::string_view>& args)
     const std::string where = in == "-" ? "standard input" : text::escaped(in);
     std::size_t warnings = 0;
     // A catalogue as the input is read as show lists it.
-    std::optional<std::string> listed;
+    std::unique_ptr<std::istream> listing;
     try {
-        if (in != "-" && !workbook) listed = tools::catalogueAsCsv(in);
+        if (in != "-" && !workbook) listing = tools::catalogueAsCsv(in);
     } catch (const tools::ShowError& e) {
         std::cerr << "kelbrin-catalogue: " << e.what() << "\nkelbrin-catalogue: nothing written\n";
         return kFailed;
     }
-    // Moved, not copied: a listing may be large.
-    std::istringstream listing(listed ? std::move(*listed) : std::string());
     const auto warn = [&](const tools::Warning& w) {
         if (++warnings > kShownWarnings) return;
         std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": warning: " << w.message
@@ -201,7 +198,7 @@ int build(const std::vector<std::string_view>& args)
     };
     tools::CatalogueCsvReader reader =
         workbook ? tools::CatalogueCsvReader(csv::XlsxReader::openFile(in, sheet.value_or("")), warn)
-        : listed ? tools::CatalogueCsvReader(listing, warn)
+        : listing ? tools::CatalogueCsvReader(*listing, warn)
                  : tools::CatalogueCsvReader(input.stream(), warn, encoding.value_or(csv::Encoding::Utf8));
     const auto moreWarnings = [&] {
         if (warnings > kShownWarnings) {
