@@ -7,8 +7,10 @@
 #include "catalogue/catalogue.h"
 #include "csv/csv.h"
 #include "csv/input.h"
+#include "csv/limits_text.h"
 #include "csv/output_file.h"
 #include "csv/text.h"
+#include "csv/xlsx_reader.h"
 #include "kelbrin/version.h"
 
 #include <csignal>
@@ -23,7 +25,12 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: kelbrin-batch [OPTIONS] [INPUT.csv | INPUT.xlsx]
+// The help text, with the bounds as the code sets them.
+std::string usageText()
+{
+    using csv::countText;
+    using csv::sizeText;
+    return R"(Usage: kelbrin-batch [OPTIONS] [INPUT.csv | INPUT.xlsx]
 
 Sizes every row of a valve schedule exactly as the Kelbrin window does and
 writes one result line per row, in input order, to standard output (or to the
@@ -40,9 +47,11 @@ passed over; a cell's text is what it shows typed: a text as stored, a number
 as its shortest decimal (3.92), a formula by its saved result. A cell holding
 an error value (#DIV/0!) or a formula never calculated makes the row invalid.
 Nothing in the workbook is run or fetched. A workbook is refused when its
-sheet unpacks to more than 1 GiB, its shared texts to more than the memory
-bound below, or a part to more than 500 times its packed size, or when a row
-holds more than 1 MiB of text or a value beyond column 1000.
+sheet unpacks to more than )" + sizeText(csv::XlsxLimits::kSheetBytes) + R"(, its shared texts to more than )" +
+           sizeText(csv::XlsxLimits::kStringBytes) + R"(,
+or a part to more than 500 times its packed size, or when a row holds more
+than )" + sizeText(csv::XlsxLimits::kRowBytes) + R"( of text or a value beyond column )" +
+           std::to_string(csv::XlsxLimits::kColumns) + R"(.
 
 Input columns (first line; any order; each optional; unknown names are an error):
   tag        free text, copied to the output
@@ -121,7 +130,12 @@ Options:
                        .csv, .json (JSON lines) or .xlsx (one worksheet: the
                        schedule's columns, then the result columns; kv,
                        kv_standard, dn, dp_actual, authority and a by-load flow
-                       as number cells that show the window's text)
+                       as number cells that show the window's text). FILE is
+                       written beside its place and takes its name only when
+                       the run is complete: on any fault, interrupt or full
+                       disk an existing FILE stays as it was and no new one
+                       appears. FILE must be neither the schedule nor the
+                       catalogue, under any name
   --sheet NAME         read the worksheet NAME instead of the first
   --encoding ENC       CSV input in ENC: utf-8 (the default) or gb18030 (which
                        covers GBK and GB2312)
@@ -145,23 +159,31 @@ Exit status:
      written, or memory ran out
   2  a wrong command line, or input that cannot be read as a schedule (no
      header, an unknown column, a malformed CSV line, invalid UTF-8, a line
-     longer than 1 MiB or of more than 1000 fields, a damaged or refused
-     workbook), with a message naming the line or sheet row; results written
-     before the fault are kept (a run that stops before the header leaves no
-     -o file)
+     longer than )" + sizeText(csv::kMaxRecordBytes) + R"( or of more than )" + countText(csv::kMaxFields) +
+           R"( fields, a damaged or refused
+     workbook), with a message naming the line or sheet row; on standard
+     output the results before the fault are kept, while -o FILE is left as
+     it was
+  130 (or the signal itself) interrupted while writing -o FILE, which is left
+     as it was
 
 Memory: rows are read, sized and written one at a time, and a line of more
-than 1 MiB is refused, so no schedule of any size or shape makes kelbrin-batch
-hold more than one line of it: it stays under 64 MiB with the sample
-catalogue. A workbook's sheet is read the same way, row by row as it is
-unpacked; only its table of shared texts is held whole (within that bound
-again).
+than )" + sizeText(csv::kMaxRecordBytes) + R"( is refused, so no schedule of any size or shape makes kelbrin-batch
+hold more than one line of it: it stays under )" + sizeText(csv::kStreamingMemoryBytes) +
+           R"( of address space with the
+sample catalogue. A workbook's sheet is read the same way, row by row as it
+is unpacked; only its table of shared texts is held whole (within that bound
+again). The catalogue is read whole first, within the bounds that
+kelbrin-catalogue --help states.
 Messages quote outside text with invisible and control characters
 as escapes (\u200B, \t, \x1B) and cut after 64 characters ("…"). Choice
 cells and column names lose leading and trailing spaces and tabs, nothing else.
 On a terminal, control characters in the output are shown as escapes; a file
-or a pipe gets the data byte for byte.
+or a pipe gets the data byte for byte, except that a CSV cell beginning with
+=, +, -, @, a tab or a carriage return (and no plain number such as -1.5)
+begins with ' so that a spreadsheet does not run it as a formula.
 )";
+}
 
 int usageError(const std::string& message)
 {
@@ -204,7 +226,7 @@ int run(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
+            std::cout << usageText();
             return batch::kExitOk;
         }
         if (arg == "--version") {

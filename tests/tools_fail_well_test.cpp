@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/limits.h"
+#include "csv/limits_text.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -25,13 +28,14 @@ struct Case {
     std::string check = "";   // a bash check afterwards; $OUT and $ERR name the captured streams
     bool boundedMemory = false;  // run under ulimit -v (not with the sanitizers, which reserve terabytes)
     std::string fixture = "";    // bash commands that make the input first, outside the bound
+    std::uint64_t bound = csv::kStreamingMemoryBytes;  // the address space under boundedMemory
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 
-// The memory bound both tools state in --help, as address space.
-constexpr const char* kMemoryBound = "ulimit -v 65536; ";
+// The memory bounds the tools state in --help, as address space.
+constexpr std::uint64_t kWholeCatalogue = catalogue::kWholeReadMemoryBytes;
 
 using Folder = testplatform::TempFolder;
 
@@ -68,7 +72,8 @@ TEST_P(Tools, FailWell)
     const Folder work, streams;
     const std::string fixture = c.fixture.empty() ? "" : "{ " + c.fixture + "; } || exit 99; ";
     const Outcome run = runShell(work.path(), streams.path(), streams.path(),
-                                 fixture + (c.boundedMemory ? kMemoryBound : "") + c.command);
+                                 fixture + (c.boundedMemory ? "ulimit -v " + std::to_string(c.bound / 1024) + "; " : "") +
+                                     c.command);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     if (!c.says.empty()) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
@@ -102,9 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BuildOnDevZeroInBoundedMemory", "$CATALOGUE build /dev/zero out.mdb", 2,
              "/dev/zero:1: line longer than 1 MiB", "", true},
         Case{"BatchRunsTheExampleInBoundedMemory", "$BATCH $SCHEDULE", 0, "", "grep -q SAMPLE-VB2 $OUT", true},
-        Case{"BuildOfAMillionRowsInBoundedMemory",
-             "(echo " + kHeader + "; yes 二通阀,2,VB,ACT | head -n 1000000) | $CATALOGUE build - big.mdb", 0,
-             "wrote 1000000 rows", "", true}),
+        // The most rows build takes, and a catalogue of them read whole.
+        Case{"BuildOfAMillionRowsAndFromThemInBoundedMemory",
+             "(echo " + kHeader + "; yes 二通阀,2,VB,ACT | head -n 1000000) | $CATALOGUE build - big.mdb 2> /dev/null && "
+             "$CATALOGUE build big.mdb copy.mdb && $CATALOGUE show copy.mdb | tail -n 1",
+             0, "wrote 1000000 rows to copy.mdb", "[ \"$(cat $OUT)\" = 二通阀,2,VB,ACT ]", true},
+        Case{"BuildOfAMillionAndOneRowsIsRefused",
+             "(echo " + kHeader + "; yes 二通阀,2,VB,ACT | head -n 1000001) | $CATALOGUE build - big.mdb", 2,
+             "standard input:1000002: more than 1000000 rows", "[ -z \"$(ls -A)\" ]", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Workbooks shaped to make a reader hold much: every part is bounded as a
@@ -183,6 +193,45 @@ INSTANTIATE_TEST_SUITE_P(
              "valve.csv:1: not GB18030 text; this looks like UTF-8: leave out --encoding gb18030", "[ ! -e o.mdb ]"},
         Case{"BuildUtf32WithMark", "printf \"\\377\\376\\000\\000k\\000\\000\\000\" | $CATALOGUE build - o.mdb", 2,
              "standard input:1: the file is UTF-32 text; save it as CSV in UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A catalogue at the lookup's bounds, made by SQLite itself: ROWS rows, or
+// 128 rows of texts that come to 256 MiB in all (each at most 1 MiB), EXTRA
+// bytes more in the last model.
+std::string lookupBoundCatalogue(const std::string& what, int extra)
+{
+    return R"(python3 - <<'PY'
+import sqlite3
+c = sqlite3.connect('bound.mdb')
+c.execute('CREATE TABLE valve ("类型" TEXT COLLATE RTRIM, kv REAL, "阀门编号" TEXT, "驱动器编号" TEXT)')
+extra = )" + std::to_string(extra) + R"(
+if ')" + what + R"(' == 'rows':
+    c.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+              "INSERT INTO valve SELECT '二通阀', 6.3, 'VB', 'ACT' FROM n", (2000000 + extra,))
+else:
+    t = '二通阀'
+    rest = (1 << 21) - len(t.encode())
+    rows = [(t, 6.3, 'x' * (1 << 20), 'y' * (rest - (1 << 20)))] * 127
+    c.executemany('INSERT INTO valve VALUES (?,?,?,?)', rows + [(t, 6.3, 'x' * (1 << 20), 'y' * (rest - (1 << 20) + extra))])
+c.commit()
+PY
+true)";
+}
+
+// show and check read a catalogue whole: at the lookup's bounds in the memory
+// they state, and one past them refused with the reason, in the same memory.
+INSTANTIATE_TEST_SUITE_P(
+    WholeCatalogue, Tools,
+    ::testing::Values(
+        Case{"TextAtTheBound", "$CATALOGUE show bound.mdb | wc -l", 0, "", "[ $(cat $OUT) = 129 ]", true,
+             lookupBoundCatalogue("text", 0), kWholeCatalogue},
+        Case{"TextPastTheBound", "$CATALOGUE show bound.mdb", 1, "more than 256 MiB of text", "", true,
+             lookupBoundCatalogue("text", 1), kWholeCatalogue},
+        Case{"RowsAtTheBound", "$CATALOGUE check bound.mdb", 1, "",
+             "grep -q '^table:   valve, 4 columns, 2000000 rows' $OUT", true, lookupBoundCatalogue("rows", 0),
+             kWholeCatalogue},
+        Case{"RowsPastTheBound", "$CATALOGUE check bound.mdb", 1, "", "grep -q 'more than 2000000 rows' $OUT", true,
+             lookupBoundCatalogue("rows", 1), kWholeCatalogue}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Builds that would lose a file: the catalogue over its own input, under any name.
@@ -438,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
              "(echo " + kHeader + "; for i in $(seq 150); do echo 二通阀,$i.7,A,B; done) | $CATALOGUE build - o.mdb", 0,
              "standard input: 50 more warnings not shown", "[ $(grep -c \"warning:\" $ERR) = 100 ]"},
         Case{"ExitCodesInTheHelp", "$BATCH --help && $CATALOGUE --help", 0, "",
-             "[ $(grep -c \"^Exit status\" $OUT) = 2 ] && [ $(grep -c \"64 MiB\" $OUT) = 2 ]"}),
+             "[ $(grep -c \"^Exit status\" $OUT) = 2 ] && [ $(grep -c \"stays under 64 MiB\" $OUT) = 2 ]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
