@@ -176,7 +176,7 @@ is unpacked; only its table of shared texts is held whole (within that bound
 again). The catalogue is read whole first, within the bounds that
 kelbrin-catalogue --help states.
 Messages quote outside text with invisible and control characters
-as escapes (\u200B, \t, \x1B) and cut after 64 characters ("…"). Choice
+as escapes (\u200B, \t, \x1B) and cut after )" + std::to_string(text::kMaxQuotedChars) + R"( characters ("…"). Choice
 cells and column names lose leading and trailing spaces and tabs, nothing else.
 On a terminal, control characters in the output are shown as escapes; a file
 or a pipe gets the data byte for byte, except that a CSV cell beginning with
