@@ -382,6 +382,7 @@ int run(int argc, char** argv)
     const int exit =
         batch::runSchedule(*source, sink, std::cerr, catalogue, limits, [&signals] { return signals && signals->arrived(); });
     if (signals && signals->arrived()) {
+        if (book) book->abandon();
         partial.reset();
         signals->release();
         return csv::HeldSignals::interruptedStatus();

@@ -262,8 +262,7 @@ bool XlsxResultWriter::finish()
 {
     if (!m->workbook || m->closed) return good();
     if (!begun()) {
-        lxw_workbook_free(m->workbook);
-        m->closed = true;
+        abandon();
         return good();
     }
     for (std::size_t i = 0; i < m->widths.size(); ++i) {
@@ -282,6 +281,13 @@ bool XlsxResultWriter::finish()
         if (const auto cut = cutPart(m->path)) m->error = *cut;
     }
     return good();
+}
+
+void XlsxResultWriter::abandon()
+{
+    if (!m->workbook || m->closed) return;
+    lxw_workbook_free(m->workbook);
+    m->closed = true;
 }
 
 std::string XlsxResultWriter::fault() const { return "cannot write " + m->name + ": " + m->error; }

@@ -29,6 +29,8 @@ public:
     bool good() const override;
     // Writes the workbook; one that never got its header is not written.
     bool finish() override;
+    // Gives the workbook up unwritten, for a run that is abandoned.
+    void abandon();
     bool begun() const;
     std::string fault() const override;
 
