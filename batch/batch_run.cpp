@@ -24,7 +24,7 @@ std::optional<InvalidRow> cellError(const ScheduleSource& source, const Header& 
 } // namespace
 
 int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, catalogue::Catalogue& catalogue,
-                const CheckLimits& limits)
+                const CheckLimits& limits, const std::function<bool()>& interrupted)
 {
     std::vector<std::string> fields;
     const auto inputFault = [&](long at, const std::string& message) {
@@ -35,7 +35,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
         return kExitInput;
     };
     const auto unwritable = [&] {
-        err << "kelbrin-batch: the output cannot be written\n";
+        err << "kelbrin-batch: " << sink.fault() << '\n';
         return kExitIo;
     };
 
@@ -59,6 +59,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
     HeadlessSizer sizer(catalogue, limits);
     sink.begin(names);
     while (source.next(fields)) {
+        if (interrupted && interrupted()) return kExitInterrupted;
         if (fields.size() != header.size()) {
             return inputFault(source.at(), "has " + text::counted(fields.size(), "field", "fields") +
                                                ", the header " + std::to_string(header.size()));

@@ -7,8 +7,11 @@
 #include "catalogue/catalogue.h"
 #include "csv/csv.h"
 #include "csv/input.h"
+#include "csv/limits_text.h"
+#include "csv/output_file.h"
 #include "csv/program.h"
 #include "csv/text.h"
+#include "csv/xlsx_reader.h"
 #include "kelbrin/version.h"
 
 #include <cstring>
@@ -22,7 +25,12 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: kelbrin-batch [OPTIONS] [INPUT.csv | INPUT.xlsx]
+// The help text, with the bounds as the code sets them.
+std::string usageText()
+{
+    using csv::countText;
+    using csv::sizeText;
+    return R"(Usage: kelbrin-batch [OPTIONS] [INPUT.csv | INPUT.xlsx]
 
 Sizes every row of a valve schedule exactly as the Kelbrin window does and
 writes one result line per row, in input order, to standard output (or to the
@@ -39,9 +47,11 @@ passed over; a cell's text is what it shows typed: a text as stored, a number
 as its shortest decimal (3.92), a formula by its saved result. A cell holding
 an error value (#DIV/0!) or a formula never calculated makes the row invalid.
 Nothing in the workbook is run or fetched. A workbook is refused when its
-sheet unpacks to more than 1 GiB, its shared texts to more than the memory
-bound below, or a part to more than 500 times its packed size, or when a row
-holds more than 1 MiB of text or a value beyond column 1000.
+sheet unpacks to more than )" + sizeText(csv::XlsxLimits::kSheetBytes) + R"(, its shared texts to more than )" +
+           sizeText(csv::XlsxLimits::kStringBytes) + R"(,
+or a part to more than 500 times its packed size, or when a row holds more
+than )" + sizeText(csv::XlsxLimits::kRowBytes) + R"( of text or a value beyond column )" +
+           std::to_string(csv::XlsxLimits::kColumns) + R"(.
 
 Input columns (first line; any order; each optional; unknown names are an error):
   tag        free text, copied to the output
@@ -120,7 +130,12 @@ Options:
                        .csv, .json (JSON lines) or .xlsx (one worksheet: the
                        schedule's columns, then the result columns; kv,
                        kv_standard, dn, dp_actual, authority and a by-load flow
-                       as number cells that show the window's text)
+                       as number cells that show the window's text). FILE is
+                       written beside its place and takes its name only when
+                       the run is complete: on any fault, interrupt or full
+                       disk an existing FILE stays as it was and no new one
+                       appears. FILE must be neither the schedule nor the
+                       catalogue, under any name
   --sheet NAME         read the worksheet NAME instead of the first
   --encoding ENC       CSV input in ENC: utf-8 (the default) or gb18030 (which
                        covers GBK and GB2312)
@@ -144,23 +159,31 @@ Exit status:
      written, or memory ran out
   2  a wrong command line, or input that cannot be read as a schedule (no
      header, an unknown column, a malformed CSV line, invalid UTF-8, a line
-     longer than 1 MiB or of more than 1000 fields, a damaged or refused
-     workbook), with a message naming the line or sheet row; results written
-     before the fault are kept (a run that stops before the header leaves no
-     -o file)
+     longer than )" + sizeText(csv::kMaxRecordBytes) + R"( or of more than )" + countText(csv::kMaxFields) +
+           R"( fields, a damaged or refused
+     workbook), with a message naming the line or sheet row; on standard
+     output the results before the fault are kept, while -o FILE is left as
+     it was
+  130 (or the signal itself) interrupted while writing -o FILE, which is left
+     as it was
 
 Memory: rows are read, sized and written one at a time, and a line of more
-than 1 MiB is refused, so no schedule of any size or shape makes kelbrin-batch
-hold more than one line of it: it stays under 64 MiB with the sample
-catalogue. A workbook's sheet is read the same way, row by row as it is
-unpacked; only its table of shared texts is held whole (within that bound
-again).
+than )" + sizeText(csv::kMaxRecordBytes) + R"( is refused, so no schedule of any size or shape makes kelbrin-batch
+hold more than one line of it: it stays under )" + sizeText(csv::kStreamingMemoryBytes) +
+           R"( of address space with the
+sample catalogue. A workbook's sheet is read the same way, row by row as it
+is unpacked; only its table of shared texts is held whole (within that bound
+again). The catalogue is read whole first, within the bounds that
+kelbrin-catalogue --help states.
 Messages quote outside text with invisible and control characters
-as escapes (\u200B, \t, \x1B) and cut after 64 characters ("…"). Choice
+as escapes (\u200B, \t, \x1B) and cut after )" + std::to_string(text::kMaxQuotedChars) + R"( characters ("…"). Choice
 cells and column names lose leading and trailing spaces and tabs, nothing else.
 On a terminal, control characters in the output are shown as escapes; a file
-or a pipe gets the data byte for byte.
+or a pipe gets the data byte for byte, except that a CSV cell beginning with
+=, +, -, @, a tab or a carriage return (and no plain number such as -1.5)
+begins with ' so that a spreadsheet does not run it as a formula.
 )";
+}
 
 int usageError(const std::string& message)
 {
@@ -203,7 +226,7 @@ int run(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
+            std::cout << usageText();
             return batch::kExitOk;
         }
         if (arg == "--version") {
@@ -289,52 +312,102 @@ int run(int argc, char** argv)
         source = std::make_unique<batch::CsvSchedule>(csvInput.stream(), encoding);
     }
 
+    const std::filesystem::path cataloguePlace =
+        cataloguePath ? csv::pathOf(*cataloguePath) : catalogue::Catalogue::defaultPath();
+    const std::u8string cataloguePlaceUtf8 = cataloguePlace.u8string();
+    // Writing over an input would destroy it (the catalogue before it is even
+    // read, the schedule while it is read): refused for any name of the file.
+    const std::string outputName = outputPath ? text::escaped(*outputPath) : "standard output";
+    if (const auto outputId = outputPath ? csv::fileIdOf(*outputPath) : csv::standardOutputId()) {
+        const char* which = outputId == csvInput.id                                 ? "the schedule"
+                            : outputId == csv::fileIdOf(std::string(cataloguePlaceUtf8.begin(), cataloguePlaceUtf8.end())) ? "the catalogue"
+                                                                                   : nullptr;
+        if (which) {
+            std::cerr << "kelbrin-batch: " << (outputPath ? "-o " : "") << outputName << " is " << which
+                      << ", an input of this run; refused\n";
+            return batch::kExitIo;
+        }
+    }
+
     // Read once for the whole run, and before any output is made; a schedule
     // is sized against one catalogue. One the user named is meant to be used:
     // without it every row would read 无, so the run does not start.
-    catalogue::Catalogue catalogue(cataloguePath ? csv::pathOf(*cataloguePath)
-                                                 : catalogue::Catalogue::defaultPath(),
-                                   catalogue::Catalogue::Reload::Never);
+    catalogue::Catalogue catalogue(cataloguePlace, catalogue::Catalogue::Reload::Never);
     if (const std::optional<std::string> why = catalogue.problem()) {
         std::cerr << "kelbrin-batch: the catalogue " << text::escaped(catalogue.file().string()) << " cannot be read ("
                   << *why << (cataloguePath ? "); nothing sized\n" : "); valve_body and actuator will read 无\n");
         if (cataloguePath) return batch::kExitIo;
     }
 
+    // The results go to a file beside FILE that takes its name only once the
+    // run is complete, so that FILE stays as it was on any fault or signal.
+    std::optional<std::filesystem::path> target;
+    std::optional<csv::PartialFile> partial;
     std::ofstream outFile;
     std::unique_ptr<batch::XlsxResultWriter> book;
     if (outputPath) {
-        if (csvInput.id && csvInput.id == csv::fileIdOf(*outputPath)) {
-            std::cerr << "kelbrin-batch: -o " << text::escaped(*outputPath) << " is the input; refused\n";
+        std::error_code ec;
+        target = std::filesystem::absolute(csv::pathOf(*outputPath), ec);
+        if (ec || std::filesystem::is_directory(*target, ec)) {
+            std::cerr << "kelbrin-batch: cannot write " << outputName << ": "
+                      << (ec ? ec.message() : "it is a folder, not a file") << '\n';
             return batch::kExitIo;
         }
-        // Opened now, so that a folder that cannot be written to is told before the run.
-        outFile.open(csv::pathOf(*outputPath), std::ios::binary | std::ios::trunc);
-        if (!outFile) {
-            std::cerr << "kelbrin-batch: cannot write " << text::escaped(*outputPath) << ": " << std::strerror(errno)
-                      << '\n';
+        try {
+            partial.emplace(*target);
+        } catch (const csv::PartialFileError& e) {
+            std::cerr << "kelbrin-batch: " << e.what() << '\n';
             return batch::kExitIo;
         }
         if (output == Output::Xlsx) {
-            outFile.close();
-            book = std::make_unique<batch::XlsxResultWriter>(*outputPath);
+            book = std::make_unique<batch::XlsxResultWriter>(partial->openName(), outputName);
+        } else {
+            outFile.open(csv::pathOf(partial->openName()), std::ios::binary | std::ios::trunc);
+            if (!outFile) {
+                std::cerr << "kelbrin-batch: cannot write " << outputName << ": " << std::strerror(errno) << '\n';
+                return batch::kExitIo;
+            }
         }
     }
     std::ostream& out = outFile.is_open() ? static_cast<std::ostream&>(outFile) : std::cout;
     const bool terminal = !outputPath && csv::standardOutputIsTerminal();
-    batch::ResultWriter lines(out, output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, bom);
+    batch::ResultWriter lines(out, output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, bom,
+                              outputName);
     batch::ResultSink& sink = book ? static_cast<batch::ResultSink&>(*book) : lines;
 
     std::ios::sync_with_stdio(false);
-    const int exit = batch::runSchedule(*source, sink, std::cerr, catalogue, limits);
-    // A run that stopped before the schedule's header leaves no output file.
-    if (outputPath && exit != batch::kExitOk && !(book ? book->begun() : outFile.tellp() > 0)) {
-        outFile.close();
-        std::error_code ec;
-        std::filesystem::remove(*outputPath, ec);
+    // An interrupt while FILE is written ends the run between rows, so that
+    // the file that would have replaced it goes too.
+    std::optional<csv::HeldSignals> signals;
+    if (partial) signals.emplace();
+    const int exit =
+        batch::runSchedule(*source, sink, std::cerr, catalogue, limits, [&signals] { return signals && signals->arrived(); });
+    if (signals && signals->arrived()) {
+        if (book) book->abandon();
+        partial.reset();
+        signals->release();
+        return csv::HeldSignals::interruptedStatus();
     }
-    if (book && !book->good()) {
-        std::cerr << "kelbrin-batch: " << text::escaped(*outputPath) << ": " << book->error() << '\n';
+    if (!partial) return exit;
+    std::error_code ec;
+    const auto untouched = [&] {
+        std::cerr << "kelbrin-batch: nothing written to " << outputName
+                  << (std::filesystem::exists(*target, ec) ? ", which is as it was\n" : "\n");
+    };
+    if (exit != batch::kExitOk) {
+        untouched();
+        return exit;
+    }
+    try {
+        if (outFile.is_open()) {
+            outFile.close();
+            if (!outFile) throw csv::PartialFileError("cannot write " + outputName + ": " + std::strerror(errno));
+        }
+        partial->moveTo(*target, true);
+    } catch (const csv::PartialFileError& e) {
+        std::cerr << "kelbrin-batch: " << e.what() << '\n';
+        untouched();
+        return batch::kExitIo;
     }
     return exit;
 }

@@ -1,9 +1,12 @@
 #include "batch/output.h"
 
 #include "csv/csv.h"
+#include "csv/formula_guard.h"
 #include "csv/text.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace batch {
 
@@ -47,7 +50,7 @@ void ResultWriter::header()
         m_line += name;
     }
     m_line.push_back('\n');
-    m_out << m_line;
+    put();
 }
 
 void ResultWriter::write(const RowResult& r)
@@ -57,11 +60,8 @@ void ResultWriter::write(const RowResult& r)
     if (m_format == Format::Csv) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i) m_line.push_back(',');
-            if (m_terminal) {
-                csv::appendField(m_line, text::forTerminal(*values[i]));
-            } else {
-                csv::appendField(m_line, *values[i]);
-            }
+            const std::string cell = csv::guardedCell(*values[i]);
+            csv::appendField(m_line, m_terminal ? text::forTerminal(cell) : cell);
         }
     } else {
         m_line.push_back('{');
@@ -80,7 +80,24 @@ void ResultWriter::write(const RowResult& r)
         m_line.push_back('}');
     }
     m_line.push_back('\n');
+    put();
+}
+
+void ResultWriter::put()
+{
     m_out << m_line;
+    if (!m_out && !m_errno) m_errno = errno;
+}
+
+bool ResultWriter::finish()
+{
+    if (!m_out.flush() && !m_errno) m_errno = errno;
+    return static_cast<bool>(m_out);
+}
+
+std::string ResultWriter::fault() const
+{
+    return "cannot write " + m_name + ": " + (m_errno ? std::strerror(m_errno) : "a write failed");
 }
 
 } // namespace batch

@@ -1,12 +1,16 @@
 #include "batch/xlsx_writer.h"
 
 #include "batch/output.h"
+#include "csv/output_file.h"
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace batch {
@@ -39,6 +43,58 @@ bool wide(char32_t c)
 }
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+struct CloseZip {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct CloseEntry {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+// Whether the XML part ends in the end tag of the element it begins with.
+bool partIsWhole(zip_t* archive, zip_uint64_t index)
+{
+    const std::unique_ptr<zip_file_t, CloseEntry> entry(zip_fopen_index(archive, index, 0));
+    if (!entry) return false;
+    std::string head, tail;
+    char buffer[1 << 16];
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (head.size() < 512) head.append(buffer, static_cast<std::size_t>(std::min<zip_int64_t>(got, 512)));
+        tail.append(buffer, static_cast<std::size_t>(got));
+        if (tail.size() > 512) tail.erase(0, tail.size() - 512);
+    }
+    std::size_t open = head.find('<');
+    while (open != std::string::npos && open + 1 < head.size() && head[open + 1] == '?') open = head.find('<', open + 1);
+    if (open == std::string::npos) return false;
+    const std::size_t nameEnd = head.find_first_of(" >/\r\n\t", open + 1);
+    if (nameEnd == std::string::npos) return false;
+    const std::string end = "</" + head.substr(open + 1, nameEnd - open - 1) + ">";
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.pop_back();
+    return tail.ends_with(end);
+}
+
+// libxlsxwriter writes each part to a temporary file first and does not check
+// those writes: where that file cannot grow (a full /tmp, a file size limit)
+// the part is zipped cut short and the workbook reported as written. The
+// written archive is therefore read back, each XML part to its last tag.
+std::optional<std::string> cutPart(const std::string& path)
+{
+    int error = 0;
+    const std::unique_ptr<zip_t, CloseZip> archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (!archive) return "the workbook written cannot be read back";
+    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const std::string_view name = zip_get_name(archive.get(), index, 0);
+        if ((name.ends_with(".xml") || name.ends_with(".rels")) && !partIsWhole(archive.get(), index)) {
+            return "the part " + std::string(name) + " was cut short (is the temporary folder full?)";
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -101,6 +157,8 @@ struct XlsxResultWriter::Book {
     lxw_row_t row = 0;
     std::size_t inputColumns = 0;
     std::vector<std::size_t> widths;
+    std::string path;
+    std::string name;
     std::string error;
     bool closed = false;
 
@@ -143,10 +201,14 @@ struct XlsxResultWriter::Book {
     }
 };
 
-XlsxResultWriter::XlsxResultWriter(const std::string& path) : m(std::make_unique<Book>())
+XlsxResultWriter::XlsxResultWriter(const std::string& path, std::string name) : m(std::make_unique<Book>())
 {
+    m->path = path;
+    m->name = std::move(name);
     // Rows go to a temporary file as they come, so memory does not grow with them.
     lxw_workbook_options options = {LXW_TRUE, nullptr, LXW_FALSE};
+    // libxlsxwriter prints its own faults; ours name the file instead.
+    const csv::SilencedStandardError quiet;
     m->workbook = workbook_new_opt(path.c_str(), &options);
     if (!m->workbook) {
         m->error = "cannot start the workbook";
@@ -200,8 +262,7 @@ bool XlsxResultWriter::finish()
 {
     if (!m->workbook || m->closed) return good();
     if (!begun()) {
-        lxw_workbook_free(m->workbook);
-        m->closed = true;
+        abandon();
         return good();
     }
     for (std::size_t i = 0; i < m->widths.size(); ++i) {
@@ -210,10 +271,25 @@ bool XlsxResultWriter::finish()
                 "setting a column width");
     }
     m->closed = true;
-    m->note(workbook_close(m->workbook), "writing the workbook");
+    const csv::SilencedStandardError quiet;
+    errno = 0;
+    const lxw_error closed = workbook_close(m->workbook);
+    // libxlsxwriter words a full disk as a zip error; the system says which.
+    if (closed != LXW_NO_ERROR && errno != 0 && m->error.empty()) m->error = std::strerror(errno);
+    m->note(closed, "writing the workbook");
+    if (good()) {
+        if (const auto cut = cutPart(m->path)) m->error = *cut;
+    }
     return good();
 }
 
-std::string XlsxResultWriter::error() const { return m->error; }
+void XlsxResultWriter::abandon()
+{
+    if (!m->workbook || m->closed) return;
+    lxw_workbook_free(m->workbook);
+    m->closed = true;
+}
+
+std::string XlsxResultWriter::fault() const { return "cannot write " + m->name + ": " + m->error; }
 
 } // namespace batch

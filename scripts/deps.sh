@@ -26,7 +26,7 @@ test_packages=(
   clang libclang-rt-14-dev valgrind python3 bsdutils
   mdbtools nodejs
   lintian file desktop-file-utils appstream mandoc man-db librsvg2-bin
-  python3-openpyxl
+  python3-openpyxl strace
   # The Windows tools: the cross compiler, the tools that build the libraries
   # from Debian's sources (scripts/windows/libraries.sh), and Wine to test them.
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64

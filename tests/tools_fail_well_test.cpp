@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/limits.h"
+#include "csv/limits_text.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -25,13 +28,14 @@ struct Case {
     std::string check = "";   // a bash check afterwards; $OUT and $ERR name the captured streams
     bool boundedMemory = false;  // run under ulimit -v (not with the sanitizers, which reserve terabytes)
     std::string fixture = "";    // bash commands that make the input first, outside the bound
+    std::uint64_t bound = csv::kStreamingMemoryBytes;  // the address space under boundedMemory
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 
-// The memory bound both tools state in --help, as address space.
-constexpr const char* kMemoryBound = "ulimit -v 65536; ";
+// The memory bounds the tools state in --help, as address space.
+constexpr std::uint64_t kWholeCatalogue = catalogue::kWholeReadMemoryBytes;
 
 using Folder = testplatform::TempFolder;
 
@@ -71,7 +75,8 @@ TEST_P(Tools, FailWell)
     const Folder work, streams;
     const std::string fixture = c.fixture.empty() ? "" : "{ " + c.fixture + "; } || exit 99; ";
     const Outcome run = runShell(work.path(), streams.path(), streams.path(),
-                                 fixture + (c.boundedMemory ? kMemoryBound : "") + c.command);
+                                 fixture + (c.boundedMemory ? "ulimit -v " + std::to_string(c.bound / 1024) + "; " : "") +
+                                     c.command);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     if (!c.says.empty()) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
@@ -105,9 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BuildOnDevZeroInBoundedMemory", "$CATALOGUE build /dev/zero out.mdb", 2,
              "/dev/zero:1: line longer than 1 MiB", "", true},
         Case{"BatchRunsTheExampleInBoundedMemory", "$BATCH $SCHEDULE", 0, "", "grep -q SAMPLE-VB2 $OUT", true},
-        Case{"BuildOfAMillionRowsInBoundedMemory",
-             "(echo " + kHeader + "; yes 二通阀,2,VB,ACT | head -n 1000000) | $CATALOGUE build - big.mdb", 0,
-             "wrote 1000000 rows", "", true}),
+        // The most rows build takes, and a catalogue of them read whole.
+        Case{"BuildOfAMillionRowsAndFromThemInBoundedMemory",
+             "(echo " + kHeader + "; yes 二通阀,2,VB,ACT | head -n 1000000) | $CATALOGUE build - big.mdb 2> /dev/null && "
+             "$CATALOGUE build big.mdb copy.mdb && $CATALOGUE show copy.mdb | tail -n 1",
+             0, "wrote 1000000 rows to copy.mdb", "[ \"$(cat $OUT)\" = 二通阀,2,VB,ACT ]", true},
+        Case{"BuildOfAMillionAndOneRowsIsRefused",
+             "(echo " + kHeader + "; yes 二通阀,2,VB,ACT | head -n 1000001) | $CATALOGUE build - big.mdb", 2,
+             "standard input:1000002: more than 1000000 rows", "[ -z \"$(ls -A)\" ]", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Workbooks shaped to make a reader hold much: every part is bounded as a
@@ -188,6 +198,45 @@ INSTANTIATE_TEST_SUITE_P(
              "standard input:1: the file is UTF-32 text; save it as CSV in UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A catalogue at the lookup's bounds, made by SQLite itself: ROWS rows, or
+// 128 rows of texts that come to 256 MiB in all (each at most 1 MiB), EXTRA
+// bytes more in the last model.
+std::string lookupBoundCatalogue(const std::string& what, int extra)
+{
+    return R"(python3 - <<'PY'
+import sqlite3
+c = sqlite3.connect('bound.mdb')
+c.execute('CREATE TABLE valve ("类型" TEXT COLLATE RTRIM, kv REAL, "阀门编号" TEXT, "驱动器编号" TEXT)')
+extra = )" + std::to_string(extra) + R"(
+if ')" + what + R"(' == 'rows':
+    c.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+              "INSERT INTO valve SELECT '二通阀', 6.3, 'VB', 'ACT' FROM n", (2000000 + extra,))
+else:
+    t = '二通阀'
+    rest = (1 << 21) - len(t.encode())
+    rows = [(t, 6.3, 'x' * (1 << 20), 'y' * (rest - (1 << 20)))] * 127
+    c.executemany('INSERT INTO valve VALUES (?,?,?,?)', rows + [(t, 6.3, 'x' * (1 << 20), 'y' * (rest - (1 << 20) + extra))])
+c.commit()
+PY
+true)";
+}
+
+// show and check read a catalogue whole: at the lookup's bounds in the memory
+// they state, and one past them refused with the reason, in the same memory.
+INSTANTIATE_TEST_SUITE_P(
+    WholeCatalogue, Tools,
+    ::testing::Values(
+        Case{"TextAtTheBound", "$CATALOGUE show bound.mdb | wc -l", 0, "", "[ $(cat $OUT) = 129 ]", true,
+             lookupBoundCatalogue("text", 0), kWholeCatalogue},
+        Case{"TextPastTheBound", "$CATALOGUE show bound.mdb", 1, "more than 256 MiB of text", "", true,
+             lookupBoundCatalogue("text", 1), kWholeCatalogue},
+        Case{"RowsAtTheBound", "$CATALOGUE check bound.mdb", 1, "",
+             "grep -q '^table:   valve, 4 columns, 2000000 rows' $OUT", true, lookupBoundCatalogue("rows", 0),
+             kWholeCatalogue},
+        Case{"RowsPastTheBound", "$CATALOGUE check bound.mdb", 1, "", "grep -q 'more than 2000000 rows' $OUT", true,
+             lookupBoundCatalogue("rows", 1), kWholeCatalogue}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Builds that would lose a file: the catalogue over its own input, under any name.
 INSTANTIATE_TEST_SUITE_P(
     LostFiles, Tools,
@@ -202,6 +251,78 @@ INSTANTIATE_TEST_SUITE_P(
              "cmp in.csv $SAMPLE"},
         Case{"ToStandardOutputAppendingToTheInput", "cp $SAMPLE in.csv; $CATALOGUE build in.csv - >> in.csv", 2,
              "same file", "cmp in.csv $SAMPLE"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A schedule long enough to be in the middle of writing when something goes wrong.
+const std::string kLongSchedule = "(echo tag,flow; seq 20000 | sed s/$/,4/) > long.csv; ";
+// The folder d as a file system of 64 KiB, full long before the results are
+// written; the streams left in the folder tell what was there before it went.
+std::string onAFullDisk(const std::string& command)
+{
+    return kLongSchedule + "mkdir d; unshare -rm bash -c 'mount -t tmpfs -o size=64k none d && echo old > d/r.csv && "
+                           "echo old > d/r.xlsx && " + command + "; s=$?; ls -A d > listing; cat d/r.* > kept; exit $s'";
+}
+const std::string kOldAndNothingElse = "[ \"$(cat kept)\" = \"$(printf 'old\\nold')\" ] && [ \"$(cat listing)\" = "
+                                       "\"$(printf 'r.csv\\nr.xlsx')\" ]";
+// Kills the program as it enters rename(), the one moment a partial file has a name.
+const std::string kKilledAtTheRename = "strace -f -qq -o /dev/null -e trace=rename -e inject=rename:signal=SIGKILL ";
+
+// Outputs that would destroy a file: an input written over, an output cut
+// short by a fault, a signal or a full disk.
+INSTANTIATE_TEST_SUITE_P(
+    BatchOutput, Tools,
+    ::testing::Values(
+        Case{"OutputThatIsTheCatalogue", "$CATALOGUE build $SAMPLE c.csv && cp c.csv keep && $BATCH $SCHEDULE --catalogue c.csv -o c.csv", 1,
+             "-o c.csv is the catalogue, an input of this run; refused", "cmp c.csv keep"},
+        Case{"OutputThatLinksToTheCatalogue",
+             "$CATALOGUE build $SAMPLE c.mdb && cp c.mdb keep && ln -s c.mdb soft.csv && ln c.mdb hard.json && "
+             "! $BATCH $SCHEDULE --catalogue c.mdb -o soft.csv && $BATCH $SCHEDULE --catalogue soft.csv -o hard.json",
+             1, "-o hard.json is the catalogue", "cmp c.mdb keep && [ -L soft.csv ]"},
+        Case{"OutputThatIsTheScheduleUnderAnotherName", "cp $SCHEDULE s.csv && ln s.csv o.xlsx && $BATCH s.csv -o o.xlsx", 1,
+             "-o o.xlsx is the schedule", "cmp s.csv $SCHEDULE"},
+        Case{"StandardOutputAppendingToTheSchedule", "cp $SCHEDULE s.csv && $BATCH s.csv >> s.csv", 1,
+             "standard output is the schedule", "cmp s.csv $SCHEDULE"},
+        Case{"FaultBeforeTheHeaderKeepsTheOldOutput", "echo old > r.csv && $BATCH /dev/null -o r.csv", 2,
+             "nothing written to r.csv, which is as it was", "[ \"$(cat r.csv)\" = old ] && [ \"$(ls -A)\" = r.csv ]"},
+        Case{"FaultInTheRowsKeepsTheOldOutput", "echo old > r.xlsx && printf \"tag,flow\\nA,4\\nB\\n\" | $BATCH -o r.xlsx",
+             2, "line 3: has 1 field", "[ \"$(cat r.xlsx)\" = old ] && [ \"$(ls -A)\" = r.xlsx ]"},
+        Case{"FaultWithoutAnOldOutputLeavesNone", "printf \"tag,flow\\nA,4\\nB\\n\" | $BATCH -o r.csv", 2,
+             "nothing written to r.csv\n", "[ -z \"$(ls -A)\" ]"},
+        Case{"TerminatedRunKeepsTheOldOutput",
+             "echo old > r.xlsx; (echo tag,flow; yes A,4) | $BATCH -o r.xlsx & sleep 0.5; kill -TERM $!; wait $!", 143,
+             "", "[ \"$(cat r.xlsx)\" = old ] && [ \"$(ls -A)\" = r.xlsx ]"},
+        // Job control on, so that the job in the background takes an interrupt as Ctrl-C gives it.
+        Case{"InterruptedRunKeepsTheOldOutput",
+             "set -m; echo old > r.csv; (echo tag,flow; yes A,4) | $BATCH -o r.csv & sleep 0.5; kill -INT $!; wait $!",
+             130, "", "[ \"$(cat r.csv)\" = old ] && [ \"$(ls -A)\" = r.csv ]"},
+        Case{"KilledRunKeepsTheOldOutput",
+             "echo old > r.csv; (echo tag,flow; yes A,4) | $BATCH -o r.csv & sleep 0.5; kill -KILL $!; wait $!", 137,
+             "", "[ \"$(cat r.csv)\" = old ] && [ \"$(ls -A)\" = r.csv ]"},
+        Case{"FullDiskForCsv", onAFullDisk("$BATCH long.csv -o d/r.csv"), 1,
+             "kelbrin-batch: cannot write d/r.csv: No space left on device", kOldAndNothingElse},
+        Case{"FullDiskForAWorkbook", onAFullDisk("$BATCH long.csv -o d/r.xlsx"), 1,
+             "kelbrin-batch: cannot write d/r.xlsx: No space left on device",
+             kOldAndNothingElse + " && ! grep -qF \"[ERROR]\" $ERR"},
+        // libxlsxwriter zips a part its temporary file could not hold whole and calls the workbook written.
+        Case{"FullTemporaryFolderForAWorkbook",
+             kLongSchedule + "unshare -rm bash -c 'mount --bind \"$PWD\" /mnt && mount -t tmpfs -o size=64k none /tmp && cd /mnt && "
+                            "$BATCH long.csv -o r.xlsx'",
+             1, "was cut short (is the temporary folder full?)", "[ \"$(ls -A)\" = long.csv ]"},
+        Case{"FullStandardOutput", "$BATCH $SCHEDULE > /dev/full", 1,
+             "kelbrin-batch: cannot write standard output: No space left on device"},
+        Case{"FileSizeLimitForCsv", kLongSchedule + "echo old > r.csv; (ulimit -f 64; trap \"\" XFSZ; $BATCH long.csv -o r.csv)",
+             1, "cannot write r.csv: File too large", "[ \"$(cat r.csv)\" = old ] && [ \"$(echo $(ls -A))\" = \"long.csv r.csv\" ]"},
+        // The one moment a file of ours has a name besides its target's: what
+        // a kill then leaves, and that the next run into the folder removes it.
+        Case{"BuildKilledAtTheRename",
+             "echo old > V.mdb; " + kKilledAtTheRename + "$CATALOGUE build --force $SAMPLE V.mdb; ls -A > \"$(dirname $OUT)\"/left; "
+             "$CATALOGUE build --force $SAMPLE V.mdb", 0, "wrote 51 rows",
+             "grep -qE '^\\.V\\.mdb\\.partial-[0-9]+-[A-Za-z0-9]{6}$' \"$(dirname $OUT)\"/left && [ \"$(ls -A)\" = V.mdb ]"},
+        Case{"BatchKilledAtTheRename",
+             "echo old > r.csv; " + kKilledAtTheRename + "$BATCH $SCHEDULE -o r.csv; ls -A > \"$(dirname $OUT)\"/left; cat r.csv > \"$(dirname $OUT)\"/kept; "
+             "$BATCH $SCHEDULE -o r.csv", 0, "",
+             "grep -qE '^\\.r\\.csv\\.partial-[0-9]+-[A-Za-z0-9]{6}$' \"$(dirname $OUT)\"/left && [ \"$(cat \"$(dirname $OUT)\"/kept)\" = old ] && "
+             "[ \"$(ls -A)\" = r.csv ] && grep -q SAMPLE-VB2 r.csv"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Outside text in messages and on a terminal.
@@ -296,6 +417,48 @@ INSTANTIATE_TEST_SUITE_P(
              0, "wrote 4 rows", "cmp built.csv read.csv && [ $(wc -c < read.csv) -gt 284000 ]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A catalogue whose column names, declared types, models and type names hold
+// terminal escapes and a line break.
+const std::string kHostileCatalogue = R"(python3 - <<'PY'
+import sqlite3
+c = sqlite3.connect('e.mdb')
+c.execute('CREATE TABLE valve ("类型" TEXT, kv REAL, "阀门编号" TEXT, "驱动器编号" "TEXT\x1b]0;t\x07", "odd\x1b[2J" TEXT)')
+c.executemany('INSERT INTO valve VALUES (?,?,?,?,?)',
+              [('二通阀', 6.3, 'VB\x1b[2J', 'A\nfake: line', ''), ('二通阀\u200b\x1b[31m', 1, 'x', 'y', '')])
+c.commit()
+PY
+)";
+
+// Texts a spreadsheet would run as formulas, in every CSV the tools write.
+const std::string kFormulaSchedule = "printf \"tag,flow\\n=1+2,4\\n@SUM(A1),4\\n-2,4\\n+3,4\\n\\t=x,4\\n'=y,4\\n\"";
+const std::string kFormulasGuarded = "grep -q \"^'=1+2,ok\" F && grep -q \"^'@SUM(A1),ok\" F && grep -q '^-2,ok' F && "
+                                     "grep -q '^+3,ok' F && grep -qP \"^'\\t=x,ok\" F && grep -q \"^''=y,ok\" F";
+std::string formulasGuardedIn(const std::string& file)
+{
+    std::string check = kFormulasGuarded;
+    for (std::size_t at; (at = check.find(" F")) != std::string::npos;) check.replace(at, 2, " " + file);
+    return check;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, Tools,
+    ::testing::Values(
+        Case{"CheckShowsTheFilesTextsEscapedEvenThroughAPipe", kHostileCatalogue + "$CATALOGUE check e.mdb", 1, "",
+             "! grep -q \"$(printf '\\033')\" $OUT && ! grep -q '^fake' $OUT && "
+             "grep -qF 'VB\\x1B[2J / A\\nfake: line' $OUT && grep -qF 'odd\\x1B[2J' $OUT && "
+             "grep -qF 'TEXT\\x1B]0;t\\x07' $OUT && grep -qF '\"二通阀\\u200B\\x1B[31m\"' $OUT"},
+        Case{"BatchCsvCellsAreNoFormulas", kFormulaSchedule + " | $BATCH", 0, "", formulasGuardedIn("$OUT")},
+        Case{"BatchCsvCellsAreNoFormulasWithABom", kFormulaSchedule + " | $BATCH --bom -o r.csv", 0, "",
+             formulasGuardedIn("r.csv") + " && head -c 3 r.csv | grep -q \"$(printf '\\357\\273\\277')\""},
+        Case{"ShowCsvCellsAreNoFormulasAndReadBackExactly",
+             "printf '类型,kv,阀门编号,驱动器编号\\n二通阀,6.3,\"=HYPERLINK(\"\"http://x\"\")\",-1.5\\n' > in.csv && "
+             "$CATALOGUE build in.csv V.mdb && $CATALOGUE show V.mdb > s.csv && $CATALOGUE build s.csv W.mdb && "
+             "$CATALOGUE show W.mdb | cmp - s.csv && printf 'type,flow\\ntwo-way,3.92\\n' | $BATCH --json --catalogue W.mdb",
+             0, "",
+             "grep -qF \"6.3,\\\"'=HYPERLINK(\\\"\\\"http://x\\\"\\\")\\\",-1.5\" s.csv && "
+             "grep -qF '\"valve_body\":\"=HYPERLINK(\\\"http://x\\\")\",\"actuator\":\"-1.5\"' $OUT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The reasons and conventions a command-line tool owes its user.
 INSTANTIATE_TEST_SUITE_P(
     Conventions, Tools,
@@ -331,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
              "(echo " + kHeader + "; for i in $(seq 150); do echo 二通阀,$i.7,A,B; done) | $CATALOGUE build - o.mdb", 0,
              "standard input: 50 more warnings not shown", "[ $(grep -c \"warning:\" $ERR) = 100 ]"},
         Case{"ExitCodesInTheHelp", "$BATCH --help && $CATALOGUE --help", 0, "",
-             "[ $(grep -c \"^Exit status\" $OUT) = 2 ] && [ $(grep -c \"64 MiB\" $OUT) = 2 ]"}),
+             "[ $(grep -c \"^Exit status\" $OUT) = 2 ] && [ $(grep -c \"stays under 64 MiB\" $OUT) = 2 ]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

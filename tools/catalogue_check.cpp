@@ -38,6 +38,12 @@ std::string formatName(FileFormat f)
 
 using text::shortest;
 
+// Every text the file supplies (names, declared types, models, the file's own
+// name) goes through this on its way to the report, on a terminal or not: the
+// report is read by a person, and an escape sequence or a line break in a
+// model must neither act on the terminal nor pass for a line of the report.
+std::string shown(std::string_view fromFile) { return text::forTerminal(fromFile); }
+
 const ColumnInfo* column(const catalogue::SourceInfo& info, std::string_view canonical)
 {
     for (const ColumnInfo& c : info.columns) {
@@ -73,7 +79,7 @@ void columnCauses(const catalogue::SourceInfo& info, std::vector<std::string>& c
     }
     if (const ColumnInfo* type = column(info, catalogue::kTypeColumn)) {
         if (type->stored != Stored::Text && type->stored != Stored::Opaque && type->stored != Stored::Numeric) {
-            causes.push_back("类型 is " + type->sourceType + ", not text: it never equals a quoted type name");
+            causes.push_back("类型 is " + shown(type->sourceType) + ", not text: it never equals a quoted type name");
         }
         if (!access && type->collation != "RTRIM") {
             notes.push_back("类型 has no COLLATE RTRIM in the file: the lookup's quoted name ends in a blank, so "
@@ -87,16 +93,16 @@ void columnCauses(const catalogue::SourceInfo& info, std::vector<std::string>& c
                              ", which the query's kv=6.3 does not equal (as in Access); "
                              "make kv a Double or Currency");
         } else if (kv->stored == Stored::Integer) {
-            causes.push_back("kv is " + kv->sourceType +
+            causes.push_back("kv is " + shown(kv->sourceType) +
                              ", which holds whole numbers only: 0.25, 0.4, 0.63, 1.6, 2.5 and 6.3 can never match");
         } else if (access && kv->stored == Stored::Opaque) {
-            causes.push_back("kv is " + kv->sourceType +
+            causes.push_back("kv is " + shown(kv->sourceType) +
                              ": Access refuses to compare a text with the number in kv=6.3 (data type mismatch), "
                              "so every lookup reads 无; make kv a Double");
         } else if (kv->stored == Stored::Unusable) {
-            causes.push_back("kv is " + kv->sourceType + ", which never equals a number");
+            causes.push_back("kv is " + shown(kv->sourceType) + ", which never equals a number");
         } else if (!access && kv->stored == Stored::Text) {
-            notes.push_back("kv is declared " + kv->sourceType +
+            notes.push_back("kv is declared " + shown(kv->sourceType) +
                             ": compared as text, a row matches only when its kv is written as Kelbrin writes "
                             "the Kv (6.3, 1, 0.25; not 6.30 or 1.0)");
         }
@@ -138,7 +144,7 @@ void rowCauses(const catalogue::ValveTable& table, std::vector<std::string>& cau
             if (odd++ == 0) {
                 const auto text = catalogue::columnText(types.get(), 1);
                 first = "row " + std::to_string(sqlite3_column_int64(types.get(), 0)) + ", " +
-                        (text ? "\"" + *text + "\"" : std::string("Null"));
+                        (text ? text::quoted(*text) : std::string("Null"));
             }
         }
         if (odd) {
@@ -157,7 +163,7 @@ struct Outcome {
 Outcome lookup(const catalogue::ValveTable& table, std::string_view type, float kv)
 {
     catalogue::Statement query(table.handle(), catalogue::queryText(type, kv));
-    if (!query.prepared()) return {false, std::string("无 (the query is refused: ") + sqlite3_errmsg(table.handle()) + ")"};
+    if (!query.prepared()) return {false, "无 (the query is refused: " + shown(sqlite3_errmsg(table.handle())) + ")"};
     if (query.step() != SQLITE_ROW) return {false, "无 (no row)"};
     const std::optional<std::string> body = catalogue::columnText(query.get(), query.column(catalogue::kValveBodyColumn));
     const std::optional<std::string> actuator =
@@ -169,7 +175,7 @@ Outcome lookup(const catalogue::ValveTable& table, std::string_view type, float 
         if (!actuator) why += std::string(catalogue::kActuatorColumn) + " is Null";
         return {false, why + ")"};
     }
-    return {true, *body + " / " + *actuator};
+    return {true, shown(*body) + " / " + shown(*actuator)};
 }
 
 void lockFileNote(const std::filesystem::path& file, FileFormat format, std::vector<std::string>& notes)
@@ -180,7 +186,7 @@ void lockFileNote(const std::filesystem::path& file, FileFormat format, std::vec
         lock.replace_extension(ext);
         std::error_code ec;
         if (std::filesystem::exists(lock, ec)) {
-            notes.push_back("Access has the file open (" + lock.filename().string() +
+            notes.push_back("Access has the file open (" + shown(lock.filename().string()) +
                             " beside it): changes not yet saved there are not seen");
         }
     }
@@ -190,30 +196,30 @@ void lockFileNote(const std::filesystem::path& file, FileFormat format, std::vec
 
 int checkCatalogue(const std::filesystem::path& file, std::ostream& out)
 {
-    out << "file:    " << file.string() << '\n';
+    out << "file:    " << shown(file.string()) << '\n';
     catalogue::ValveTable::Loaded loaded = catalogue::ValveTable::load(file);
     if (const auto* error = std::get_if<catalogue::LoadError>(&loaded)) {
         const catalogue::Probe probe = catalogue::probe(file);
         if (probe.fault == catalogue::ProbeFault::None && probe.format != FileFormat::Unknown) {
             out << "format:  " << formatName(probe.format) << '\n';
         }
-        out << "\nEvery lookup reads 无. Cause:\n  " << error->message << '\n';
+        out << "\nEvery lookup reads 无. Cause:\n  " << shown(error->message) << '\n';
         if (error->cause == LoadCause::File && probe.fault == catalogue::ProbeFault::Missing) {
-            out << "  (Kelbrin looks for its catalogue at " << catalogue::Catalogue::defaultPath().string() << ")\n";
+            out << "  (Kelbrin looks for its catalogue at " << shown(catalogue::Catalogue::defaultPath().string()) << ")\n";
         }
         return 1;
     }
     const auto& table = *std::get<std::unique_ptr<catalogue::ValveTable>>(loaded);
     const catalogue::SourceInfo& info = table.info();
     const bool access = info.format != FileFormat::SQLite;
-    out << "format:  " << (access ? "Access, " : "") << info.version << '\n';
-    if (!info.codePage.empty()) out << "text:    code page " << info.codePage << '\n';
+    out << "format:  " << (access ? "Access, " : "") << shown(info.version) << '\n';
+    if (!info.codePage.empty()) out << "text:    code page " << shown(info.codePage) << '\n';
     out << "table:   valve, " << info.columns.size() << (info.columns.size() == 1 ? " column, " : " columns, ")
         << info.rows << (info.rows == 1 ? " row\n" : " rows\n");
     out << "columns:\n";
     for (const ColumnInfo& c : info.columns) {
-        out << "  " << c.name << "  " << (c.sourceType.empty() ? "(no type)" : c.sourceType);
-        if (!c.collation.empty() && c.collation != "BINARY") out << " COLLATE " << c.collation;
+        out << "  " << shown(c.name) << "  " << (c.sourceType.empty() ? "(no type)" : shown(c.sourceType));
+        if (!c.collation.empty() && c.collation != "BINARY") out << " COLLATE " << shown(c.collation);
         out << "  - " << comparedAs(c, access) << '\n';
     }
 

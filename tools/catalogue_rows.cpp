@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/limits.h"
 #include "csv/csv.h"
+#include "csv/formula_guard.h"
 #include "csv/text.h"
 #include "csv/xlsx_reader.h"
 #include "engine/kv_series.h"
@@ -108,6 +109,11 @@ bool CatalogueCsvReader::nextRecord()
     }
     throwOnFault(*m_reader);
     m_record.line = static_cast<std::size_t>(m_reader->recordLine());
+    // show guards cells that a spreadsheet would run as formulas; the text
+    // read back is the text listed.
+    for (std::string& field : m_record.fields) {
+        if (csv::unguardedCell(field).size() != field.size()) field.erase(0, 1);
+    }
     return got;
 }
 

@@ -13,7 +13,7 @@
 
 #include <array>
 #include <optional>
-#include <sstream>
+#include <streambuf>
 #include <string>
 
 namespace tools {
@@ -40,55 +40,106 @@ std::unique_ptr<catalogue::ValveTable> readCatalogue(const std::filesystem::path
     return std::move(std::get<std::unique_ptr<catalogue::ValveTable>>(loaded));
 }
 
-void showCatalogue(const std::filesystem::path& file, std::ostream& out, bool terminal)
+CatalogueListing::CatalogueListing(const std::filesystem::path& file, bool terminal)
+    : m_file(text::escaped(file.string())), m_table(readCatalogue(file)), m_terminal(terminal)
 {
-    const auto table = readCatalogue(file);
     for (const std::string_view name : catalogue::kLookupColumns) {
         bool found = false;
-        for (const auto& c : table->info().columns) found = found || c.canonical == name;
-        if (!found) throw ShowError(text::escaped(file.string()) + ": table valve has no column " + std::string(name));
+        for (const auto& c : m_table->info().columns) found = found || c.canonical == name;
+        if (!found) throw ShowError(m_file + ": table valve has no column " + std::string(name));
     }
-    sqlite3* db = table->handle();
     std::string select = "SELECT ";
     for (std::size_t i = 0; i < catalogue::kLookupColumns.size(); ++i) {
         select += (i ? ", \"" : "\"") + std::string(catalogue::kLookupColumns[i]) + "\"";
     }
     select += " FROM valve ORDER BY rowid";
-    catalogue::Statement all(db, select);
-    if (!all.prepared()) throw ShowError(text::escaped(file.string()) + ": " + sqlite3_errmsg(db));
-
-    OwnColumns own(file, *table);
-    const auto shown = [terminal](const std::string& field) {
-        return csvField(terminal ? text::forTerminal(field) : field);
-    };
-    out << kCsvHeader;
-    for (const std::string& name : own.names()) out << ',' << shown(name);
-    out << '\n';
-    int rc;
-    while ((rc = all.step()) == SQLITE_ROW) {
-        std::string line;
-        for (std::size_t i = 0; i < catalogue::kLookupColumns.size(); ++i) {
-            if (i) line += ',';
-            if (const auto field = value(all.get(), static_cast<int>(i), i == kKvColumn)) line += shown(*field);
-        }
-        for (const auto& field : own.next()) {
-            line += ',';
-            if (field) line += shown(*field);
-        }
-        out << line << '\n';
-    }
-    if (rc != SQLITE_DONE) throw ShowError(text::escaped(file.string()) + ": " + sqlite3_errmsg(db));
+    m_rows = std::make_unique<catalogue::Statement>(m_table->handle(), select);
+    if (!m_rows->prepared()) throw ShowError(m_file + ": " + sqlite3_errmsg(m_table->handle()));
+    m_own = std::make_unique<OwnColumns>(file, *m_table);
 }
 
-std::optional<std::string> catalogueAsCsv(const std::filesystem::path& file)
+CatalogueListing::~CatalogueListing() = default;
+
+std::string CatalogueListing::field(const std::string& text) const
+{
+    return csvField(m_terminal ? text::forTerminal(text) : text);
+}
+
+bool CatalogueListing::next(std::string& line)
+{
+    line.clear();
+    if (!m_headerDone) {
+        m_headerDone = true;
+        line = kCsvHeader;
+        for (const std::string& name : m_own->names()) line += ',' + field(name);
+        line += '\n';
+        return true;
+    }
+    if (m_done) return false;
+    const int rc = m_rows->step();
+    if (rc != SQLITE_ROW) {
+        m_done = true;
+        if (rc != SQLITE_DONE) throw ShowError(m_file + ": " + sqlite3_errmsg(m_table->handle()));
+        return false;
+    }
+    for (std::size_t i = 0; i < catalogue::kLookupColumns.size(); ++i) {
+        if (i) line += ',';
+        if (const auto v = value(m_rows->get(), static_cast<int>(i), i == kKvColumn)) line += field(*v);
+    }
+    for (const auto& v : m_own->next()) {
+        line += ',';
+        if (v) line += field(*v);
+    }
+    line += '\n';
+    return true;
+}
+
+void showCatalogue(const std::filesystem::path& file, std::ostream& out, bool terminal)
+{
+    CatalogueListing listing(file, terminal);
+    for (std::string line; listing.next(line);) out << line;
+}
+
+namespace {
+
+// The listing read as a stream, a line at a time, so that build can take a
+// catalogue as its input without holding the listing whole.
+class ListingBuffer final : public std::streambuf {
+public:
+    explicit ListingBuffer(const std::filesystem::path& file) : m_listing(file) {}
+
+private:
+    int_type underflow() override
+    {
+        if (!m_listing.next(m_line)) return traits_type::eof();
+        setg(m_line.data(), m_line.data(), m_line.data() + m_line.size());
+        return traits_type::to_int_type(m_line.front());
+    }
+
+    CatalogueListing m_listing;
+    std::string m_line;
+};
+
+class ListingStream final : public std::istream {
+public:
+    explicit ListingStream(const std::filesystem::path& file) : std::istream(nullptr), m_buffer(file)
+    {
+        rdbuf(&m_buffer);
+    }
+
+private:
+    ListingBuffer m_buffer;
+};
+
+} // namespace
+
+std::unique_ptr<std::istream> catalogueAsCsv(const std::filesystem::path& file)
 {
     const catalogue::Probe probe = catalogue::probe(file);
     if (probe.fault != catalogue::ProbeFault::None || probe.format == catalogue::FileFormat::Unknown) {
-        return std::nullopt;
+        return nullptr;
     }
-    std::ostringstream csv;
-    showCatalogue(file, csv);
-    return std::move(csv).str();
+    return std::make_unique<ListingStream>(file);
 }
 
 } // namespace tools

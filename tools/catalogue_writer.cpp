@@ -2,7 +2,7 @@
 
 #include "csv/text.h"
 #include "tools/catalogue_columns.h"
-#include "partial_file.h"
+#include "partial_file_vfs.h"
 
 #include <sqlite3.h>
 
@@ -86,23 +86,29 @@ std::size_t writeCatalogueFrom(const RowSource& rows, const std::filesystem::pat
     const std::filesystem::path out =
         std::filesystem::absolute(toOutput ? std::filesystem::temp_directory_path(ec) / "kelbrin-catalogue" : target, ec);
     if (ec) throw BuildError("cannot resolve " + text::escaped(target.string()) + ": " + ec.message());
-    if (!toOutput && !options.force && std::filesystem::exists(std::filesystem::symlink_status(out, ec))) {
-        throw BuildError(text::escaped(target.string()) + " exists; give --force to replace it");
+    const auto exists = [&target] { return BuildError(text::escaped(target.string()) + " exists; give --force to replace it"); };
+    if (!toOutput && !options.force && std::filesystem::exists(std::filesystem::symlink_status(out, ec))) throw exists();
+    try {
+        csv::PartialFile partial(out);
+        std::size_t count = 0;
+        {
+            const PartialFileVfs vfs(partial);
+            sqlite3* raw = nullptr;
+            const int rc = sqlite3_open_v2(partial.openName().c_str(), &raw, SQLITE_OPEN_READWRITE, vfs.name());
+            Database db(raw);
+            if (rc != SQLITE_OK) throw BuildError("cannot open the new catalogue: " + std::string(sqlite3_errstr(rc)));
+            count = fill(raw, rows, options);
+            if (sqlite3_close(db.release()) != SQLITE_OK) throw BuildError("cannot close the new catalogue");
+        }
+        if (options.interrupted()) throw BuildInterrupted();
+        if (toOutput) partial.copyToStandardOutput();
+        else partial.moveTo(out, options.force);
+        return count;
+    } catch (const csv::TargetExists&) {
+        throw exists();
+    } catch (const csv::PartialFileError& e) {
+        throw BuildError(e.what());
     }
-    PartialFile partial(out);
-    std::size_t count = 0;
-    {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(partial.openName().c_str(), &raw, SQLITE_OPEN_READWRITE, partial.vfs());
-        Database db(raw);
-        if (rc != SQLITE_OK) throw BuildError("cannot open the new catalogue: " + std::string(sqlite3_errstr(rc)));
-        count = fill(raw, rows, options);
-        if (sqlite3_close(db.release()) != SQLITE_OK) throw BuildError("cannot close the new catalogue");
-    }
-    if (options.interrupted()) throw BuildInterrupted();
-    if (toOutput) partial.copyToStandardOutput();
-    else partial.moveTo(out, options.force);
-    return count;
 }
 
 void writeCatalogue(const std::vector<CatalogueRow>& rows, const std::filesystem::path& target,

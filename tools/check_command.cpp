@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "csv/program.h"
+#include "csv/text.h"
 #include "tools/catalogue_check.h"
 
 #include <iostream>
@@ -17,7 +18,7 @@ int checkCommand(const std::vector<std::string_view>& args)
     }
     if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("-"))) {
         std::cerr << "kelbrin-catalogue check: "
-                  << (args.size() > 1 ? "one FILE at most" : "unknown option " + std::string(args[0]))
+                  << (args.size() > 1 ? "one FILE at most" : "unknown option " + text::quoted(args[0]))
                   << "\nTry 'kelbrin-catalogue check --help'.\n";
         return 2;
     }

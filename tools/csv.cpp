@@ -2,6 +2,7 @@
 
 #include "csv/csv.h"
 #include "csv/encoding.h"
+#include "csv/formula_guard.h"
 
 #include <sstream>
 
@@ -43,7 +44,7 @@ std::vector<CsvRecord> parseCsv(std::string_view text)
     return records;
 }
 
-std::string csvField(std::string_view field) { return csv::field(field, true); }
+std::string csvField(std::string_view field) { return csv::field(csv::guardedCell(field), true); }
 
 std::string csvLine(const std::vector<std::string>& fields)
 {

@@ -1,9 +1,10 @@
 // kelbrin-catalogue: builds a valve catalogue from a spreadsheet's CSV export
 // and lists one as CSV.
 
-#include "held_signals.h"
-
+#include "catalogue/limits.h"
 #include "csv/input.h"
+#include "csv/limits_text.h"
+#include "csv/output_file.h"
 #include "csv/program.h"
 #include "csv/text.h"
 #include "csv/xlsx_reader.h"
@@ -14,7 +15,6 @@
 
 #include "kelbrin/version.h"
 
-#include <sstream>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -36,24 +36,45 @@ constexpr std::string_view kUsageText =
     "       kelbrin-catalogue [build|show|check] --help\n"
     "       kelbrin-catalogue --version\n";
 
-constexpr std::string_view kCommon =
-    "Exit status: 0 done; 1 a file cannot be opened, read or written (a folder,\n"
-    "permission denied, a full disk), or memory ran out; 2 a wrong command line,\n"
-    "or input that cannot be used (a bad line, named by its number).\n"
-    "\n"
-    "Memory: the input is read one line at a time and a line longer than 1 MiB\n"
-    "or of more than 1000 fields is refused, so no input makes the tool hold\n"
-    "more than a few lines of it; it stays under 64 MiB whatever the input.\n"
-    "show and check read a catalogue whole, within the bounds the window's\n"
-    "lookup sets (2,000,000 rows, 256 MiB of text).\n"
-    "Messages quote outside text with invisible and control characters as\n"
-    "escapes (\\u200B, \\t, \\x1B) and cut after 64 characters (\"…\"). On a\n"
-    "terminal, control characters in listed data are shown as escapes; a file\n"
-    "or a pipe gets the data byte for byte. A workbook's sheet is read the same\n"
-    "way, row by row as it is unpacked; only its table of shared texts is held\n"
-    "whole (within that bound again).\n";
+// The part of every help text that holds for all the commands, with the
+// bounds as the code sets them.
+std::string commonHelp()
+{
+    using csv::countText;
+    using csv::sizeText;
+    return "Exit status: 0 done; 1 a file cannot be opened, read or written (a folder,\n"
+           "permission denied, a full disk), or memory ran out; 2 a wrong command line,\n"
+           "or input that cannot be used (a bad line, named by its number).\n"
+           "\n"
+           "Memory: CSV input is read one line at a time and a line longer than " +
+           sizeText(csv::kMaxRecordBytes) + "\nor of more than " + countText(csv::kMaxFields) +
+           " fields is refused, so no CSV or workbook input makes the tool\n"
+           "hold more than a few lines of it: it stays under " + sizeText(csv::kStreamingMemoryBytes) +
+           " of address space.\n"
+           "A catalogue (show, check, build from a catalogue) is read whole, as the\n"
+           "window's lookup reads it, within the lookup's bounds (" + countText(catalogue::kMaxReadRows) +
+           " rows,\n" + sizeText(catalogue::kMaxTextBytes) + " in one text, " +
+           sizeText(catalogue::kMaxTotalTextBytes) + " of text in all): in at most " +
+           sizeText(catalogue::kWholeReadMemoryBytes) + "; one\nof " + countText(catalogue::kMaxRows) +
+           " rows of short models, the most build writes, in under " + sizeText(csv::kStreamingMemoryBytes) +
+           ".\n"
+           "Messages quote outside text with invisible and control characters as\n"
+           "escapes (\\u200B, \\t, \\x1B) and cut after " + std::to_string(text::kMaxQuotedChars) +
+           " characters (\"…\"); check shows the\n"
+           "file's own texts (names, types, models) with control characters as escapes,\n"
+           "on a terminal or not. On a terminal, control characters in listed data are\n"
+           "shown as escapes; a file or a pipe gets the data byte for byte, except that a\n"
+           "CSV cell beginning with =, +, -, @, a tab or a carriage return (and no plain\n"
+           "number such as -1.5) begins with ' so that a spreadsheet does not run it as\n"
+           "a formula; build takes that ' off again. A workbook's sheet is read the same\n"
+           "way, row by row as it is unpacked; only its table of shared texts is held\n"
+           "whole (within the memory bound again).\n";
+}
 
-constexpr std::string_view kBuildHelp =
+// The build command's own help, with the bounds as the code sets them.
+std::string buildHelp()
+{
+    return
     "usage: kelbrin-catalogue build [--force] [--encoding ENC | --sheet NAME] IN.csv|IN.xlsx OUT\n"
     "\n"
     "Makes the valve catalogue OUT from IN.csv, a CSV file in UTF-8 (as a\n"
@@ -78,7 +99,8 @@ constexpr std::string_view kBuildHelp =
     "value is held to the bound of a model. The lookup never reads them.\n"
     "\n"
     "Limits, so that the lookup can read back whatever is built: each model at\n"
-    "most 256 KiB, at most 1000000 rows, each line at most 1 MiB.\n"
+    "most " + std::string(catalogue::kMaxModelText) + ", at most " + csv::countText(catalogue::kMaxRows) +
+    " rows, each line at most " + csv::sizeText(csv::kMaxRecordBytes) + ".\n"
     "\n"
     "IN.csv may also be a catalogue, SQLite or Access (Jet 3, Jet 4, ACE; told by\n"
     "its content): its rows, as show prints them, then make OUT, so an Access\n"
@@ -86,18 +108,24 @@ constexpr std::string_view kBuildHelp =
     "\n"
     "IN.csv \"-\" is standard input; OUT \"-\" is standard output (not a terminal).\n"
     "OUT must not be IN, under any name. OUT appears only when complete; a failed\n"
-    "or interrupted build, even a killed one, leaves no file.\n"
+    "or interrupted build, even a killed one, leaves no file and an existing OUT\n"
+    "as it was. The one exception: a build --force killed (kill -9) in the moment\n"
+    "between naming the complete file and renaming it over OUT leaves it as\n"
+    ".OUT.partial-PID-XXXXXX beside OUT, which the next build into that folder\n"
+    "removes.\n"
     "In a workbook, empty rows are passed over, a number cell reads as its\n"
     "shortest decimal (6.3), a formula as its saved result and an empty cell as a\n"
     "missing model; a cell holding an error value (#N/A) is a bad row. Lines are\n"
     "then sheet rows. A workbook is refused when its sheet unpacks to more than\n"
-    "1 GiB, its shared texts to more than the memory bound below, or a part to\n"
+    + csv::sizeText(csv::XlsxLimits::kSheetBytes) + ", its shared texts to more than " +
+    csv::sizeText(csv::XlsxLimits::kStringBytes) + ", or a part to\n"
     "more than 500 times its packed size.\n"
     "\n"
     "  --force          replace OUT if it exists (without it an existing OUT is refused)\n"
     "  --encoding ENC   IN.csv is in ENC: utf-8 (the default) or gb18030, which\n"
     "                   covers GBK, what Excel on a Chinese Windows saves as CSV\n"
     "  --sheet NAME     read the worksheet NAME of IN.xlsx instead of the first\n";
+}
 
 constexpr std::string_view kShowHelp =
     "usage: kelbrin-catalogue show FILE\n"
@@ -133,7 +161,7 @@ int build(const std::vector<std::string_view>& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (isHelp(arg)) {
-            std::cout << kBuildHelp << '\n' << kCommon;
+            std::cout << buildHelp() << '\n' << commonHelp();
             return 0;
         }
         if (arg == "--force") {
@@ -187,15 +215,13 @@ int build(const std::vector<std::string_view>& args)
     const std::string where = in == "-" ? "standard input" : text::escaped(in);
     std::size_t warnings = 0;
     // A catalogue as the input is read as show lists it.
-    std::optional<std::string> listed;
+    std::unique_ptr<std::istream> listing;
     try {
-        if (in != "-" && !workbook) listed = tools::catalogueAsCsv(csv::pathOf(in));
+        if (in != "-" && !workbook) listing = tools::catalogueAsCsv(csv::pathOf(in));
     } catch (const tools::ShowError& e) {
         std::cerr << "kelbrin-catalogue: " << e.what() << "\nkelbrin-catalogue: nothing written\n";
         return kFailed;
     }
-    // Moved, not copied: a listing may be large.
-    std::istringstream listing(listed ? std::move(*listed) : std::string());
     const auto warn = [&](const tools::Warning& w) {
         if (++warnings > kShownWarnings) return;
         std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": warning: " << w.message
@@ -203,7 +229,7 @@ int build(const std::vector<std::string_view>& args)
     };
     tools::CatalogueCsvReader reader =
         workbook ? tools::CatalogueCsvReader(csv::XlsxReader::openFile(in, sheet.value_or("")), warn)
-        : listed ? tools::CatalogueCsvReader(listing, warn)
+        : listing ? tools::CatalogueCsvReader(*listing, warn)
                  : tools::CatalogueCsvReader(input.stream(), warn, encoding.value_or(csv::Encoding::Utf8));
     const auto moreWarnings = [&] {
         if (warnings > kShownWarnings) {
@@ -212,7 +238,7 @@ int build(const std::vector<std::string_view>& args)
         }
     };
 
-    const tools::HeldSignals signals;
+    const csv::HeldSignals signals;
     std::size_t rows = 0;
     try {
         rows = tools::writeCatalogueFrom(
@@ -226,7 +252,7 @@ int build(const std::vector<std::string_view>& args)
     } catch (const tools::BuildInterrupted& e) {
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';
         signals.release();
-        return tools::HeldSignals::interruptedStatus();
+        return csv::HeldSignals::interruptedStatus();
     } catch (const tools::BuildError& e) {
         moreWarnings();
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';
@@ -241,7 +267,7 @@ int build(const std::vector<std::string_view>& args)
 int show(const std::vector<std::string_view>& args)
 {
     if (args.size() == 1 && isHelp(args[0])) {
-        std::cout << kShowHelp << '\n' << kCommon;
+        std::cout << kShowHelp << '\n' << commonHelp();
         return 0;
     }
     if (args.size() != 1) return usage("show needs one FILE, not " + text::counted(args.size(), "name", "names"));
@@ -264,7 +290,8 @@ int run(const std::vector<std::string_view>& args)
     if (args.empty()) return usage("no command given");
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
     if (isHelp(args[0])) {
-        std::cout << kUsageText << "\n" << kBuildHelp << "\n" << kShowHelp << "\n" << tools::kCheckHelp << "\n" << kCommon;
+        std::cout << kUsageText << "\n" << buildHelp() << "\n" << kShowHelp << "\n" << tools::kCheckHelp << "\n"
+                  << commonHelp();
         return 0;
     }
     if (args[0] == "--version") {

@@ -409,14 +409,19 @@ def check_untrusted():
         got = run(BATCH, workbook)
         check(got.returncode == 2 and says in got.stderr and b"kelbrin-batch: " in got.stderr,
               f"{name}: exit {got.returncode}: {got.stderr}")
-    # A run that stops before the header leaves no output file; one that stops
-    # later keeps the rows before the fault.
+    # A run that stops on a fault, before the header or after it, writes no
+    # output file and leaves one that is there as it was.
     for target in ("none.xlsx", "none.csv"):
         got = run(BATCH, path("empty.xlsx"), "-o", path(target))
         check(got.returncode == 2 and not os.path.exists(path(target)), f"-o {target} after a fault at the start")
     got = run(BATCH, path("broken.xlsx"), "-o", path("part.xlsx"))
-    kept = openpyxl.load_workbook(path("part.xlsx")).worksheets[0] if os.path.exists(path("part.xlsx")) else None
-    check(got.returncode == 2 and kept is not None and kept.max_row > 1, "-o .xlsx keeps the rows before a fault")
+    check(got.returncode == 2 and not os.path.exists(path("part.xlsx")), "-o .xlsx after a fault in the rows")
+    with open(path("kept.xlsx"), "wb") as f:
+        f.write(b"the previous results")
+    for workbook in ("empty.xlsx", "broken.xlsx"):
+        got = run(BATCH, path(workbook), "-o", path("kept.xlsx"))
+        with open(path("kept.xlsx"), "rb") as f:
+            check(got.returncode == 2 and f.read() == b"the previous results", f"-o over a file after {workbook}")
 
 
 # --- texts that OOXML would change unless written escaped ----------------------

@@ -6,6 +6,7 @@
 #include "batch/result_sink.h"
 #include "batch/schedule_source.h"
 
+#include <functional>
 #include <istream>
 #include <ostream>
 
@@ -15,13 +16,14 @@ class Catalogue;
 
 namespace batch {
 
-enum ExitCode { kExitOk = 0, kExitIo = 1, kExitInput = 2 };
+enum ExitCode { kExitOk = 0, kExitIo = 1, kExitInput = 2, kExitInterrupted = 130 };
 
 // Reads the schedule to its end, streaming results as it goes. Faults of the
 // input stop the run with a message naming the line (or row) on `err`; the
-// results before it are kept.
+// results before it are in the sink. interrupted is asked between rows; true
+// stops the run at once (kExitInterrupted, nothing said).
 int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, catalogue::Catalogue& catalogue,
-                const CheckLimits& limits = {});
+                const CheckLimits& limits = {}, const std::function<bool()>& interrupted = {});
 
 // A UTF-8 CSV schedule to CSV or JSON lines. A terminal `out` gets control
 // characters in the data escaped.

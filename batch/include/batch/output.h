@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace batch {
 
@@ -37,10 +38,13 @@ void appendJsonString(std::string& out, std::string_view text);
 class ResultWriter final : public ResultSink {
 public:
     // A terminal gets control characters in the data shown as escapes
-    // (text::forTerminal); anything else gets the data byte for byte. bom: CSV
-    // starts with a UTF-8 byte-order mark, for Excel to take it as UTF-8.
-    ResultWriter(std::ostream& out, Format format, bool terminal = false, bool bom = false)
-        : m_out(out), m_format(format), m_terminal(terminal), m_bom(bom) {}
+    // (text::forTerminal); anything else gets the data byte for byte, but for
+    // the apostrophe that keeps a CSV cell from being run as a formula
+    // (csv/formula_guard.h). bom: CSV starts with a UTF-8 byte-order mark, for
+    // Excel to take it as UTF-8. name: the output as messages call it.
+    ResultWriter(std::ostream& out, Format format, bool terminal = false, bool bom = false,
+                 std::string name = "standard output")
+        : m_out(out), m_format(format), m_terminal(terminal), m_bom(bom), m_name(std::move(name)) {}
     // The CSV header line; nothing for JSON.
     void header();
     void write(const RowResult& row);
@@ -48,14 +52,19 @@ public:
     void begin(const std::vector<std::string>&) override { header(); }
     void write(const std::vector<std::string>&, const RowResult& row, bool) override { write(row); }
     bool good() const override { return static_cast<bool>(m_out); }
-    bool finish() override { return static_cast<bool>(m_out.flush()); }
+    bool finish() override;
+    std::string fault() const override;
 
 private:
+    void put();
+
     std::ostream& m_out;
     Format m_format;
     bool m_terminal;
     bool m_bom;
+    std::string m_name;
     std::string m_line;
+    int m_errno = 0;  // of the first write that failed
 };
 
 } // namespace batch

@@ -21,6 +21,9 @@ public:
     virtual bool good() const = 0;
     // Completes the output; false when it cannot be written.
     virtual bool finish() = 0;
+    // Once good() or finish() said false: what went wrong, naming the output
+    // ("cannot write results.csv: No space left on device").
+    virtual std::string fault() const = 0;
 };
 
 } // namespace batch

@@ -18,7 +18,8 @@ namespace batch {
 
 class XlsxResultWriter final : public ResultSink {
 public:
-    explicit XlsxResultWriter(const std::string& path);
+    // Written to path when finished; name is the output as messages call it.
+    XlsxResultWriter(const std::string& path, std::string name);
     ~XlsxResultWriter() override;
     XlsxResultWriter(const XlsxResultWriter&) = delete;
     XlsxResultWriter& operator=(const XlsxResultWriter&) = delete;
@@ -28,9 +29,10 @@ public:
     bool good() const override;
     // Writes the workbook; one that never got its header is not written.
     bool finish() override;
+    // Gives the workbook up unwritten, for a run that is abandoned.
+    void abandon();
     bool begun() const;
-    // What went wrong, once good() or finish() said false.
-    std::string error() const;
+    std::string fault() const override;
 
     struct Book;
 

@@ -24,6 +24,10 @@ inline constexpr std::size_t kMaxReadRows = 2'000'000;
 inline constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
 // Bytes of all the texts read, together.
 inline constexpr std::size_t kMaxTotalTextBytes = std::size_t{256} << 20;
+// The address space that reading a catalogue whole takes at most, as the
+// lookup reads it (and show, check, build from a catalogue, the batch's
+// --catalogue), for a catalogue at the bounds above.
+inline constexpr std::uint64_t kWholeReadMemoryBytes = std::uint64_t{320} << 20;
 // Size of an Access file, which the reader takes into memory whole.
 inline constexpr std::uint64_t kMaxAccessFileBytes = std::uint64_t{512} << 20;
 // How long a lookup waits for another program that is writing an SQLite

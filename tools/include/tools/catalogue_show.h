@@ -5,18 +5,48 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <istream>
 #include <ostream>
 #include <stdexcept>
 
 namespace catalogue {
+class Statement;
 class ValveTable;
 }
 
 namespace tools {
 
+class OwnColumns;
+
 class ShowError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The lines show prints, one at a time: the catalogue is read whole (as the
+// lookup reads it), its listing never.
+class CatalogueListing {
+public:
+    // Throws ShowError when FILE is no catalogue that can be read.
+    explicit CatalogueListing(const std::filesystem::path& file, bool terminal = false);
+    ~CatalogueListing();
+    CatalogueListing(const CatalogueListing&) = delete;
+    CatalogueListing& operator=(const CatalogueListing&) = delete;
+
+    // The next line, ending in LF: the header, then each row; false after the
+    // last. Throws ShowError.
+    bool next(std::string& line);
+
+private:
+    std::string field(const std::string& text) const;
+
+    std::string m_file;  // for messages
+    std::unique_ptr<catalogue::ValveTable> m_table;
+    std::unique_ptr<catalogue::Statement> m_rows;
+    std::unique_ptr<OwnColumns> m_own;  // the columns of its own a catalogue has beyond the lookup's
+    bool m_terminal;
+    bool m_headerDone = false;
+    bool m_done = false;
 };
 
 // The header and every row of table valve in the order a lookup meets them.
@@ -32,9 +62,9 @@ void showCatalogue(const std::filesystem::path& file, std::ostream& out, bool te
 std::unique_ptr<catalogue::ValveTable> readCatalogue(const std::filesystem::path& file);
 
 // The rows of FILE in the CSV form of show when FILE is a catalogue (SQLite
-// or Access, told by its content), so that build can take one as its input;
-// nothing when FILE is no catalogue. Throws ShowError when it is one that
-// cannot be read.
-std::optional<std::string> catalogueAsCsv(const std::filesystem::path& file);
+// or Access, told by its content), so that build can take one as its input,
+// as a stream that makes each line as it is read; nothing when FILE is no
+// catalogue. Throws ShowError when it is one that cannot be read.
+std::unique_ptr<std::istream> catalogueAsCsv(const std::filesystem::path& file);
 
 } // namespace tools

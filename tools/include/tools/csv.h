@@ -40,7 +40,9 @@ std::vector<CsvRecord> parseCsv(std::string_view text);
 void throwOnFault(const csv::Reader& reader);
 
 // One field as CSV: quoted when it holds a comma, a quote, a line break or
-// nothing at all, so that an empty text is told from a missing value.
+// nothing at all, so that an empty text is told from a missing value, and
+// with the apostrophe that keeps a spreadsheet from running it as a formula
+// (csv/formula_guard.h), which the reader of a catalogue CSV takes off again.
 std::string csvField(std::string_view field);
 
 // One record as a line ending in LF.
