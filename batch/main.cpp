@@ -384,6 +384,8 @@ int run(int argc, char** argv)
         batch::runSchedule(*source, sink, std::cerr, catalogue, limits, [&signals] { return signals && signals->arrived(); });
     if (signals && signals->arrived()) {
         if (book) book->abandon();
+        // Closed first: Windows deletes no file that is still open.
+        if (outFile.is_open()) outFile.close();
         partial.reset();
         signals->release();
         return csv::HeldSignals::interruptedStatus();

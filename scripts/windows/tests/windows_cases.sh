@@ -109,9 +109,9 @@ check catalogue_to_standard_output_is_a_catalogue '
 check same_file_under_another_name_is_refused '
   cp "$schedule" in.csv
   wbatch in.csv -o IN.CSV 2>err.txt && exit 1
-  grep -q "is the input; refused" err.txt && cmp in.csv "$schedule"
+  grep -q "is the schedule, an input of this run; refused" err.txt && cmp in.csv "$schedule"
   wbatch in.csv -o "$(winepath -w in.csv 2>/dev/null || echo in.csv)" 2>err.txt && exit 1
-  grep -q "is the input; refused" err.txt
+  grep -q "is the schedule, an input of this run; refused" err.txt
   cp "$sample" cat.csv
   wcat build --force cat.csv ./CAT.csv 2>err.txt && exit 1
   grep -q "the same file" err.txt && cmp cat.csv "$sample"'
@@ -163,6 +163,35 @@ for i in range(400000): print(f\"二通阀,{i % 300 + 1},VB-{i},ACT-{i}\")" >big
   [ "$status" -eq 130 ] || { echo "status $status"; tail -c 300 console.txt; exit 1; }
   grep -q "interrupted; nothing was written" console.txt
   [ ! -e out.mdb ] && [ -z "$(ls -A | grep partial)" ]'
+
+# Ctrl-C on the console while the batch writes -o FILE: FILE as it was, its
+# partial file gone (closed before it is deleted), the status of an interrupt.
+check ctrl_c_keeps_the_old_batch_output '
+  echo old >r.csv
+  /usr/bin/python3 -c "
+print(\"tag,flow\")
+for i in range(400000): print(f\"T{i},4\")" >long.csv
+  status=0
+  (for _ in $(seq 200); do ls -A | grep -q partial && break; sleep 0.05; done; sleep 0.3; printf "\003"; sleep 5) |
+    script -qec "\"$wine_run\" \"$win/kelbrin-batch.exe\" long.csv -o r.csv" console.txt >/dev/null ||
+    status=$?
+  [ "$status" -eq 130 ] || { echo "status $status"; tail -c 300 console.txt; exit 1; }
+  [ "$(cat r.csv)" = old ] && [ "$(echo $(ls -A))" = "console.txt long.csv r.csv" ]'
+
+# Windows has no file without a name: a run killed while it writes leaves
+# its partial file beside FILE, which stays as it was, and the next run into
+# the folder removes it.
+check killed_run_keeps_the_old_output_and_the_next_clears_up '
+  echo old >r.csv
+  /usr/bin/python3 -c "
+print(\"tag,flow\")
+for i in range(400000): print(f\"T{i},4\")" >long.csv
+  "$wine_run" "$win/kelbrin-batch.exe" long.csv -o r.csv & run=$!
+  for _ in $(seq 200); do ls -A | grep -q partial && break; sleep 0.05; done
+  kill -KILL $run; wait $run || true
+  [ "$(cat r.csv)" = old ] && ls -A | grep -qE "^\.r\.csv\.partial-[0-9]+-[A-Za-z0-9]{6}$"
+  wbatch "$schedule" -o r.csv
+  [ "$(echo $(ls -A))" = "long.csv r.csv" ] && grep -q SAMPLE-VB2 r.csv'
 
 # A reader that never finishes is ended at its deadline, with any process it
 # started (on Windows the job refuses it one; Wine 8 does not enforce that).
