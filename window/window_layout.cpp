@@ -153,10 +153,7 @@ Form2::Form2(catalogue::Catalogue& catalogue, QWidget* parent)
                label(m_fraRuslt, "EA-1000N", "Label8(3)", 3360, 960, 1335, 255)},
       m_Command1(button(this, "计算")),
       m_Command2(button(this, "取消")),
-      m_Data1(new QWidget(this)),
-      m_run(engine::SizingControls{m_txtFlow, m_txtDP, m_txtLoad, m_txtDT, m_txtKv, m_optMedium, m_optMethod,
-                                   m_cboUnits[0], m_cboUnits[1], m_cboUnits[2], m_cboUnits[3]},
-            m_state, *this)
+      m_Data1(new QWidget(this))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Kelbrin"));

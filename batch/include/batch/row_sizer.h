@@ -1,7 +1,6 @@
 #pragma once
-// Sizes schedule rows with the window's own sizing run and result texts, on
-// plain controls instead of widgets: each row starts as a freshly opened window
-// with the row's entries made.
+// Sizes schedule rows with the window's own sizing core and result texts:
+// each row is sized as in a freshly opened window with the row's entries made.
 
 #include "batch/checks.h"
 #include "batch/output.h"
@@ -10,9 +9,9 @@
 
 namespace batch {
 
-class HeadlessSizer {
+class RowSizer {
 public:
-    explicit HeadlessSizer(catalogue::Catalogue& catalogue, CheckLimits limits = {})
+    explicit RowSizer(catalogue::Catalogue& catalogue, CheckLimits limits = {})
         : m_catalogue(catalogue), m_limits(limits)
     {
     }
