@@ -80,7 +80,7 @@ class WorkedExamples : public ::testing::TestWithParam<RunCase> {};
 TEST_P(WorkedExamples, GiveTheFiguresToTheLastDigit)
 {
     const auto& c = GetParam();
-    Case f{c.flow, c.dp, c.load, c.dt, c.medium, c.method, c.flowUnit, c.pressureUnit, c.loadUnit, c.steamUnit};
+    Case f{c.flow, c.dp, c.load, c.dt, c.medium, c.method, c.flowUnit, c.pressureUnit, c.loadUnit, c.steamUnit, {}};
 
     const SizingOutcome out = f.run();
 
@@ -163,7 +163,7 @@ class ValidationGate : public ::testing::TestWithParam<GateCase> {};
 TEST_P(ValidationGate, MarksEveryBoxOfTheCaseAndComputesNothing)
 {
     const auto& c = GetParam();
-    Case f{c.flow, c.dp, c.load, c.dt, c.medium, c.method};
+    Case f{c.flow, c.dp, c.load, c.dt, c.medium, c.method, 0, 0, 0, 0, {}};
     f.state.designFlow = 7;
     f.state.valveKv = 10;
 

@@ -2,7 +2,7 @@
 // The sizing engine's shared types: the three option groups as enumerations,
 // the validity mark of an input box, and the working record of a run.
 
-#include "runtime/controls.h"
+#include "runtime/color.h"
 
 #include <cstdint>
 
