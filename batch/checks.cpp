@@ -64,8 +64,8 @@ std::string shortOf(const std::string& figure, const Row& row)
 std::optional<std::string> seriesCheck(const Row& row)
 {
     const double required = shownValue(row.shown.kv);
-    const bool above = required > engine::kKvSeries.back();
-    if (!above && !(required < engine::kKvSeries.front())) return std::nullopt;
+    const bool above = required > vocab::kKvSeries.back();
+    if (!above && !(required < vocab::kKvSeries.front())) return std::nullopt;
 
     std::string message = std::string(above ? "above-series: " : "below-series: ") + "required Kv " + row.shown.kv +
                           (above ? " > " : " < ") + row.shown.kv_standard + ", ";

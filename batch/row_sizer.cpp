@@ -60,10 +60,10 @@ engine::SizingCase windowCase(const Entries& e)
     c.medium = static_cast<int>(e.medium);
     c.type = static_cast<int>(e.type);
     c.method = static_cast<int>(e.method);
-    c.flowUnit = engine::kFlowUnits[steam ? 0 : e.flowUnit];
-    c.pressureUnit = engine::kPressureUnits[e.dpUnit];
-    c.loadUnit = engine::kLoadUnits[e.loadUnit];
-    c.steamFlowUnit = engine::kSteamFlowUnits[steam ? e.flowUnit : 0];
+    c.flowUnit = vocab::kFlowUnits[steam ? 0 : e.flowUnit];
+    c.pressureUnit = vocab::kPressureUnits[e.dpUnit];
+    c.loadUnit = vocab::kLoadUnits[e.loadUnit];
+    c.steamFlowUnit = vocab::kSteamFlowUnits[steam ? e.flowUnit : 0];
     return c;
 }
 

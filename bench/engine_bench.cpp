@@ -31,8 +31,8 @@ struct Result {
 
 Result waterByFlow(const float& flow, const float& dp)
 {
-    const float flowM3h = engine::flowCMH(flow, engine::kFlowUnits[kLitresPerSecond]);
-    const float designPSI = engine::pressurePSI(dp, engine::kPressureUnits[kKiloPascal]);
+    const float flowM3h = engine::flowCMH(flow, vocab::kFlowUnits[kLitresPerSecond]);
+    const float designPSI = engine::pressurePSI(dp, vocab::kPressureUnits[kKiloPascal]);
     const float kv = engine::calc_KV(designPSI, flowM3h);
     float lower = 0;
     float upper = 0;
@@ -42,15 +42,15 @@ Result waterByFlow(const float& flow, const float& dp)
     const bool takesUpper = engine::waterTakesUpper(pressureLower, designPSI);
     Result r{takesUpper ? upper : lower, 0, 0};
     r.actual = engine::pressureother(takesUpper ? pressureUpper : pressureLower,
-                                     engine::kPressureUnits[kKiloPascal]);
+                                     vocab::kPressureUnits[kKiloPascal]);
     engine::nominalDiameter(r.valveKv, r.dn);
     return r;
 }
 
 Result steam(const float& flow, const float& pressure)
 {
-    const float flowLbh = engine::zqflowLBH(flow, engine::kSteamFlowUnits[kKilogramPerHour]);
-    const float designPSI = engine::pressurePSI(pressure, engine::kPressureUnits[kKiloPascal]);
+    const float flowLbh = engine::zqflowLBH(flow, vocab::kSteamFlowUnits[kKilogramPerHour]);
+    const float designPSI = engine::pressurePSI(pressure, vocab::kPressureUnits[kKiloPascal]);
     const float kv = engine::zqcalc_KV(designPSI, flowLbh);
     float lower = 0;
     float upper = 0;
@@ -60,7 +60,7 @@ Result steam(const float& flow, const float& pressure)
     const bool takesUpper = engine::steamTakesUpper(pressureLower, designPSI);
     Result r{takesUpper ? upper : lower, 0, 0};
     r.actual = engine::pressureother(engine::steamDrop(takesUpper ? pressureUpper : pressureLower),
-                                     engine::kPressureUnits[kKiloPascal]);
+                                     vocab::kPressureUnits[kKiloPascal]);
     engine::nominalDiameter(r.valveKv, r.dn);
     return r;
 }
@@ -94,7 +94,7 @@ BENCHMARK_CAPTURE(Call, steam, steam, 200.0f, 100.0f);             // 200 kg/h, 
 // --- the water chain, step by step -------------------------------------------------
 
 BENCHMARK_CAPTURE(Call, step_flowCMH,
-                  [](const float& flow) { return engine::flowCMH(flow, engine::kFlowUnits[kLitresPerSecond]); },
+                  [](const float& flow) { return engine::flowCMH(flow, vocab::kFlowUnits[kLitresPerSecond]); },
                   1.1f);
 BENCHMARK_CAPTURE(Call, step_calc_KV, engine::calc_KV, 4.35f, 3.96f);
 BENCHMARK_CAPTURE(Call, step_formatFixed2, rt::formatFixed2, 7.1647f);
@@ -111,7 +111,7 @@ BENCHMARK_CAPTURE(
 BENCHMARK_CAPTURE(Call, step_calc_DP, engine::calc_DP, 3.96f, 6.3f);
 BENCHMARK_CAPTURE(
     Call, step_pressureother,
-    [](const float& psi) { return engine::pressureother(psi, engine::kPressureUnits[kKiloPascal]); }, 5.5f);
+    [](const float& psi) { return engine::pressureother(psi, vocab::kPressureUnits[kKiloPascal]); }, 5.5f);
 BENCHMARK_CAPTURE(
     Call, step_nominalDiameter,
     [](float kv) {

@@ -1,6 +1,7 @@
 #include "engine/result_texts.h"
 
 #include "runtime/values.h"
+#include "vocabulary/options.h"
 
 namespace engine {
 
@@ -12,8 +13,8 @@ ResultFigures resultFigures(const SizingState& state, std::string_view pressureU
 
 std::string_view valveTypeName(int optValvetype)
 {
-    if (optValvetype < 0 || optValvetype >= static_cast<int>(kValveTypeNames.size())) return {};
-    return kValveTypeNames[static_cast<std::size_t>(optValvetype)];
+    if (optValvetype < 0 || optValvetype >= static_cast<int>(vocab::kValveTypeNames.size())) return {};
+    return vocab::kValveTypeNames[static_cast<std::size_t>(optValvetype)];
 }
 
 } // namespace engine

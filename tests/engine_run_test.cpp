@@ -11,6 +11,7 @@
 namespace {
 
 using namespace engine;
+using namespace vocab;
 using End = SizingOutcome::End;
 
 // What a freshly opened window reads, with each entry and choice changeable.

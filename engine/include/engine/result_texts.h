@@ -3,7 +3,6 @@
 // window's display and by the batch front end, so both show the same figures.
 
 #include "engine/types.h"
-#include "engine/window_facts.h"
 
 #include <string>
 #include <string_view>
@@ -20,7 +19,7 @@ struct ResultFigures {
 // pressureUnit: the pressure list's current text.
 ResultFigures resultFigures(const SizingState& state, std::string_view pressureUnit);
 
-// The catalogue's name of the valve type whose button is set (kValveTypeNames),
+// The catalogue's name of the valve type whose button is set (vocab::kValveTypeNames),
 // or empty when none is.
 std::string_view valveTypeName(int optValvetype);
 
