@@ -42,19 +42,20 @@ std::string_view boxText(const SizingCase& c, Box box)
     return {};
 }
 
-// Red for a text that is no number, and for a number of 0 or less.
-FieldMark validationMark(std::string_view text)
-{
-    const auto value = rt::parseNumber(text);
-    return value && *value > 0 ? FieldMark::Normal : FieldMark::Red;
-}
+// Each box's text as the gate read it, so that the run converts what the
+// gate accepted without reading the text again.
+using Entries = std::array<std::optional<rt::Number>, 4>;
 
-bool gatePasses(const SizingCase& c, const CaseBoxes& boxes, SizingOutcome& out)
+// Red for a text that is no number, and for a number of 0 or less.
+bool gatePasses(const SizingCase& c, const CaseBoxes& boxes, SizingOutcome& out, Entries& entries)
 {
     bool pass = true;
     for (std::uint8_t i = 0; i < boxes.count; ++i) {
-        const FieldMark mark = validationMark(boxText(c, boxes.boxes[i]));
-        out.marks[i] = {boxes.boxes[i], mark};
+        const Box box = boxes.boxes[i];
+        auto& entry = entries[static_cast<std::size_t>(box)];
+        entry = rt::readNumber(boxText(c, box));
+        const FieldMark mark = entry && entry->value > 0 ? FieldMark::Normal : FieldMark::Red;
+        out.marks[i] = {box, mark};
         pass = pass && mark == FieldMark::Normal;
     }
     out.markCount = boxes.count;
@@ -65,30 +66,39 @@ bool gatePasses(const SizingCase& c, const CaseBoxes& boxes, SizingOutcome& out)
 // naming where it was.
 class Run {
 public:
-    Run(const SizingCase& c, SizingOutcome& out) : m_c(c), m_out(out), m_s(out.state) {}
+    Run(const SizingCase& c, const Entries& entries, SizingOutcome& out)
+        : m_c(c), m_entries(entries), m_out(out), m_s(out.state)
+    {
+    }
 
     // The flow that carries the heat load, written into txtFlow as displayed.
     void deriveFlow()
     {
         m_out.step = Step::Load;
-        m_s.designLoadKW = loadKW(rt::toSingle(m_c.load), m_c.loadUnit);
-        const float dt = rt::toSingle(m_c.dt);
+        m_s.designLoadKW = loadKW(rt::toSingle(entry(Box::Load)), m_c.loadUnit);
+        const float dt = rt::toSingle(entry(Box::Dt));
         m_out.step = Step::DerivedFlow;
         m_s.designFlow = calc_flow(m_s.designLoadKW, dt);
         m_out.derivedFlow = rt::formatFixed2(flowother(m_s.designFlow, m_c.flowUnit));
     }
 
     // The flow is read as the box holds it: by load, the derived text.
-    void size(const MediumRules& rules, std::string_view flowText)
+    void size(const MediumRules& rules)
     {
         m_out.step = Step::Flow;
-        m_s.designFlow = rules.toBaseFlow(rt::toSingle(flowText), m_c.*rules.flowUnit);
+        const float flow = m_out.derivedFlow ? rt::toSingle(*m_out.derivedFlow) : rt::toSingle(entry(Box::Flow));
+        m_s.designFlow = rules.toBaseFlow(flow, m_c.*rules.flowUnit);
         m_out.step = Step::Pressure;
-        m_s.designPSI = pressurePSI(rt::toSingle(m_c.dp), m_c.pressureUnit);
+        m_s.designPSI = pressurePSI(rt::toSingle(entry(Box::Dp)), m_c.pressureUnit);
         m_out.step = Step::RequiredKv;
-        m_out.kvText = rt::formatFixed2(rules.requiredKv(m_s.designPSI, m_s.designFlow));
-        // The series is entered with the Kv as displayed.
-        bracketKv(rt::toDouble(*m_out.kvText), m_s.kvLower, m_s.kvUpper);
+        const float kv = rules.requiredKv(m_s.designPSI, m_s.designFlow);
+        m_out.kvText = rt::formatFixed2(kv);
+        // The series is entered with the Kv as displayed, read back from its text.
+        const auto band = kvBand(rt::fixed2Value(kv));
+        if (band) {
+            m_s.kvLower = standardKv(band->lower);
+            m_s.kvUpper = standardKv(band->upper);
+        }
         m_out.step = Step::Neighbours;
         m_s.pressureLower = rules.pressureWith(m_s.designFlow, m_s.kvLower);
         m_s.pressureUpper = rules.pressureWith(m_s.designFlow, m_s.kvUpper);
@@ -97,11 +107,26 @@ public:
         m_out.step = Step::ActualDrop;
         m_s.actualPSI = rules.actualDrop(upper ? m_s.pressureUpper : m_s.pressureLower);
         m_s.actualPressure = pressureother(m_s.actualPSI, m_c.pressureUnit);
-        nominalDiameter(m_s.valveKv, m_s.valveDN);
+        // The chosen value is the series value at its place in the band, the
+        // one row of the diameter table it equals.
+        if (band) {
+            m_s.valveDN = vocab::kNominalDiameters[upper ? band->upper : band->lower];
+        } else {
+            nominalDiameter(m_s.valveKv, m_s.valveDN);
+        }
     }
 
 private:
+    // A box the gate accepted; only a case that did not validate it has none.
+    const rt::Number& entry(Box box) const
+    {
+        const auto& e = m_entries[static_cast<std::size_t>(box)];
+        if (!e) throw rt::RuntimeError(rt::ErrorCode::TypeMismatch);
+        return *e;
+    }
+
     const SizingCase& m_c;
+    const Entries& m_entries;
     SizingOutcome& m_out;
     SizingState& m_s;
 };
@@ -121,12 +146,13 @@ SizingOutcome size(const SizingCase& c, const SizingState& before)
     if (!(byFlow && (water || steam)) && !(byLoad && water)) return out;
 
     out.end = SizingOutcome::End::Rejected;
-    if (!gatePasses(c, byLoad ? kByLoadBoxes : kByFlowBoxes, out)) return out;
+    Entries entries;
+    if (!gatePasses(c, byLoad ? kByLoadBoxes : kByFlowBoxes, out, entries)) return out;
 
-    Run run(c, out);
+    Run run(c, entries, out);
     try {
         if (byLoad) run.deriveFlow();
-        run.size(steam ? kSteam : kWater, out.derivedFlow ? std::string_view(*out.derivedFlow) : c.flow);
+        run.size(steam ? kSteam : kWater);
     } catch (const rt::RuntimeError& e) {
         out.end = SizingOutcome::End::Failed;
         out.error = e.code();

@@ -6,12 +6,25 @@
 
 #include "vocabulary/kv_series.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
-// Stores the band's two standard values for v (the required Kv as displayed);
-// for a negative v stores nothing.
+// Where the two standard values of a band stand in the series.
+struct KvBand {
+    std::size_t lower;
+    std::size_t upper;
+};
+
+// The band of v (the required Kv as displayed); none for a negative v.
+std::optional<KvBand> kvBand(double v);
+
+// A standard value as it is stored: the series value rounded to single.
+float standardKv(std::size_t position);
+
+// Stores the band's two standard values for v; for a negative v stores nothing.
 void bracketKv(double v, float& kvtest1, float& kvtest2);
 
 // Sets dn for a standard value; any other kv leaves dn as it was.
