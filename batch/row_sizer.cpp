@@ -94,7 +94,7 @@ RowResult RowSizer::size(const Entries& e)
     }
     const auto& state = outcome.state;
     const auto f = engine::resultFigures(state, input.pressureUnit);
-    const auto models = m_catalogue.lookupModels(engine::valveTypeName(input.type), state.valveKv);
+    const catalogue::Models& models = m_models.models(input.type, state.valveKv);
     r.status = "ok";
     r.flow = outcome.derivedFlow ? *outcome.derivedFlow : e.flow;
     r.kv = *outcome.kvText;

@@ -2,6 +2,7 @@
 
 #include "runtime/errors.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -233,10 +234,17 @@ std::string formatFixed2(float value)
         // printf writes it exactly.
         end = digits + std::snprintf(digits, sizeof digits, "%.0f", rounded);
     }
-    std::string d(digits, end);
-    if (d.size() < 3) d.insert(0, 3 - d.size(), '0');
-    d.insert(d.size() - 2, 1, '.');
-    if (value < 0.0f && rounded != 0.0) d.insert(0, 1, '-');
+    // Sign, the whole part (at least "0"), the point, two decimals: one string.
+    const auto count = static_cast<std::size_t>(end - digits);
+    const std::size_t whole = count > 2 ? count - 2 : 0;
+    const bool minus = value < 0.0f && rounded != 0.0;
+    std::string d(minus + (whole ? whole : 1) + 3, '0');
+    char* out = d.data();
+    if (minus) *out++ = '-';
+    if (whole) out = std::copy(digits, digits + whole, out);
+    else ++out;
+    *out++ = '.';
+    std::copy(end - std::min<std::size_t>(count, 2), end, d.data() + d.size() - std::min<std::size_t>(count, 2));
     return d;
 }
 

@@ -3,6 +3,7 @@
 // each row is sized as in a freshly opened window with the row's entries made.
 
 #include "batch/checks.h"
+#include "batch/model_table.h"
 #include "batch/output.h"
 #include "batch/schedule.h"
 #include "catalogue/catalogue.h"
@@ -11,8 +12,9 @@ namespace batch {
 
 class RowSizer {
 public:
+    // The catalogue is read once for all the rows this sizer sizes.
     explicit RowSizer(catalogue::Catalogue& catalogue, CheckLimits limits = {})
-        : m_catalogue(catalogue), m_limits(limits)
+        : m_models(catalogue), m_limits(limits)
     {
     }
 
@@ -20,7 +22,7 @@ public:
     static RowResult invalid(const InvalidRow& row);
 
 private:
-    catalogue::Catalogue& m_catalogue;
+    ModelTable m_models;
     CheckLimits m_limits;
 };
 
