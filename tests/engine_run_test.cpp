@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -75,6 +76,8 @@ struct RunCase {
     std::int16_t dn;
     const char* actualShown;  // actualPressure as "0.00"
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class WorkedExamples : public ::testing::TestWithParam<RunCase> {};
 
@@ -158,6 +161,8 @@ struct GateCase {
     const char *flow, *dp, *load, *dt;
     bool redFlow, redDP, redLoad, redDT;
 };
+
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class ValidationGate : public ::testing::TestWithParam<GateCase> {};
 
