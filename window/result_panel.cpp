@@ -19,7 +19,7 @@ void Form2::display()
     m_Label6_8.setLeft(m_Label6_6.left() + m_Label6_6.width());
     m_Label6_8.setCaption(figures.pressureUnit);
     // The catalogue is asked once the figures are in place.
-    const catalogue::Models models = 
+    const catalogue::Models models =
         m_catalogue.lookupModels(engine::valveTypeName(m_optValvetype.selected()), m_state.valveKv);
     m_Label8[1].setCaption(models.valveBodyModel);
     m_Label8[3].setCaption(models.actuatorModel);
