@@ -221,6 +221,18 @@ double fixed2Value(float value)
     return value < 0.0f ? -v : v;
 }
 
+float fixed2Single(float value)
+{
+    // Up to 2^24 hundredths the count is exact in single and n / 100 rounded
+    // once in single is the single nearest the decimal; beyond, the text is
+    // read as text.
+    const double rounded = roundedHundredths(value);
+    if (rounded > 16777216.0) return toSingle(formatFixed2(value));
+    if (rounded == 0.0) return 0.0f;
+    const float v = static_cast<float>(rounded) / 100.0f;
+    return value < 0.0f ? -v : v;
+}
+
 std::string formatFixed2(float value)
 {
     const double rounded = roundedHundredths(value);

@@ -190,13 +190,14 @@ TEST(TextToNumberAgainstFromChars, AgreesInDoubleAndSingle)
     }
 }
 
-// fixed2Value stands for reading back the "0.00" text: the two must agree,
-// at random, at the halves, and where the hundredths pass 2^53 and the text
-// is written by printf.
-TEST(Fixed2Value, IsWhatTheTextReadsBackAs)
+// fixed2Value and fixed2Single stand for reading back the "0.00" text: each
+// must agree with the reading, at random, at the halves, where the hundredths
+// pass 2^24 (the single's short way ends) and 2^53 (printf writes the text).
+TEST(Fixed2ReadBack, GivesWhatTheTextReadsBackAs)
 {
     std::vector<float> values = {0.0f, -0.0f, 0.125f, -0.125f, -0.001f, 0.005f, 6.43f, 350.0f, 3.0e38f, -3.0e38f};
     for (float f = 9.0e13f; f < 9.1e13f; f = std::nextafter(f, 1e14f)) values.push_back(f);
+    for (float f = 167772.0f; f < 167772.3f; f = std::nextafter(f, 1e6f)) values.insert(values.end(), {f, -f});
     std::mt19937 random(20261225);
     for (int i = 0; i < 300000; ++i) {
         const auto bits = static_cast<std::uint32_t>(random());
@@ -205,10 +206,15 @@ TEST(Fixed2Value, IsWhatTheTextReadsBackAs)
         if (std::isfinite(f)) values.push_back(f);
     }
     for (const float f : values) {
-        const double read = rt::toDouble(rt::formatFixed2(f));
+        const std::string text = rt::formatFixed2(f);
+        const double read = rt::toDouble(text);
         const double fast = rt::fixed2Value(f);
         ASSERT_EQ(std::signbit(fast), std::signbit(read)) << f;
         ASSERT_EQ(fast, read) << f;
+        const float readSingle = rt::toSingle(text);
+        const float fastSingle = rt::fixed2Single(f);
+        ASSERT_EQ(std::signbit(fastSingle), std::signbit(readSingle)) << f;
+        ASSERT_EQ(fastSingle, readSingle) << f;
     }
 }
 

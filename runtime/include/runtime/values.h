@@ -48,9 +48,10 @@ std::string int16ToText(std::int16_t value);
 // negative value. Rounds the exact binary value to the nearest hundredth; an
 // exactly halfway value rounds away from zero.
 std::string formatFixed2(float value);
-// What toDouble gives for formatFixed2(value), without writing and reading
-// the text.
+// What toDouble and toSingle give for formatFixed2(value), without reading
+// the text back.
 double fixed2Value(float value);
+float fixed2Single(float value);
 
 // Removes leading and trailing blanks (U+0020).
 std::string trim(std::string_view text);
