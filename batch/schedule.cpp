@@ -146,8 +146,8 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         e.method = static_cast<engine::SizingMethod>(std::get<int>(m));
     }
     const bool steam = e.medium == engine::Medium::Steam;
-    if (steam && e.type != engine::ValveType::TwoWay) return invalid("type: steam takes only a two-way valve");
-    if (steam && e.method != engine::SizingMethod::ByFlow) return invalid("method: steam is sized by flow only");
+    if (!engine::offers(e.medium, e.type)) return invalid("type: steam takes only a two-way valve");
+    if (!engine::offers(e.medium, e.method)) return invalid("method: steam is sized by flow only");
 
     UnitChoice flowUnit, dpUnit, loadUnit;
     const auto unitOf = [&](Column c, UnitList list, UnitChoice& into) -> std::optional<std::string> {

@@ -12,6 +12,17 @@ enum class Medium { Water = 0, Steam = 1 };
 enum class ValveType { TwoWay = 0, ThreeWayMixing = 1, ThreeWayDiverting = 2 };
 enum class SizingMethod { ByFlow = 0, ByLoad = 1, ByAirVolume = 2 };
 
+// What a medium offers: steam takes only the two-way valve and is sized by
+// flow only; sizing by air volume is offered for neither.
+constexpr bool offers(Medium medium, ValveType type)
+{
+    return medium == Medium::Water || type == ValveType::TwoWay;
+}
+constexpr bool offers(Medium medium, SizingMethod method)
+{
+    return method != SizingMethod::ByAirVolume && (medium == Medium::Water || method == SizingMethod::ByFlow);
+}
+
 // The mark lives in no variable: it is the box's own background colour.
 enum class FieldMark { Normal, Red };
 
