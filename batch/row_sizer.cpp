@@ -7,6 +7,7 @@
 #include "runtime/errors.h"
 
 #include <optional>
+#include <utility>
 
 namespace batch {
 
@@ -74,7 +75,7 @@ RowResult RowSizer::size(const Entries& e)
     if (auto tooLong = tooLongForTheWindow(e)) return invalid(*tooLong);
 
     const engine::SizingCase input = windowCase(e);
-    const engine::SizingOutcome outcome = engine::size(input, engine::SizingState{});
+    engine::SizingOutcome outcome = engine::size(input, engine::SizingState{});
 
     RowResult r;
     r.tag = e.tag;
@@ -93,15 +94,15 @@ RowResult RowSizer::size(const Entries& e)
         return r;
     }
     const auto& state = outcome.state;
-    const auto f = engine::resultFigures(state, input.pressureUnit);
+    auto f = engine::resultFigures(state, input.pressureUnit);
     const catalogue::Models& models = m_models.models(input.type, state.valveKv);
     r.status = "ok";
-    r.flow = outcome.derivedFlow ? *outcome.derivedFlow : e.flow;
-    r.kv = *outcome.kvText;
-    r.kv_standard = f.standardKv;
-    r.dn = f.nominalDiameter;
-    r.dp_actual = f.actualPressure;
-    r.dp_unit = f.pressureUnit;
+    r.flow = outcome.derivedFlow ? std::move(*outcome.derivedFlow) : e.flow;
+    r.kv = std::move(*outcome.kvText);
+    r.kv_standard = std::move(f.standardKv);
+    r.dn = std::move(f.nominalDiameter);
+    r.dp_actual = std::move(f.actualPressure);
+    r.dp_unit = std::move(f.pressureUnit);
     r.valve_body = models.valveBodyModel;
     r.actuator = models.actuatorModel;
     auto checked = checkRow(e, state, r, m_limits);
