@@ -79,16 +79,15 @@ public:
         const float dt = rt::toSingle(entry(Box::Dt));
         m_out.step = Step::DerivedFlow;
         m_s.designFlow = calc_flow(m_s.designLoadKW, dt);
-        const float shown = flowother(m_s.designFlow, m_c.flowUnit);
-        m_out.derivedFlow = rt::formatFixed2(shown);
-        m_derivedFlow = rt::fixed2Single(shown);
+        m_derivedFlow = flowother(m_s.designFlow, m_c.flowUnit);
+        m_out.derivedFlow = rt::formatFixed2(*m_derivedFlow);
     }
 
     // The flow is read as the box holds it: by load, the derived text.
     void size(const MediumRules& rules)
     {
         m_out.step = Step::Flow;
-        const float flow = m_derivedFlow ? *m_derivedFlow : rt::toSingle(entry(Box::Flow));
+        const float flow = m_derivedFlow ? rt::fixed2Single(*m_derivedFlow) : rt::toSingle(entry(Box::Flow));
         m_s.designFlow = rules.toBaseFlow(flow, m_c.*rules.flowUnit);
         m_out.step = Step::Pressure;
         m_s.designPSI = pressurePSI(rt::toSingle(entry(Box::Dp)), m_c.pressureUnit);
@@ -131,7 +130,7 @@ private:
     const Entries& m_entries;
     SizingOutcome& m_out;
     SizingState& m_s;
-    std::optional<float> m_derivedFlow;  // the derived flow's text as read back
+    std::optional<float> m_derivedFlow;  // by load: the flow its text shows, before the rounding
 };
 
 } // namespace
