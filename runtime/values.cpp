@@ -98,13 +98,13 @@ std::optional<Scanned> scan(std::string_view text)
 // exact in T is one correctly rounded operation, the value from_chars gives.
 // Everything else goes to from_chars.
 template <typename T>
-std::optional<T> exactlyRounded(const Scanned& s)
+bool exactlyRounded(const Scanned& s, T& out)
 {
     constexpr bool isDouble = sizeof(T) == sizeof(double);
     constexpr std::uint64_t kMaxMantissa = isDouble ? (std::uint64_t{1} << 53) : (std::uint64_t{1} << 24);
     constexpr long kMaxPower = isDouble ? 22 : 10;
     if (!s.shortMantissa || s.mantissa > kMaxMantissa || s.exponent10 < -kMaxPower || s.exponent10 > kMaxPower) {
-        return std::nullopt;
+        return false;
     }
     // Each power up to 10^22 (double) or 10^10 (single) is exact in T.
     static constexpr auto kPowers = [] {
@@ -116,21 +116,28 @@ std::optional<T> exactlyRounded(const Scanned& s)
     const T power = kPowers[static_cast<std::size_t>(s.exponent10 < 0 ? -s.exponent10 : s.exponent10)];
     const T m = static_cast<T>(s.mantissa);
     const T value = s.exponent10 < 0 ? m / power : m * power;
-    return s.negative ? -value : value;
+    out = s.negative ? -value : value;
+    return true;
 }
 
+// False for a value beyond T's range. The result goes out through a
+// reference: an optional returned by value went through memory, and reading
+// its flag back from the stored pair stalled every conversion.
 template <typename T>
-std::optional<T> convert(const Scanned& s)
+bool convert(const Scanned& s, T& out)
 {
-    if (s.zero) return s.number.front() == '-' ? -T(0) : T(0);
-    if (const auto fast = exactlyRounded<T>(s)) return fast;
-    T value{};
-    const auto [end, ec] = std::from_chars(s.number.data(), s.number.data() + s.number.size(), value);
-    if (ec == std::errc() && end == s.number.data() + s.number.size()) return value;
-    if (ec == std::errc::result_out_of_range && s.magnitude <= 0) {
-        return s.number.front() == '-' ? -T(0) : T(0);  // underflow
+    if (s.zero) {
+        out = s.number.front() == '-' ? -T(0) : T(0);
+        return true;
     }
-    return std::nullopt;  // overflow
+    if (exactlyRounded<T>(s, out)) return true;
+    const auto [end, ec] = std::from_chars(s.number.data(), s.number.data() + s.number.size(), out);
+    if (ec == std::errc() && end == s.number.data() + s.number.size()) return true;
+    if (ec == std::errc::result_out_of_range && s.magnitude <= 0) {
+        out = s.number.front() == '-' ? -T(0) : T(0);  // underflow
+        return true;
+    }
+    return false;  // overflow
 }
 
 } // namespace
@@ -138,8 +145,9 @@ std::optional<T> convert(const Scanned& s)
 std::optional<double> parseNumber(std::string_view text)
 {
     const auto s = scan(text);
-    if (!s) return std::nullopt;
-    return convert<double>(*s);
+    double d = 0;
+    if (!s || !convert(*s, d)) return std::nullopt;
+    return d;
 }
 
 bool isNumeric(std::string_view text) { return parseNumber(text).has_value(); }
@@ -154,13 +162,14 @@ double toDouble(std::string_view text)
 std::optional<Number> readNumber(std::string_view text)
 {
     const auto s = scan(text);
-    if (!s) return std::nullopt;
-    const auto d = convert<double>(*s);
-    if (!d) return std::nullopt;
-    Number n{*d, convert<float>(*s)};
+    double d = 0;
+    if (!s || !convert(*s, d)) return std::nullopt;
+    Number n{d, std::nullopt};
+    float f = 0;
     // from_chars<float> gives up on subnormal results too; those round from the
     // double, everything else is beyond the single range.
-    if (!n.single && std::fabs(*d) < 1.0) n.single = static_cast<float>(*d);
+    if (convert(*s, f)) n.single = f;
+    else if (std::fabs(d) < 1.0) n.single = static_cast<float>(d);
     return n;
 }
 
