@@ -43,8 +43,12 @@ std::string_view boxText(const SizingCase& c, Box box)
 }
 
 // Each box's text as the gate read it, so that the run converts what the
-// gate accepted without reading the text again.
-using Entries = std::array<std::optional<rt::Number>, 4>;
+// gate accepted without reading the text again. A bit per box says which
+// were read (an array of optionals was zeroed whole on every run).
+struct Entries {
+    std::array<rt::Number, 4> numbers;
+    unsigned read = 0;
+};
 
 // Red for a text that is no number, and for a number of 0 or less.
 bool gatePasses(const SizingCase& c, const CaseBoxes& boxes, SizingOutcome& out, Entries& entries)
@@ -52,8 +56,11 @@ bool gatePasses(const SizingCase& c, const CaseBoxes& boxes, SizingOutcome& out,
     bool pass = true;
     for (std::uint8_t i = 0; i < boxes.count; ++i) {
         const Box box = boxes.boxes[i];
-        auto& entry = entries[static_cast<std::size_t>(box)];
-        entry = rt::readNumber(boxText(c, box));
+        const auto entry = rt::readNumber(boxText(c, box));
+        if (entry) {
+            entries.numbers[static_cast<std::size_t>(box)] = *entry;
+            entries.read |= 1u << static_cast<unsigned>(box);
+        }
         const FieldMark mark = entry && entry->value > 0 ? FieldMark::Normal : FieldMark::Red;
         out.marks[i] = {box, mark};
         pass = pass && mark == FieldMark::Normal;
@@ -121,9 +128,8 @@ private:
     // A box the gate accepted; only a case that did not validate it has none.
     const rt::Number& entry(Box box) const
     {
-        const auto& e = m_entries[static_cast<std::size_t>(box)];
-        if (!e) throw rt::RuntimeError(rt::ErrorCode::TypeMismatch);
-        return *e;
+        if (!(m_entries.read & (1u << static_cast<unsigned>(box)))) throw rt::RuntimeError(rt::ErrorCode::TypeMismatch);
+        return m_entries.numbers[static_cast<std::size_t>(box)];
     }
 
     const SizingCase& m_c;
