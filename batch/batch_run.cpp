@@ -1,7 +1,7 @@
 #include "batch/batch_run.h"
 
 #include "csv/text.h"
-#include "batch/headless_sizer.h"
+#include "batch/row_sizer.h"
 
 #include <variant>
 
@@ -56,7 +56,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
     const Header header = std::get<Header>(parsed);
     const std::vector<std::string> names = fields;
 
-    HeadlessSizer sizer(catalogue, limits);
+    RowSizer sizer(catalogue, limits);
     sink.begin(names);
     while (source.next(fields)) {
         if (interrupted && interrupted()) return kExitInterrupted;
@@ -65,7 +65,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
                                                ", the header " + std::to_string(header.size()));
         }
         if (const auto bad = cellError(source, header, names, fields)) {
-            sink.write(fields, HeadlessSizer::invalid(*bad), false);
+            sink.write(fields, RowSizer::invalid(*bad), false);
         } else {
             const auto row = readRow(header, fields);
             if (const auto* entries = std::get_if<Entries>(&row)) {
@@ -73,7 +73,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
                 if (result.status == "ok") result.message = entries->sizedAs;
                 sink.write(fields, result, entries->method == engine::SizingMethod::ByLoad);
             } else {
-                sink.write(fields, HeadlessSizer::invalid(std::get<InvalidRow>(row)), false);
+                sink.write(fields, RowSizer::invalid(std::get<InvalidRow>(row)), false);
             }
         }
         if (!sink.good()) return unwritable();

@@ -64,8 +64,8 @@ std::string shortOf(const std::string& figure, const Row& row)
 std::optional<std::string> seriesCheck(const Row& row)
 {
     const double required = shownValue(row.shown.kv);
-    const bool above = required > engine::kKvSeries.back();
-    if (!above && !(required < engine::kKvSeries.front())) return std::nullopt;
+    const bool above = required > vocab::kKvSeries.back();
+    if (!above && !(required < vocab::kKvSeries.front())) return std::nullopt;
 
     std::string message = std::string(above ? "above-series: " : "below-series: ") + "required Kv " + row.shown.kv +
                           (above ? " > " : " < ") + row.shown.kv_standard + ", ";
@@ -91,9 +91,10 @@ std::optional<std::string> velocityCheck(const Row& row, double limit)
     if (row.entries.medium != engine::Medium::Water || row.state.valveDN <= 0) return std::nullopt;
     const double flow = static_cast<double>(row.state.designFlow) / 3600.0;  // m3/s
     const double d = row.state.valveDN / 1000.0;                              // m
-    const std::string velocity = fixed2(flow / (std::numbers::pi / 4.0 * (d * d)));
-    if (!(shownValue(velocity) > limit)) return std::nullopt;
-    return "velocity: " + velocity + " m/s > " + limitText(limit) + " m/s at DN" + row.shown.dn;
+    // Judged as shown, two decimals; the text is made only for a message.
+    const float velocity = rt::single(flow / (std::numbers::pi / 4.0 * (d * d)));
+    if (!(rt::fixed2Value(velocity) > limit)) return std::nullopt;
+    return "velocity: " + rt::formatFixed2(velocity) + " m/s > " + limitText(limit) + " m/s at DN" + row.shown.dn;
 }
 
 } // namespace
@@ -118,8 +119,9 @@ CheckResult checkRow(const Entries& e, const engine::SizingState& state, const R
         const double circuit = *e.dpCircuit;
         // No flow and no circuit: nothing to share the pressure between.
         if (drop + circuit > 0) {
-            result.authority = fixed2(drop / (drop + circuit));
-            if (shownValue(result.authority) < limits.minAuthority) {
+            const float authority = rt::single(drop / (drop + circuit));
+            result.authority = rt::formatFixed2(authority);
+            if (rt::fixed2Value(authority) < limits.minAuthority) {
                 add("authority: " + result.authority + " < " + limitText(limits.minAuthority) + ", drop " +
                     pressure(shown.dp_actual, row) + " against circuit " +
                     pressure(rt::singleToText(*e.dpCircuit), row));

@@ -7,6 +7,7 @@
 #include "engine/window_facts.h"
 #include "runtime/errors.h"
 #include "runtime/values.h"
+#include "vocabulary/options.h"
 
 #include <algorithm>
 #include <string_view>
@@ -127,26 +128,26 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
     const auto invalid = [&](std::string message) { return InvalidRow{e.tag, std::move(message)}; };
 
     if (auto v = choice(Column::Medium)) {
-        const auto m = chosen(*v, "medium", {{"water", "冷/热水", 0}, {"steam", "蒸汽", 1}});
+        const auto m = chosen(*v, "medium", {{"water", vocab::kMediumCaptions[0], 0}, {"steam", vocab::kMediumCaptions[1], 1}});
         if (const auto* message = std::get_if<std::string>(&m)) return invalid(*message);
         e.medium = static_cast<engine::Medium>(std::get<int>(m));
     }
     if (auto v = choice(Column::Type)) {
-        const auto t = chosen(*v, "type", {{"two-way", engine::kValveTypeNames[0], 0},
-                                           {"three-way-mixing", engine::kValveTypeNames[1], 1},
-                                           {"three-way-diverting", engine::kValveTypeNames[2], 2}});
+        const auto t = chosen(*v, "type", {{"two-way", vocab::kValveTypeNames[0], 0},
+                                           {"three-way-mixing", vocab::kValveTypeNames[1], 1},
+                                           {"three-way-diverting", vocab::kValveTypeNames[2], 2}});
         if (const auto* message = std::get_if<std::string>(&t)) return invalid(*message);
         e.type = static_cast<engine::ValveType>(std::get<int>(t));
     }
     if (auto v = choice(Column::Method)) {
-        if (*v == "根据风量计算" || equalAsciiCase(*v, "air")) return invalid("method: sizing by air volume is not offered");
-        const auto m = chosen(*v, "method", {{"flow", "根据流量计算", 0}, {"load", "根据冷/热量计算", 1}});
+        if (*v == vocab::kMethodCaptions[2] || equalAsciiCase(*v, "air")) return invalid("method: sizing by air volume is not offered");
+        const auto m = chosen(*v, "method", {{"flow", vocab::kMethodCaptions[0], 0}, {"load", vocab::kMethodCaptions[1], 1}});
         if (const auto* message = std::get_if<std::string>(&m)) return invalid(*message);
         e.method = static_cast<engine::SizingMethod>(std::get<int>(m));
     }
     const bool steam = e.medium == engine::Medium::Steam;
-    if (steam && e.type != engine::ValveType::TwoWay) return invalid("type: steam takes only a two-way valve");
-    if (steam && e.method != engine::SizingMethod::ByFlow) return invalid("method: steam is sized by flow only");
+    if (!engine::offers(e.medium, e.type)) return invalid("type: steam takes only a two-way valve");
+    if (!engine::offers(e.medium, e.method)) return invalid("method: steam is sized by flow only");
 
     UnitChoice flowUnit, dpUnit, loadUnit;
     const auto unitOf = [&](Column c, UnitList list, UnitChoice& into) -> std::optional<std::string> {

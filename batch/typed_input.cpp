@@ -86,10 +86,10 @@ std::string_view shiftedName(UnitList list, int entry, int shift)
 std::span<const std::string_view> unitEntries(UnitList list)
 {
     switch (list) {
-    case UnitList::Flow: return engine::kFlowUnits;
-    case UnitList::Pressure: return engine::kPressureUnits;
-    case UnitList::Load: return engine::kLoadUnits;
-    case UnitList::SteamFlow: return engine::kSteamFlowUnits;
+    case UnitList::Flow: return vocab::kFlowUnits;
+    case UnitList::Pressure: return vocab::kPressureUnits;
+    case UnitList::Load: return vocab::kLoadUnits;
+    case UnitList::SteamFlow: return vocab::kSteamFlowUnits;
     }
     return {};
 }

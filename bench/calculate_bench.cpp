@@ -10,7 +10,7 @@
 // as the floor, a click on a bare button whose handler does nothing.
 
 #include "catalogue/catalogue.h"
-#include "engine/window_facts.h"
+#include "vocabulary/options.h"
 #include "window/form2.h"
 
 #include <QApplication>
@@ -136,14 +136,14 @@ void lookupBench(benchmark::State& state, catalogue::Catalogue& catalogue)
     // Both neighbours of the click's band, in turn.
     const float kvs[] = {6.3f, 10.0f};
     std::size_t n = 0;
-    if (catalogue.lookupModels(engine::kValveTypeNames[0], kvs[0]).valveBodyModel == catalogue::kNone) {
+    if (catalogue.lookupModels(vocab::kValveTypeNames[0], kvs[0]).valveBodyModel == catalogue::kNone) {
         state.SkipWithError("the sample catalogue gave no models");
         return;
     }
     timeEach(
         state, [&] { ++n; },
         [&] {
-            catalogue::Models m = catalogue.lookupModels(engine::kValveTypeNames[0], kvs[n % 2]);
+            catalogue::Models m = catalogue.lookupModels(vocab::kValveTypeNames[0], kvs[n % 2]);
             benchmark::DoNotOptimize(m);
         });
 }
@@ -157,7 +157,7 @@ void uncachedLookupBench(benchmark::State& state, catalogue::Catalogue& catalogu
         state, [&] { ++n; },
         [&] {
             catalogue::Models m =
-                catalogue.lookupModels(engine::kValveTypeNames[0], 1000.0f + static_cast<float>(n % 1000) * 0.5f);
+                catalogue.lookupModels(vocab::kValveTypeNames[0], 1000.0f + static_cast<float>(n % 1000) * 0.5f);
             benchmark::DoNotOptimize(m);
         });
 }
@@ -188,7 +188,7 @@ void readBench(benchmark::State& state, const std::filesystem::path& file)
         state, [] {},
         [&] {
             catalogue::Catalogue c(file);
-            benchmark::DoNotOptimize(c.lookupModels(engine::kValveTypeNames[0], 6.3f));
+            benchmark::DoNotOptimize(c.lookupModels(vocab::kValveTypeNames[0], 6.3f));
         });
 }
 

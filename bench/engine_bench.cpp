@@ -1,11 +1,13 @@
-// One sizing through the pure formulas, the way a run chains them after the
-// boxes are read: water by flow and steam. The floors are an empty loop and
-// one double division, so a figure reads as "so many divisions". The step_
-// benchmarks time the links of the water chain one by one, to show where a
-// sizing's time goes.
+// One sizing in the core (engine::size, from the boxes' texts to the outcome,
+// the gate's parse and the text round trips included) for each case, and the
+// same sizing through the pure formulas, the way a run chains them after the
+// boxes are read. The floors are an empty loop and one double division, so a
+// figure reads as "so many divisions". The step_ benchmarks time the links of
+// the water chain one by one, to show where a sizing's time goes.
 
 #include "engine/formulas.h"
 #include "engine/kv_series.h"
+#include "engine/sizing_core.h"
 #include "engine/units.h"
 #include "runtime/values.h"
 
@@ -13,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -31,8 +34,8 @@ struct Result {
 
 Result waterByFlow(const float& flow, const float& dp)
 {
-    const float flowM3h = engine::flowCMH(flow, engine::kFlowUnits[kLitresPerSecond]);
-    const float designPSI = engine::pressurePSI(dp, engine::kPressureUnits[kKiloPascal]);
+    const float flowM3h = engine::flowCMH(flow, vocab::kFlowUnits[kLitresPerSecond]);
+    const float designPSI = engine::pressurePSI(dp, vocab::kPressureUnits[kKiloPascal]);
     const float kv = engine::calc_KV(designPSI, flowM3h);
     float lower = 0;
     float upper = 0;
@@ -42,15 +45,15 @@ Result waterByFlow(const float& flow, const float& dp)
     const bool takesUpper = engine::waterTakesUpper(pressureLower, designPSI);
     Result r{takesUpper ? upper : lower, 0, 0};
     r.actual = engine::pressureother(takesUpper ? pressureUpper : pressureLower,
-                                     engine::kPressureUnits[kKiloPascal]);
+                                     vocab::kPressureUnits[kKiloPascal]);
     engine::nominalDiameter(r.valveKv, r.dn);
     return r;
 }
 
 Result steam(const float& flow, const float& pressure)
 {
-    const float flowLbh = engine::zqflowLBH(flow, engine::kSteamFlowUnits[kKilogramPerHour]);
-    const float designPSI = engine::pressurePSI(pressure, engine::kPressureUnits[kKiloPascal]);
+    const float flowLbh = engine::zqflowLBH(flow, vocab::kSteamFlowUnits[kKilogramPerHour]);
+    const float designPSI = engine::pressurePSI(pressure, vocab::kPressureUnits[kKiloPascal]);
     const float kv = engine::zqcalc_KV(designPSI, flowLbh);
     float lower = 0;
     float upper = 0;
@@ -60,7 +63,7 @@ Result steam(const float& flow, const float& pressure)
     const bool takesUpper = engine::steamTakesUpper(pressureLower, designPSI);
     Result r{takesUpper ? upper : lower, 0, 0};
     r.actual = engine::pressureother(engine::steamDrop(takesUpper ? pressureUpper : pressureLower),
-                                     engine::kPressureUnits[kKiloPascal]);
+                                     vocab::kPressureUnits[kKiloPascal]);
     engine::nominalDiameter(r.valveKv, r.dn);
     return r;
 }
@@ -91,10 +94,39 @@ BENCHMARK_CAPTURE(Call, division, [](double dividend, double divisor) { return d
 BENCHMARK_CAPTURE(Call, water_by_flow, waterByFlow, 1.1f, 30.0f);  // 1.1 l/s, 30 kPa
 BENCHMARK_CAPTURE(Call, steam, steam, 200.0f, 100.0f);             // 200 kg/h, 100 kPa
 
+// --- one sizing in the core ----------------------------------------------------------
+
+// The texts a case reads, as a user types them; the outcome is kept opaque.
+void Size(benchmark::State& state, engine::SizingCase c)
+{
+    const engine::SizingState before;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c);
+        engine::SizingOutcome outcome = engine::size(c, before);
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
+engine::SizingCase sizingCase(engine::Medium medium, engine::SizingMethod method, std::string_view flow,
+                              std::string_view dp, std::string_view load, std::string_view dt)
+{
+    return {.flow = flow, .dp = dp, .load = load, .dt = dt,
+            .medium = static_cast<int>(medium), .method = static_cast<int>(method),
+            .flowUnit = vocab::kFlowUnits[kLitresPerSecond], .pressureUnit = vocab::kPressureUnits[kKiloPascal],
+            .loadUnit = vocab::kLoadUnits[0], .steamFlowUnit = vocab::kSteamFlowUnits[kKilogramPerHour]};
+}
+
+using engine::Medium;
+using engine::SizingMethod;
+BENCHMARK_CAPTURE(Size, water_by_flow, sizingCase(Medium::Water, SizingMethod::ByFlow, "1.1", "30", "", "5"));
+BENCHMARK_CAPTURE(Size, water_by_load, sizingCase(Medium::Water, SizingMethod::ByLoad, "", "30", "100", "5"));
+BENCHMARK_CAPTURE(Size, steam, sizingCase(Medium::Steam, SizingMethod::ByFlow, "200", "100", "", "5"));
+BENCHMARK_CAPTURE(Size, rejected, sizingCase(Medium::Water, SizingMethod::ByFlow, "1.1x", "30", "", "5"));
+
 // --- the water chain, step by step -------------------------------------------------
 
 BENCHMARK_CAPTURE(Call, step_flowCMH,
-                  [](const float& flow) { return engine::flowCMH(flow, engine::kFlowUnits[kLitresPerSecond]); },
+                  [](const float& flow) { return engine::flowCMH(flow, vocab::kFlowUnits[kLitresPerSecond]); },
                   1.1f);
 BENCHMARK_CAPTURE(Call, step_calc_KV, engine::calc_KV, 4.35f, 3.96f);
 BENCHMARK_CAPTURE(Call, step_formatFixed2, rt::formatFixed2, 7.1647f);
@@ -111,7 +143,7 @@ BENCHMARK_CAPTURE(
 BENCHMARK_CAPTURE(Call, step_calc_DP, engine::calc_DP, 3.96f, 6.3f);
 BENCHMARK_CAPTURE(
     Call, step_pressureother,
-    [](const float& psi) { return engine::pressureother(psi, engine::kPressureUnits[kKiloPascal]); }, 5.5f);
+    [](const float& psi) { return engine::pressureother(psi, vocab::kPressureUnits[kKiloPascal]); }, 5.5f);
 BENCHMARK_CAPTURE(
     Call, step_nominalDiameter,
     [](float kv) {

@@ -157,6 +157,15 @@ def main():
         return b["real_time"]
 
     division = median_ns("Call/division")
+    for name, label in (("Size/water_by_flow", "Sizing core: one engine::size(), water by flow, texts to outcome"),
+                        ("Size/water_by_load", "Sizing core: one engine::size(), water by heat load"),
+                        ("Size/steam", "Sizing core: one engine::size(), steam")):
+        t = median_ns(name)
+        rows.append([label, f"{t:.1f} ns", f"{division:.2f} ns — one double division",
+                     f"×{t / division:.0f}", "≤ 100 ns", verdict(t <= 100)])
+    t = median_ns("Size/rejected")
+    rows.append(["Sizing core: a run the gate refuses (flow \"1.1x\")", f"{t:.1f} ns",
+                 f"{division:.2f} ns — one double division", f"×{t / division:.0f}", "—", "—"])
     for name, label in (("Call/water_by_flow", "Engine: water by flow, formulas only"),
                         ("Call/steam", "Engine: steam, formulas only")):
         t = median_ns(name)
@@ -180,7 +189,7 @@ def main():
                      f"{t100k:.2f} s; 1,000 rows {t1k:.3f} s",
                      f"{t0 * 1000:.0f} ms — header only",
                      f"{rate:,.0f} rows/s; {per_row_us:.1f} µs a row above the floor",
-                     "≥ 200,000 rows/s", verdict(rate >= 200000)])
+                     "≥ 1,000,000 rows/s", verdict(rate >= 1000000)])
         growth = (kb100k - kb1k) / MIB
         growth = 0.0 if abs(growth) < 0.05 else growth  # no "-0.0"
         rows.append([f"Batch: peak resident memory, 1,000 → 100,000 rows, {catalogue}",

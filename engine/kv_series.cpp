@@ -2,36 +2,45 @@
 
 namespace engine {
 
-void bracketKv(double v, float& kvtest1, float& kvtest2)
-{
-    const auto store = [&](std::size_t lower, std::size_t upper) {
-        kvtest1 = static_cast<float>(kKvSeries[lower]);
-        kvtest2 = static_cast<float>(kKvSeries[upper]);
-    };
-    constexpr std::size_t last = kKvSeries.size() - 1;
-    if (v >= 0 && v < kKvSeries[0]) store(0, 0);
-    // Every band from 0.25 up to the one from 160 includes its lower bound only;
-    // the band from 250 also includes 350.
-    for (std::size_t i = 0; i + 1 < last; ++i) {
-        if (v >= kKvSeries[i] && v < kKvSeries[i + 1]) store(i, i + 1);
-    }
-    if (v >= kKvSeries[last - 1] && v <= kKvSeries[last]) store(last - 1, last);
-    if (v > kKvSeries[last]) store(last, last);
-}
-
 namespace {
 // The series as stored, in single precision.
 constexpr auto kKvSeriesSingle = [] {
-    std::array<float, kKvSeries.size()> singles{};
-    for (std::size_t i = 0; i < kKvSeries.size(); ++i) singles[i] = static_cast<float>(kKvSeries[i]);
+    std::array<float, vocab::kKvSeries.size()> singles{};
+    for (std::size_t i = 0; i < vocab::kKvSeries.size(); ++i) singles[i] = static_cast<float>(vocab::kKvSeries[i]);
     return singles;
 }();
 } // namespace
 
+std::optional<KvBand> kvBand(double v)
+{
+    const auto& series = vocab::kKvSeries;
+    constexpr std::size_t last = series.size() - 1;
+    if (!(v >= 0)) return std::nullopt;
+    if (v < series[0]) return KvBand{0, 0};
+    // Every band from 0.25 up to the one from 160 includes its lower bound
+    // only; the band from 250 also includes 350. The bands do not overlap, so
+    // the first that holds is the only one.
+    for (std::size_t i = 0; i + 1 < last; ++i) {
+        if (v < series[i + 1]) return KvBand{i, i + 1};
+    }
+    if (v <= series[last]) return KvBand{last - 1, last};
+    return KvBand{last, last};
+}
+
+float standardKv(std::size_t position) { return kKvSeriesSingle[position]; }
+
+void bracketKv(double v, float& kvtest1, float& kvtest2)
+{
+    if (const auto band = kvBand(v)) {
+        kvtest1 = standardKv(band->lower);
+        kvtest2 = standardKv(band->upper);
+    }
+}
+
 void nominalDiameter(float kv, std::int16_t& dn)
 {
     for (std::size_t i = 0; i < kKvSeriesSingle.size(); ++i) {
-        if (kv == kKvSeriesSingle[i]) dn = kNominalDiameters[i];
+        if (kv == kKvSeriesSingle[i]) dn = vocab::kNominalDiameters[i];
     }
 }
 

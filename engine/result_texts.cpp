@@ -1,29 +1,20 @@
 #include "engine/result_texts.h"
 
 #include "runtime/values.h"
+#include "vocabulary/options.h"
 
 namespace engine {
 
-ResultFigures resultFigures(const SizingState& state, const rt::ListText& pressureUnits)
+ResultFigures resultFigures(const SizingState& state, std::string_view pressureUnit)
 {
     return {rt::int16ToText(state.valveDN), rt::singleToText(state.valveKv), rt::formatFixed2(state.actualPressure),
-            pressureUnits.text()};
+            std::string(pressureUnit)};
 }
 
-std::string valveTypeName(const rt::OptionChoice& optValvetype)
+std::string_view valveTypeName(int optValvetype)
 {
-    // Independent tests in this order; the group has exactly one set.
-    std::string name;
-    if (optValvetype.selected() == static_cast<int>(ValveType::TwoWay)) name = kValveTypeNames[0];
-    if (optValvetype.selected() == static_cast<int>(ValveType::ThreeWayMixing)) name = kValveTypeNames[1];
-    if (optValvetype.selected() == static_cast<int>(ValveType::ThreeWayDiverting)) name = kValveTypeNames[2];
-    return name;
-}
-
-catalogue::Models resultModels(const SizingState& state, const rt::OptionChoice& optValvetype,
-                               catalogue::Catalogue& catalogue)
-{
-    return catalogue.lookupModels(valveTypeName(optValvetype), state.valveKv);
+    if (optValvetype < 0 || optValvetype >= static_cast<int>(vocab::kValveTypeNames.size())) return {};
+    return vocab::kValveTypeNames[static_cast<std::size_t>(optValvetype)];
 }
 
 } // namespace engine

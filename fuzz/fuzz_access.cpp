@@ -7,7 +7,7 @@
 
 #include "access_stream.h"
 #include "catalogue/catalogue.h"
-#include "engine/window_facts.h"
+#include "vocabulary/options.h"
 #include "catalogue/valve_table.h"
 
 #include <unistd.h>
@@ -31,7 +31,7 @@ std::string lookUpAll(catalogue::ValveTable::Loaded& loaded)
     auto& table = std::get<std::unique_ptr<catalogue::ValveTable>>(loaded);
     std::string seen = std::to_string(table->info().rows);
     for (const float kv : {0.25f, 6.3f, 350.0f}) {
-        for (const auto type : engine::kValveTypeNames) {
+        for (const auto type : vocab::kValveTypeNames) {
             const catalogue::Models m = table->lookup(catalogue::queryText(type, kv));
             seen += '\n' + m.valveBodyModel + '\t' + m.actuatorModel;
         }

@@ -2,7 +2,7 @@
 // ("无" for both when nothing can be read), and the file is never written.
 
 #include "catalogue/catalogue.h"
-#include "engine/window_facts.h"
+#include "vocabulary/options.h"
 
 #include <unistd.h>
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     {
         catalogue::Catalogue c(file);
         for (const float kv : {0.25f, 6.3f, 350.0f}) {
-            for (const auto type : engine::kValveTypeNames) (void)c.lookupModels(type, kv);
+            for (const auto type : vocab::kValveTypeNames) (void)c.lookupModels(type, kv);
         }
     }
     std::ifstream in(file, std::ios::binary);

@@ -2,6 +2,8 @@
 
 #include "runtime/errors.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +22,12 @@ struct Scanned {
     std::string_view number;
     long magnitude = 0;
     bool zero = true;
+    // The value as mantissa x 10^exponent10, when its significant digits fit
+    // 64 bits: what the exact fast conversions below start from.
+    bool negative = false;
+    bool shortMantissa = true;
+    std::uint64_t mantissa = 0;
+    long exponent10 = 0;
 };
 
 std::optional<Scanned> scan(std::string_view text)
@@ -35,12 +43,20 @@ std::optional<Scanned> scan(std::string_view text)
 
     long digitsBeforePoint = 0;
     long leadingZerosAfterPoint = 0;
+    long digitsAfterPoint = 0;
+    int significant = 0;
+    std::uint64_t mantissa = 0;
     bool seenPoint = false, anyDigit = false, nonZero = false;
     for (; i < s.size(); ++i) {
         const char c = s[i];
         if (isDigit(c)) {
             anyDigit = true;
             if (c != '0') nonZero = true;
+            if (seenPoint) ++digitsAfterPoint;
+            if (nonZero) {
+                if (significant < 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+                ++significant;
+            }
             if (!seenPoint) {
                 if (nonZero) ++digitsBeforePoint;
             } else if (!nonZero) {
@@ -70,21 +86,58 @@ std::optional<Scanned> scan(std::string_view text)
     Scanned r;
     r.number = s.substr(start);
     r.zero = !nonZero;
+    r.negative = !s.empty() && s[0] == '-';
+    r.shortMantissa = significant <= 19;
+    r.mantissa = mantissa;
+    r.exponent10 = exponent - digitsAfterPoint;
     r.magnitude = exponent + (digitsBeforePoint > 0 ? digitsBeforePoint : -leadingZerosAfterPoint);
     return r;
 }
 
+// Clinger's fast path: a mantissa exact in T times or over a power of ten
+// exact in T is one correctly rounded operation, the value from_chars gives.
+// Everything else goes to from_chars.
 template <typename T>
-std::optional<T> convert(const Scanned& s)
+bool exactlyRounded(const Scanned& s, T& out)
 {
-    if (s.zero) return s.number.front() == '-' ? -T(0) : T(0);
-    T value{};
-    const auto [end, ec] = std::from_chars(s.number.data(), s.number.data() + s.number.size(), value);
-    if (ec == std::errc() && end == s.number.data() + s.number.size()) return value;
-    if (ec == std::errc::result_out_of_range && s.magnitude <= 0) {
-        return s.number.front() == '-' ? -T(0) : T(0);  // underflow
+    constexpr bool isDouble = sizeof(T) == sizeof(double);
+    constexpr std::uint64_t kMaxMantissa = isDouble ? (std::uint64_t{1} << 53) : (std::uint64_t{1} << 24);
+    constexpr long kMaxPower = isDouble ? 22 : 10;
+    if (!s.shortMantissa || s.mantissa > kMaxMantissa || s.exponent10 < -kMaxPower || s.exponent10 > kMaxPower) {
+        return false;
     }
-    return std::nullopt;  // overflow
+    // Each power up to 10^22 (double) or 10^10 (single) is exact in T.
+    static constexpr auto kPowers = [] {
+        std::array<T, kMaxPower + 1> p{};
+        p[0] = 1;
+        for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+        return p;
+    }();
+    const T power = kPowers[static_cast<std::size_t>(s.exponent10 < 0 ? -s.exponent10 : s.exponent10)];
+    const T m = static_cast<T>(s.mantissa);
+    const T value = s.exponent10 < 0 ? m / power : m * power;
+    out = s.negative ? -value : value;
+    return true;
+}
+
+// False for a value beyond T's range. The result goes out through a
+// reference: an optional returned by value went through memory, and reading
+// its flag back from the stored pair stalled every conversion.
+template <typename T>
+bool convert(const Scanned& s, T& out)
+{
+    if (s.zero) {
+        out = s.number.front() == '-' ? -T(0) : T(0);
+        return true;
+    }
+    if (exactlyRounded<T>(s, out)) return true;
+    const auto [end, ec] = std::from_chars(s.number.data(), s.number.data() + s.number.size(), out);
+    if (ec == std::errc() && end == s.number.data() + s.number.size()) return true;
+    if (ec == std::errc::result_out_of_range && s.magnitude <= 0) {
+        out = s.number.front() == '-' ? -T(0) : T(0);  // underflow
+        return true;
+    }
+    return false;  // overflow
 }
 
 } // namespace
@@ -92,8 +145,9 @@ std::optional<T> convert(const Scanned& s)
 std::optional<double> parseNumber(std::string_view text)
 {
     const auto s = scan(text);
-    if (!s) return std::nullopt;
-    return convert<double>(*s);
+    double d = 0;
+    if (!s || !convert(*s, d)) return std::nullopt;
+    return d;
 }
 
 bool isNumeric(std::string_view text) { return parseNumber(text).has_value(); }
@@ -105,17 +159,31 @@ double toDouble(std::string_view text)
     return *v;
 }
 
-float toSingle(std::string_view text)
+std::optional<Number> readNumber(std::string_view text)
 {
     const auto s = scan(text);
-    if (!s) throw RuntimeError(ErrorCode::TypeMismatch);
-    const auto d = convert<double>(*s);
-    if (!d) throw RuntimeError(ErrorCode::TypeMismatch);
-    if (const auto f = convert<float>(*s)) return *f;
+    double d = 0;
+    if (!s || !convert(*s, d)) return std::nullopt;
+    Number n{d, std::nullopt};
+    float f = 0;
     // from_chars<float> gives up on subnormal results too; those round from the
     // double, everything else is beyond the single range.
-    if (std::fabs(*d) < 1.0) return static_cast<float>(*d);
-    throw RuntimeError(ErrorCode::Overflow);
+    if (convert(*s, f)) n.single = f;
+    else if (std::fabs(d) < 1.0) n.single = static_cast<float>(d);
+    return n;
+}
+
+float toSingle(const Number& number)
+{
+    if (!number.single) throw RuntimeError(ErrorCode::Overflow);
+    return *number.single;
+}
+
+float toSingle(std::string_view text)
+{
+    const auto n = readNumber(text);
+    if (!n) throw RuntimeError(ErrorCode::TypeMismatch);
+    return toSingle(*n);
 }
 
 std::string singleToText(float value)
@@ -136,13 +204,47 @@ std::string singleToText(float value)
 
 std::string int16ToText(std::int16_t value) { return std::to_string(value); }
 
-std::string formatFixed2(float value)
+namespace {
+
+// The magnitude of a single in whole hundredths, rounded as "0.00" rounds.
+double roundedHundredths(float value)
 {
     // A single times 100 is exact in double (24 + 7 bits < 53), so the halfway
     // test below looks at the exact binary value, not at a rounded product.
     const double hundredths = std::fabs(static_cast<double>(value) * 100.0);
     const double whole = std::floor(hundredths);
-    const double rounded = hundredths - whole >= 0.5 ? whole + 1.0 : whole;
+    return hundredths - whole >= 0.5 ? whole + 1.0 : whole;
+}
+
+} // namespace
+
+double fixed2Value(float value)
+{
+    // The count of hundredths n is a whole double (exact, as the product it
+    // rounds is), and n / 100 rounded once is the double nearest the decimal
+    // n/100 that the text writes, which is what reading the text gives. A
+    // zero reads as +0, whatever the sign of the value.
+    const double rounded = roundedHundredths(value);
+    if (rounded == 0.0) return 0.0;
+    const double v = rounded / 100.0;
+    return value < 0.0f ? -v : v;
+}
+
+float fixed2Single(float value)
+{
+    // Up to 2^24 hundredths the count is exact in single and n / 100 rounded
+    // once in single is the single nearest the decimal; beyond, the text is
+    // read as text.
+    const double rounded = roundedHundredths(value);
+    if (rounded > 16777216.0) return toSingle(formatFixed2(value));
+    if (rounded == 0.0) return 0.0f;
+    const float v = static_cast<float>(rounded) / 100.0f;
+    return value < 0.0f ? -v : v;
+}
+
+std::string formatFixed2(float value)
+{
+    const double rounded = roundedHundredths(value);
 
     char digits[64];
     char* end;
@@ -153,10 +255,17 @@ std::string formatFixed2(float value)
         // printf writes it exactly.
         end = digits + std::snprintf(digits, sizeof digits, "%.0f", rounded);
     }
-    std::string d(digits, end);
-    if (d.size() < 3) d.insert(0, 3 - d.size(), '0');
-    d.insert(d.size() - 2, 1, '.');
-    if (value < 0.0f && rounded != 0.0) d.insert(0, 1, '-');
+    // Sign, the whole part (at least "0"), the point, two decimals: one string.
+    const auto count = static_cast<std::size_t>(end - digits);
+    const std::size_t whole = count > 2 ? count - 2 : 0;
+    const bool minus = value < 0.0f && rounded != 0.0;
+    std::string d(minus + (whole ? whole : 1) + 3, '0');
+    char* out = d.data();
+    if (minus) *out++ = '-';
+    if (whole) out = std::copy(digits, digits + whole, out);
+    else ++out;
+    *out++ = '.';
+    std::copy(end - std::min<std::size_t>(count, 2), end, d.data() + d.size() - std::min<std::size_t>(count, 2));
     return d;
 }
 

@@ -2,7 +2,7 @@
 // the figures: a row just inside, one at and one just beyond every limit.
 
 #include "batch/checks.h"
-#include "batch/headless_sizer.h"
+#include "batch/row_sizer.h"
 #include "batch/schedule.h"
 #include "catalogue/catalogue.h"
 
@@ -29,9 +29,9 @@ batch::RowResult sized(const std::string& columns, const std::string& values, ba
     auto header = batch::Header::parse(split(columns));
     EXPECT_TRUE(std::holds_alternative<batch::Header>(header)) << columns;
     const auto row = batch::readRow(std::get<batch::Header>(header), split(values));
-    if (const auto* invalid = std::get_if<batch::InvalidRow>(&row)) return batch::HeadlessSizer::invalid(*invalid);
+    if (const auto* invalid = std::get_if<batch::InvalidRow>(&row)) return batch::RowSizer::invalid(*invalid);
     catalogue::Catalogue none("/nonexistent/Valve.mdb");
-    return batch::HeadlessSizer(none, limits).size(std::get<batch::Entries>(row));
+    return batch::RowSizer(none, limits).size(std::get<batch::Entries>(row));
 }
 
 struct LimitCase {

@@ -2,7 +2,7 @@
 // freshly opened Form2 as a user makes them, and given to the batch sizer,
 // must give the same texts in every field.
 
-#include "batch/headless_sizer.h"
+#include "batch/row_sizer.h"
 #include "window/form2.h"
 
 #include <QGroupBox>
@@ -97,7 +97,7 @@ TEST_P(WindowAndBatch, GiveTheSameTextsInEveryField)
 {
     const auto& e = GetParam();
     const auto inWindow = sizeInWindow(*s_catalogue, e);
-    batch::HeadlessSizer sizer(*s_catalogue);
+    batch::RowSizer sizer(*s_catalogue);
     const auto inBatch = sizer.size(e);
     EXPECT_EQ(inBatch.status, inWindow.status);
     EXPECT_EQ(inBatch.flow, inWindow.flow);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BatchRows, RejectedFieldsAreNamedInValidationOrder)
 {
     catalogue::Catalogue none("/nonexistent/Valve.mdb");
-    batch::HeadlessSizer sizer(none);
+    batch::RowSizer sizer(none);
     EXPECT_EQ(sizer.size(entries("a", W, Two, F, "x", "0", "", "5", 0, 0, 0)).message, "flow;dp");
     EXPECT_EQ(sizer.size(entries("b", W, Two, L, "x", "", "-1", "0", 0, 0, 0)).message, "load;dt;dp");
     EXPECT_EQ(sizer.size(entries("c", W, Two, L, "x", "5", "1", "0", 0, 0, 0)).message, "dt");

@@ -48,9 +48,12 @@ TEST(BatchRun, JsonLinesCarryTheSameKeys)
 
 TEST(BatchRun, InvalidAndErrorRowsDoNotStopTheRun)
 {
-    const auto o = run("tag,medium,method,flow,dp\nA,steam,load,1,1\nB,water,flow,1e39,1\nC,,,4,5.5\n");
+    const auto o = run("tag,medium,type,method,flow,dp\nA,steam,,load,1,1\nB,water,,flow,1e39,1\nC,,,,4,5.5\n"
+                       "D,steam,three-way-mixing,,1,1\nE,water,three-way-diverting,load,,1\n");
     EXPECT_EQ(o.exit, 0) << o.err;
     EXPECT_NE(o.out.find("A,invalid,,,,,,,,,method: steam is sized by flow only,,\n"), std::string::npos);
+    EXPECT_NE(o.out.find("D,invalid,,,,,,,,,type: steam takes only a two-way valve,,\n"), std::string::npos);
+    EXPECT_NE(o.out.find("E,rejected,"), std::string::npos) << "water offers every type and both methods";
     EXPECT_NE(o.out.find("B,error,,,,,,,,,overflow,,\n"), std::string::npos);
     EXPECT_NE(o.out.find("C,ok,4,"), std::string::npos);
 }

@@ -5,7 +5,7 @@
 // that are not regular files.
 
 #include "catalogue_test_support.h"
-#include "engine/window_facts.h"
+#include "vocabulary/options.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,7 +89,7 @@ TEST_P(AccessSample, AnswersLikeTheSqliteSample)
 {
     Catalogue access(fixture("sample-" + GetParam()));
     Catalogue sqlite(KELBRIN_SAMPLE_CATALOGUE);
-    for (const std::string_view type : engine::kValveTypeNames) {
+    for (const std::string_view type : vocab::kValveTypeNames) {
         for (const double kv : {0.25, 0.4, 0.63, 1.0, 1.6, 2.5, 4.0, 6.3, 10.0, 16.0, 25.0, 40.0, 63.0, 100.0, 160.0,
                                 250.0, 350.0}) {
             const Models want = sqlite.lookupModels(type, static_cast<float>(kv));

@@ -3,9 +3,9 @@
 // and the sample catalogue of the build tree.
 
 #include "catalogue/catalogue.h"
-#include "engine/window_facts.h"
+#include "vocabulary/options.h"
 #include "catalogue_test_support.h"
-#include "engine/kv_series.h"
+#include "vocabulary/kv_series.h"
 #include "runtime/values.h"
 #include "tools/catalogue_rows.h"
 #include "tools/catalogue_writer.h"
@@ -209,8 +209,8 @@ TEST(SampleCatalogue, ListsModelsForEveryTypeAndStandardKv)
         EXPECT_TRUE(models.valveBodyModel.starts_with("SAMPLE-") && models.actuatorModel.starts_with("样例-"));
         covered.insert({row.type, rt::singleToText(rt::toSingle(row.kv))});
     }
-    for (const std::string_view type : engine::kValveTypeNames) {
-        for (const double kv : engine::kKvSeries) {
+    for (const std::string_view type : vocab::kValveTypeNames) {
+        for (const double kv : vocab::kKvSeries) {
             EXPECT_TRUE(covered.count({std::string(type), rt::singleToText(static_cast<float>(kv))}))
                 << type << " " << kv;
         }

@@ -6,8 +6,8 @@
 #include "catalogue/limits.h"
 #include "csv/csv.h"
 #include "catalogue_test_support.h"
-#include "engine/kv_series.h"
-#include "engine/window_facts.h"
+#include "vocabulary/kv_series.h"
+#include "vocabulary/options.h"
 #include "tools/catalogue_rows.h"
 #include "tools/catalogue_show.h"
 #include "tools/catalogue_writer.h"
@@ -36,8 +36,8 @@ std::vector<Models> everyLookup(const fs::path& file)
 {
     Catalogue catalogue(file);
     std::vector<Models> all;
-    for (const std::string_view type : engine::kValveTypeNames) {
-        for (const double kv : engine::kKvSeries) all.push_back(catalogue.lookupModels(type, static_cast<float>(kv)));
+    for (const std::string_view type : vocab::kValveTypeNames) {
+        for (const double kv : vocab::kKvSeries) all.push_back(catalogue.lookupModels(type, static_cast<float>(kv)));
     }
     return all;
 }

@@ -3,7 +3,7 @@
 // process has the file open in a read transaction.
 
 #include "catalogue/catalogue.h"
-#include "engine/window_facts.h"
+#include "vocabulary/options.h"
 #include "test_platform.h"
 
 #include <sqlite3.h>
@@ -49,7 +49,7 @@ protected:
     {
         catalogue::Catalogue c(m_file);
         for (int i = 0; i < 500; ++i) {
-            const auto m = c.lookupModels(engine::kValveTypeNames[static_cast<std::size_t>(i % 3)], i % 2 ? 6.3f : 350.0f);
+            const auto m = c.lookupModels(vocab::kValveTypeNames[static_cast<std::size_t>(i % 3)], i % 2 ? 6.3f : 350.0f);
             ASSERT_NE(m.valveBodyModel, catalogue::kNone);
         }
     }
@@ -127,7 +127,7 @@ TEST_P(AccessCatalogueUntouched, ByLookupsShowAndCheck)
     {
         catalogue::Catalogue c(file);
         for (int i = 0; i < 100; ++i) {
-            ASSERT_NE(c.lookupModels(engine::kValveTypeNames[static_cast<std::size_t>(i % 3)], i % 2 ? 6.3f : 350.0f)
+            ASSERT_NE(c.lookupModels(vocab::kValveTypeNames[static_cast<std::size_t>(i % 3)], i % 2 ? 6.3f : 350.0f)
                           .valveBodyModel,
                       catalogue::kNone);
         }

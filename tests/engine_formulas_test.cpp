@@ -10,6 +10,7 @@
 namespace {
 
 using namespace engine;
+using namespace vocab;
 
 struct BandCase {
     double v;

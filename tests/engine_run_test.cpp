@@ -1,75 +1,64 @@
-// The sizing run on real widgets: the controls a run reads and writes, in a
-// bare form of their own, so the engine is tested without the window's layout.
+// The sizing core: one case in, its outcome out, with no controls at all.
 
 #include "engine/engine.h"
 #include "runtime/errors.h"
-#include "runtime/qt_controls.h"
 #include "runtime/values.h"
-
-#include <QRadioButton>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
 
 using namespace engine;
+using namespace vocab;
+using End = SizingOutcome::End;
 
-class CountingDisplay : public ResultDisplay {
-public:
-    void display() override { ++calls; }
-    int calls = 0;
-};
-
-struct RunForm {
-    QWidget form;
-    rt::TextBox txtFlow{&form}, txtDP{&form}, txtLoad{&form}, txtDT{&form}, txtKv{&form};
-    rt::OptionGroup optMedium{&form}, optMethod{&form};
-    rt::ComboList flowUnits{&form, {kFlowUnits[0], kFlowUnits[1], kFlowUnits[2], kFlowUnits[3]}};
-    rt::ComboList pressureUnits{&form, {kPressureUnits[0], kPressureUnits[1], kPressureUnits[2], kPressureUnits[3]}};
-    rt::ComboList loadUnits{&form, {kLoadUnits[0], kLoadUnits[1]}};
-    rt::ComboList steamUnits{&form, {kSteamFlowUnits[0], kSteamFlowUnits[1], kSteamFlowUnits[2], kSteamFlowUnits[3]}};
+// What a freshly opened window reads, with each entry and choice changeable.
+struct Case {
+    std::string flow, dp = "5.5", load, dt = "5";
+    Medium medium = Medium::Water;
+    SizingMethod method = SizingMethod::ByFlow;
+    int flowUnit = 0, pressureUnit = 0, loadUnit = 0, steamUnit = 0;
     SizingState state;
-    CountingDisplay shown;
-    int flowChanges = 0;
-    SizingRun run{SizingControls{txtFlow, txtDP, txtLoad, txtDT, txtKv, optMedium, optMethod, flowUnits,
-                                 pressureUnits, loadUnits, steamUnits},
-                  state, shown};
 
-    RunForm()
+    SizingOutcome run()
     {
-        for (int i = 0; i < 2; ++i) optMedium.add(i, new QRadioButton(&form));
-        for (int i = 0; i < 3; ++i) optMethod.add(i, new QRadioButton(&form));
-        optMedium.select(0);
-        optMethod.select(0);
-        for (auto* list : {&flowUnits, &pressureUnits, &loadUnits, &steamUnits}) list->setText(list->entry(0));
-        txtDP.setText("5.5");
-        txtDT.setText("5");
-        txtKv.setText("3333.33");
-        // As the window's change handler does: re-mark at every change.
-        txtFlow.onChange([this] {
-            ++flowChanges;
-            bool rejected = false;
-            run.texthandler(txtFlow, rejected);
-        });
+        SizingCase c;
+        c.flow = flow;
+        c.dp = dp;
+        c.load = load;
+        c.dt = dt;
+        c.medium = static_cast<int>(medium);
+        c.method = static_cast<int>(method);
+        c.flowUnit = kFlowUnits[static_cast<std::size_t>(flowUnit)];
+        c.pressureUnit = kPressureUnits[static_cast<std::size_t>(pressureUnit)];
+        c.loadUnit = kLoadUnits[static_cast<std::size_t>(loadUnit)];
+        c.steamFlowUnit = kSteamFlowUnits[static_cast<std::size_t>(steamUnit)];
+        SizingOutcome out = size(c, state);
+        state = out.state;
+        return out;
     }
 
-    rt::ErrorCode runExpectingError()
+    SizingOutcome runExpectingError(rt::ErrorCode code, Step step)
     {
-        try {
-            run.calc_method();
-        } catch (const rt::RuntimeError& e) {
-            return e.code();
-        }
-        ADD_FAILURE() << "the run raised no error";
-        return rt::ErrorCode::TypeMismatch;
+        SizingOutcome out = run();
+        EXPECT_EQ(out.end, End::Failed);
+        EXPECT_EQ(out.error, code);
+        EXPECT_EQ(out.step, step);
+        return out;
     }
 };
 
-bool isRed(const rt::TextField& box) { return box.backColor() == rt::kRed; }
-bool isNormal(const rt::TextField& box) { return box.backColor() == rt::kSystemWindowBackground; }
+std::optional<FieldMark> markOf(const SizingOutcome& out, Box box)
+{
+    for (const auto& m : out.boxMarks()) {
+        if (m.box == box) return m.mark;
+    }
+    return std::nullopt;
+}
+bool isRed(const SizingOutcome& out, Box box) { return markOf(out, box) == FieldMark::Red; }
 
 // ---------------------------------------------------------------------------
 // Worked examples, checked against an independent computation.
@@ -88,35 +77,27 @@ struct RunCase {
     const char* actualShown;  // actualPressure as "0.00"
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
 class WorkedExamples : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(WorkedExamples, GiveTheFiguresToTheLastDigit)
 {
     const auto& c = GetParam();
-    RunForm f;
-    f.optMedium.select(static_cast<int>(c.medium));
-    f.optMethod.select(static_cast<int>(c.method));
-    f.flowUnits.setText(f.flowUnits.entry(c.flowUnit));
-    f.pressureUnits.setText(f.pressureUnits.entry(c.pressureUnit));
-    f.loadUnits.setText(f.loadUnits.entry(c.loadUnit));
-    f.steamUnits.setText(f.steamUnits.entry(c.steamUnit));
-    f.txtFlow.setText(c.flow);
-    f.txtDP.setText(c.dp);
-    f.txtLoad.setText(c.load);
-    f.txtDT.setText(c.dt);
+    Case f{c.flow, c.dp, c.load, c.dt, c.medium, c.method, c.flowUnit, c.pressureUnit, c.loadUnit, c.steamUnit, {}};
 
-    f.run.calc_method();
+    const SizingOutcome out = f.run();
 
-    EXPECT_EQ(f.shown.calls, 1);
-    EXPECT_EQ(f.txtKv.text(), c.kvText);
-    EXPECT_EQ(f.txtFlow.text(), c.flowText);
+    EXPECT_EQ(out.end, End::Finished);
+    EXPECT_EQ(out.kvText, c.kvText);
+    EXPECT_EQ(out.derivedFlow.value_or(f.flow), c.flowText);
     EXPECT_EQ(f.state.kvLower, c.kvLower);
     EXPECT_EQ(f.state.kvUpper, c.kvUpper);
     EXPECT_EQ(f.state.valveKv, c.valveKv);
     EXPECT_EQ(f.state.actualPSI, c.actualPSI);
     EXPECT_EQ(f.state.valveDN, c.dn);
     EXPECT_EQ(rt::formatFixed2(f.state.actualPressure), c.actualShown);
-    EXPECT_TRUE(isNormal(f.txtFlow));
+    for (const auto& m : out.boxMarks()) EXPECT_EQ(m.mark, FieldMark::Normal);
 }
 
 constexpr auto W = Medium::Water;
@@ -150,24 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"steam_kg_per_second", S, F, 0, 1, 0, 2, "0.1", "3", "", "5", "6.72", "0.1", 6.3f, 10.0f, 10.0f, 17.343881607055664f, 25, "1.22"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ByLoad, ComputesFromTheDisplayedFlowAndRunsTheChangeHandlerInside)
+TEST(ByLoad, ComputesFromTheDisplayedFlow)
 {
-    RunForm f;
-    f.optMethod.select(static_cast<int>(L));
-    f.txtFlow.setText("abc");
-    f.txtLoad.setText("100");
-    f.txtDT.setText("10");
-    f.flowChanges = 0;
-    f.run.calc_method();
-    EXPECT_EQ(f.flowChanges, 1);
-    EXPECT_EQ(f.txtFlow.text(), "8.61");
-    EXPECT_TRUE(isNormal(f.txtFlow));
+    Case f;
+    f.method = L;
+    f.flow = "abc";
+    f.load = "100";
+    f.dt = "10";
+    const SizingOutcome out = f.run();
+    EXPECT_EQ(out.derivedFlow, "8.61");
+    EXPECT_FALSE(markOf(out, Box::Flow));  // the flow box is not the run's to mark
     EXPECT_EQ(f.state.designFlow, 8.61f);  // read back, not the unrounded 8.6124...
     EXPECT_EQ(f.state.designLoadKW, 100.0f);
     // A later run by flow keeps the load of the last run by load.
-    f.optMethod.select(static_cast<int>(F));
-    f.txtFlow.setText("4");
-    f.run.calc_method();
+    f.method = F;
+    f.flow = "4";
+    EXPECT_FALSE(f.run().derivedFlow);
     EXPECT_EQ(f.state.designLoadKW, 100.0f);
     EXPECT_EQ(f.state.designFlow, 4.0f);
 }
@@ -183,32 +162,28 @@ struct GateCase {
     bool redFlow, redDP, redLoad, redDT;
 };
 
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
+
 class ValidationGate : public ::testing::TestWithParam<GateCase> {};
 
 TEST_P(ValidationGate, MarksEveryBoxOfTheCaseAndComputesNothing)
 {
     const auto& c = GetParam();
-    RunForm f;
-    f.optMedium.select(static_cast<int>(c.medium));
-    f.optMethod.select(static_cast<int>(c.method));
-    f.txtFlow.setText(c.flow);
-    f.txtDP.setText(c.dp);
-    f.txtLoad.setText(c.load);
-    f.txtDT.setText(c.dt);
-    // Start from all-normal marks, as after a click on a method.
-    for (auto* box : {&f.txtFlow, &f.txtDP, &f.txtLoad, &f.txtDT}) box->setBackColor(rt::kSystemWindowBackground);
-    const SizingState before = f.state;
+    Case f{c.flow, c.dp, c.load, c.dt, c.medium, c.method, 0, 0, 0, 0, {}};
+    f.state.designFlow = 7;
+    f.state.valveKv = 10;
 
-    f.run.calc_method();
+    const SizingOutcome out = f.run();
 
-    EXPECT_EQ(isRed(f.txtFlow), c.redFlow);
-    EXPECT_EQ(isRed(f.txtDP), c.redDP);
-    EXPECT_EQ(isRed(f.txtLoad), c.redLoad);
-    EXPECT_EQ(isRed(f.txtDT), c.redDT);
-    EXPECT_EQ(f.shown.calls, 0);
-    EXPECT_EQ(f.txtKv.text(), "3333.33");
-    EXPECT_EQ(f.state.designFlow, before.designFlow);
-    EXPECT_EQ(f.state.valveKv, before.valveKv);
+    EXPECT_EQ(out.end, End::Rejected);
+    EXPECT_EQ(isRed(out, Box::Flow), c.redFlow);
+    EXPECT_EQ(isRed(out, Box::Dp), c.redDP);
+    EXPECT_EQ(isRed(out, Box::Load), c.redLoad);
+    EXPECT_EQ(isRed(out, Box::Dt), c.redDT);
+    EXPECT_FALSE(out.kvText);
+    EXPECT_FALSE(out.derivedFlow);
+    EXPECT_EQ(f.state.designFlow, 7.0f);
+    EXPECT_EQ(f.state.valveKv, 10.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,46 +204,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ValidationGate, CombinationsWithoutACaseTouchNothing)
 {
-    for (auto [medium, method] : {std::pair{W, SizingMethod::ByAirVolume}, std::pair{S, L}}) {
-        RunForm f;
-        f.optMedium.select(static_cast<int>(medium));
-        f.optMethod.select(static_cast<int>(method));
-        f.txtFlow.setText("");
-        f.txtDP.setText("bad");
-        for (auto* box : {&f.txtFlow, &f.txtDP}) box->setBackColor(rt::kSystemWindowBackground);
-        f.run.calc_method();
-        EXPECT_TRUE(isNormal(f.txtFlow));
-        EXPECT_TRUE(isNormal(f.txtDP));
-        EXPECT_EQ(f.shown.calls, 0);
+    for (auto [medium, method] : {std::pair{W, SizingMethod::ByAirVolume}, std::pair{S, L},
+                                  std::pair{static_cast<Medium>(-1), F}}) {
+        Case f;
+        f.medium = medium;
+        f.method = method;
+        f.dp = "bad";
+        const SizingOutcome out = f.run();
+        EXPECT_EQ(out.end, End::NoCase);
+        EXPECT_TRUE(out.boxMarks().empty());
+        EXPECT_FALSE(out.kvText);
     }
 }
 
 TEST(ValidationGate, ARejectedRunKeepsThePreviousResult)
 {
-    RunForm f;
-    f.txtFlow.setText("4");
-    f.run.calc_method();
-    ASSERT_EQ(f.shown.calls, 1);
+    Case f;
+    f.flow = "4";
+    ASSERT_EQ(f.run().end, End::Finished);
     const SizingState good = f.state;
-    f.txtFlow.setText("0");
-    f.run.calc_method();
-    EXPECT_TRUE(isRed(f.txtFlow));
-    EXPECT_EQ(f.shown.calls, 1);
-    EXPECT_EQ(f.txtKv.text(), "6.43");
+    f.flow = "0";
+    const SizingOutcome out = f.run();
+    EXPECT_TRUE(isRed(out, Box::Flow));
+    EXPECT_EQ(out.end, End::Rejected);
     EXPECT_EQ(f.state.valveKv, good.valveKv);
     EXPECT_EQ(f.state.actualPSI, good.actualPSI);
 }
 
-TEST(Texthandler, LooksOnlyAtWhetherTheTextIsANumber)
+TEST(TextMark, LooksOnlyAtWhetherTheTextIsANumber)
 {
-    RunForm f;
-    bool rejected = false;
-    for (auto [text, bad] : {std::pair{"-3", false}, std::pair{"0", false}, std::pair{"1a", true}, std::pair{"", true}}) {
-        f.txtDP.setText(text);
-        f.run.texthandler(f.txtDP, rejected);
-        EXPECT_EQ(rejected, bad) << text;
-        EXPECT_EQ(isRed(f.txtDP), bad) << text;
-    }
+    for (auto [text, bad] : {std::pair{"-3", false}, std::pair{"0", false}, std::pair{"1a", true}, std::pair{"", true}})
+        EXPECT_EQ(textMark(text) == FieldMark::Red, bad) << text;
 }
 
 // ---------------------------------------------------------------------------
@@ -276,78 +242,91 @@ TEST(Texthandler, LooksOnlyAtWhetherTheTextIsANumber)
 
 TEST(RunTimeErrors, FlowBeyondSingleRangeStopsAtStepOne)
 {
-    RunForm f;
+    Case f;
     f.state.designFlow = 7;
-    f.txtFlow.setText("1e39");  // numeric and > 0 as a double
-    EXPECT_EQ(f.runExpectingError(), rt::ErrorCode::Overflow);
-    EXPECT_TRUE(isNormal(f.txtFlow));  // the gate passed
+    f.flow = "1e39";  // numeric and > 0 as a double
+    const SizingOutcome out = f.runExpectingError(rt::ErrorCode::Overflow, Step::Flow);
+    EXPECT_EQ(markOf(out, Box::Flow), FieldMark::Normal);  // the gate passed
     EXPECT_EQ(f.state.designFlow, 7.0f);
-    EXPECT_EQ(f.txtKv.text(), "3333.33");
-    EXPECT_EQ(f.shown.calls, 0);
+    EXPECT_FALSE(out.kvText);
 }
 
 TEST(RunTimeErrors, UnitConversionOverflowStopsBeforeTheField)
 {
-    RunForm f;
-    f.flowUnits.setText(kFlowUnits[1]);  // l/s: x 3.6
-    f.txtFlow.setText("3e38");
-    EXPECT_EQ(f.runExpectingError(), rt::ErrorCode::Overflow);
+    Case f;
+    f.flowUnit = 1;  // l/s: x 3.6
+    f.flow = "3e38";
+    f.runExpectingError(rt::ErrorCode::Overflow, Step::Flow);
     EXPECT_EQ(f.state.designFlow, 0.0f);
 }
 
 TEST(RunTimeErrors, PressureThatIsZeroAsASingleDividesByZeroInCalcKV)
 {
-    RunForm f;
-    f.txtFlow.setText("4");
-    f.txtDP.setText("1e-50");
-    EXPECT_EQ(f.runExpectingError(), rt::ErrorCode::DivisionByZero);
+    Case f;
+    f.flow = "4";
+    f.dp = "1e-50";
+    const SizingOutcome out = f.runExpectingError(rt::ErrorCode::DivisionByZero, Step::RequiredKv);
     EXPECT_EQ(f.state.designFlow, 4.0f);  // steps 1 and 2 were done
     EXPECT_EQ(f.state.designPSI, 0.0f);
-    EXPECT_EQ(f.txtKv.text(), "3333.33");
+    EXPECT_FALSE(out.kvText);
 }
 
 TEST(RunTimeErrors, KvBeyondSingleRangeOverflowsAfterTheFlowIsStored)
 {
-    RunForm f;
-    f.txtFlow.setText("3e38");
-    f.txtDP.setText("1e-20");
-    EXPECT_EQ(f.runExpectingError(), rt::ErrorCode::Overflow);
+    Case f;
+    f.flow = "3e38";
+    f.dp = "1e-20";
+    const SizingOutcome out = f.runExpectingError(rt::ErrorCode::Overflow, Step::RequiredKv);
     EXPECT_EQ(f.state.designFlow, 3e38f);
-    EXPECT_EQ(f.txtKv.text(), "3333.33");
+    EXPECT_FALSE(out.kvText);
 }
 
 TEST(RunTimeErrors, PressureDropOverflowKeepsTheKvText)
 {
-    RunForm f;
-    f.txtFlow.setText("3e38");
-    f.txtDP.setText("1e30");
+    Case f;
+    f.flow = "3e38";
+    f.dp = "1e30";
     // Kv ~ 1.1e24 is fine; its drop with Kv 350 is ~1e72, beyond the single range.
-    EXPECT_EQ(f.runExpectingError(), rt::ErrorCode::Overflow);
-    EXPECT_NE(f.txtKv.text(), "3333.33");
+    const SizingOutcome out = f.runExpectingError(rt::ErrorCode::Overflow, Step::Neighbours);
+    EXPECT_TRUE(out.kvText);
     EXPECT_EQ(f.state.kvLower, 350.0f);
-    EXPECT_EQ(f.shown.calls, 0);
 }
 
-TEST(RunTimeErrors, ByLoadDivisionByZeroKeepsTheLoadAndTheOldFlowText)
+TEST(RunTimeErrors, ActualDropBeyondTheSingleRangeInThePickedUnitKeepsTheChoice)
 {
-    RunForm f;
-    f.optMethod.select(static_cast<int>(L));
-    f.txtFlow.setText("old");
-    f.txtLoad.setText("100");
-    f.txtDT.setText("1e-50");
-    EXPECT_EQ(f.runExpectingError(), rt::ErrorCode::DivisionByZero);
+    // The drop with Kv 350 is about 1e38 psi: within the single range, but
+    // not once divided by 0.14504 for kPa.
+    Case f;
+    f.flow = "9.3e20";
+    ASSERT_EQ(f.run().end, End::Finished);
+    f.state = {};
+    f.pressureUnit = 2;
+    f.runExpectingError(rt::ErrorCode::Overflow, Step::ActualDrop);
+    EXPECT_EQ(f.state.valveKv, 350.0f);
+    EXPECT_GT(f.state.actualPSI, 1e37f);
+    EXPECT_EQ(f.state.valveDN, 0);  // the diameter comes after the drop
+}
+
+TEST(RunTimeErrors, ByLoadDivisionByZeroKeepsTheLoadAndWritesNoFlow)
+{
+    Case f;
+    f.method = L;
+    f.flow = "old";
+    f.load = "100";
+    f.dt = "1e-50";
+    const SizingOutcome out = f.runExpectingError(rt::ErrorCode::DivisionByZero, Step::DerivedFlow);
     EXPECT_EQ(f.state.designLoadKW, 100.0f);
-    EXPECT_EQ(f.txtFlow.text(), "old");
+    EXPECT_FALSE(out.derivedFlow);
 }
 
 TEST(RunTimeErrors, SteamFlowBeyondSingleRange)
 {
-    RunForm f;
-    f.optMedium.select(static_cast<int>(S));
-    f.steamUnits.setText(kSteamFlowUnits[2]);  // kg/s
-    f.txtFlow.setText("1e35");
-    f.txtDP.setText("5");
-    EXPECT_EQ(f.runExpectingError(), rt::ErrorCode::Overflow);
+    Case f;
+    f.medium = S;
+    f.steamUnit = 2;  // kg/s
+    f.flow = "1e35";
+    f.dp = "5";
+    f.runExpectingError(rt::ErrorCode::Overflow, Step::Flow);
     EXPECT_EQ(f.state.designFlow, 0.0f);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -146,6 +147,74 @@ TEST(SingleToTextAgainstPrintf, AgreesOnASampleOfEverySingle)
         std::memcpy(&f, &bits, sizeof f);
         if (!std::isfinite(f)) continue;
         ASSERT_EQ(rt::singleToText(f), viaPrintf(f)) << "bits " << std::hex << bits;
+    }
+}
+
+// Reading a number goes a short way when its digits and power of ten are
+// exact in the target type; it must give what from_chars gives, for the
+// double and for the single, on either side of each limit of the short way
+// (2^53 and 2^24 as mantissas, 10^22 and 10^10 as powers) and at random.
+TEST(TextToNumberAgainstFromChars, AgreesInDoubleAndSingle)
+{
+    std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "9007199254740991", "16777216",
+                                      "16777217",         "16777215",         "1e22",             "1e23",
+                                      "1e-22",            "1e-23",            "1e10",             "1e11",
+                                      "1e-10",            "1e-11",            "-16777217e-10",    "0.1",
+                                      "12345678901234567890", "1234567890123456789", "0.000000000000000000001",
+                                      "3.4028235e38",     "3.4028236e38",     "7.006e-46"};
+    std::mt19937_64 random(20261225);
+    for (int i = 0; i < 200000; ++i) {
+        std::string digits = std::to_string(random() >> (random() % 64));
+        const auto point = random() % (digits.size() + 1);
+        if (point < digits.size()) digits.insert(point, ".");
+        const int exponent = static_cast<int>(random() % 61) - 30;
+        if (random() % 2) digits += "e" + std::to_string(exponent);
+        if (random() % 2) digits.insert(0, "-");
+        texts.push_back(digits);
+    }
+    for (const std::string& text : texts) {
+        const auto n = rt::readNumber(text);
+        ASSERT_TRUE(n) << text;
+        double d = 0;
+        float f = 0;
+        const char* end = text.data() + text.size();
+        ASSERT_EQ(std::from_chars(text.data(), end, d).ec, std::errc()) << text;
+        EXPECT_EQ(n->value, d) << text;
+        const auto single = std::from_chars(text.data(), end, f);
+        if (single.ec == std::errc()) {
+            ASSERT_TRUE(n->single) << text;
+            EXPECT_EQ(*n->single, f) << text;
+        } else if (std::fabs(d) >= 1.0) {
+            EXPECT_FALSE(n->single) << text << " is beyond the single range";
+        }
+    }
+}
+
+// fixed2Value and fixed2Single stand for reading back the "0.00" text: each
+// must agree with the reading, at random, at the halves, where the hundredths
+// pass 2^24 (the single's short way ends) and 2^53 (printf writes the text).
+TEST(Fixed2ReadBack, GivesWhatTheTextReadsBackAs)
+{
+    std::vector<float> values = {0.0f, -0.0f, 0.125f, -0.125f, -0.001f, 0.005f, 6.43f, 350.0f, 3.0e38f, -3.0e38f};
+    for (float f = 9.0e13f; f < 9.1e13f; f = std::nextafter(f, 1e14f)) values.push_back(f);
+    for (float f = 167772.0f; f < 167772.3f; f = std::nextafter(f, 1e6f)) values.insert(values.end(), {f, -f});
+    std::mt19937 random(20261225);
+    for (int i = 0; i < 300000; ++i) {
+        const auto bits = static_cast<std::uint32_t>(random());
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    for (const float f : values) {
+        const std::string text = rt::formatFixed2(f);
+        const double read = rt::toDouble(text);
+        const double fast = rt::fixed2Value(f);
+        ASSERT_EQ(std::signbit(fast), std::signbit(read)) << f;
+        ASSERT_EQ(fast, read) << f;
+        const float readSingle = rt::toSingle(text);
+        const float fastSingle = rt::fixed2Single(f);
+        ASSERT_EQ(std::signbit(fastSingle), std::signbit(readSingle)) << f;
+        ASSERT_EQ(fastSingle, readSingle) << f;
     }
 }
 

@@ -51,6 +51,7 @@ Outcome runShell(const fs::path& where, const fs::path& streams, const fs::path&
     // The sample as built, whatever the build tree's fixed place holds.
     shell.environment = {{"BATCH", KELBRIN_BATCH_TOOL " --catalogue " KELBRIN_SAMPLE_CATALOGUE},
                          {"BATCH_TOOL", KELBRIN_BATCH_TOOL},
+                         {"SAMPLE_CATALOGUE", KELBRIN_SAMPLE_CATALOGUE},
                          {"CATALOGUE", KELBRIN_CATALOGUE_TOOL},
                          {"SAMPLE", KELBRIN_SOURCE_DIR "/data/valve.csv"},
                          {"SCHEDULE", KELBRIN_SOURCE_DIR "/examples/schedule.csv"},
@@ -305,9 +306,12 @@ INSTANTIATE_TEST_SUITE_P(
              kOldAndNothingElse + " && ! grep -qF \"[ERROR]\" $ERR"},
         // libxlsxwriter zips a part its temporary file could not hold whole and calls the workbook written.
         Case{"FullTemporaryFolderForAWorkbook",
-             kLongSchedule + "unshare -rm bash -c 'mount --bind \"$PWD\" /mnt && mount -t tmpfs -o size=64k none /tmp && cd /mnt && "
-                            "$BATCH long.csv -o r.xlsx'",
-             1, "was cut short (is the temporary folder full?)", "[ \"$(ls -A)\" = long.csv ]"},
+             // The tool and its catalogue are copied first: the build tree itself may lie under the /tmp
+             // that the full file system hides.
+             kLongSchedule + "mkdir keep && cp $BATCH_TOOL $SAMPLE_CATALOGUE keep/ && unshare -rm bash -c "
+                            "'mount --bind \"$PWD\" /mnt && mount -t tmpfs -o size=64k none /tmp && cd /mnt && "
+                            "keep/kelbrin-batch --catalogue keep/\"$(basename $SAMPLE_CATALOGUE)\" long.csv -o r.xlsx'",
+             1, "was cut short (is the temporary folder full?)", "[ \"$(echo $(ls -A))\" = \"keep long.csv\" ]"},
         Case{"FullStandardOutput", "$BATCH $SCHEDULE > /dev/full", 1,
              "kelbrin-batch: cannot write standard output: No space left on device"},
         Case{"FileSizeLimitForCsv", kLongSchedule + "echo old > r.csv; (ulimit -f 64; trap \"\" XFSZ; $BATCH long.csv -o r.csv)",

@@ -2,10 +2,10 @@
 
 #include "catalogue/catalogue.h"
 #include "csv/text.h"
-#include "engine/window_facts.h"
+#include "vocabulary/options.h"
 #include "catalogue/connection.h"
 #include "catalogue/valve_table.h"
-#include "engine/kv_series.h"
+#include "vocabulary/kv_series.h"
 #include "runtime/values.h"
 
 #include <sqlite3.h>
@@ -121,7 +121,7 @@ void rowCauses(const catalogue::ValveTable& table, std::vector<std::string>& cau
         std::string first;
         while (kvs.prepared() && kvs.step() == SQLITE_ROW) {
             const double v = sqlite3_column_double(kvs.get(), 1);
-            for (const double k : engine::kKvSeries) {
+            for (const double k : vocab::kKvSeries) {
                 if (v != k && std::fabs(v - k) <= 1e-6 * k) {
                     if (near++ == 0) {
                         first = "row " + std::to_string(sqlite3_column_int64(kvs.get(), 0)) + ", kv " + shortest(v);
@@ -231,8 +231,8 @@ int checkCatalogue(const std::filesystem::path& file, std::ostream& out)
 
     out << "lookups:\n";
     std::size_t found = 0, total = 0;
-    for (const std::string_view type : engine::kValveTypeNames) {
-        for (const double kv : engine::kKvSeries) {
+    for (const std::string_view type : vocab::kValveTypeNames) {
+        for (const double kv : vocab::kKvSeries) {
             const float single = static_cast<float>(kv);
             const Outcome o = lookup(table, type, single);
             found += o.found;

@@ -6,8 +6,8 @@
 #include "csv/formula_guard.h"
 #include "csv/text.h"
 #include "csv/xlsx_reader.h"
-#include "engine/kv_series.h"
-#include "engine/window_facts.h"
+#include "vocabulary/kv_series.h"
+#include "vocabulary/options.h"
 #include "runtime/values.h"
 
 #include <algorithm>
@@ -27,24 +27,24 @@ std::string joined(const std::vector<std::string>& fields)
 
 std::optional<std::size_t> typeIndex(std::string_view name)
 {
-    const auto it = std::find(engine::kValveTypeNames.begin(), engine::kValveTypeNames.end(), name);
-    if (it == engine::kValveTypeNames.end()) return std::nullopt;
-    return static_cast<std::size_t>(it - engine::kValveTypeNames.begin());
+    const auto it = std::find(vocab::kValveTypeNames.begin(), vocab::kValveTypeNames.end(), name);
+    if (it == vocab::kValveTypeNames.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - vocab::kValveTypeNames.begin());
 }
 
 std::optional<std::size_t> standardIndex(double kv)
 {
-    const auto it = std::find(engine::kKvSeries.begin(), engine::kKvSeries.end(), kv);
-    if (it == engine::kKvSeries.end()) return std::nullopt;
-    return static_cast<std::size_t>(it - engine::kKvSeries.begin());
+    const auto it = std::find(vocab::kKvSeries.begin(), vocab::kKvSeries.end(), kv);
+    if (it == vocab::kKvSeries.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - vocab::kKvSeries.begin());
 }
 
 std::string unknownType(std::string_view type)
 {
     const std::string shown = "unknown valve type " + text::quoted(type);
-    if (const auto near = text::nearMatch(type, engine::kValveTypeNames)) return shown + ": did you mean " + std::string(*near) + "?";
+    if (const auto near = text::nearMatch(type, vocab::kValveTypeNames)) return shown + ": did you mean " + std::string(*near) + "?";
     std::string known;
-    for (const std::string_view name : engine::kValveTypeNames) known += (known.empty() ? "" : ", ") + std::string(name);
+    for (const std::string_view name : vocab::kValveTypeNames) known += (known.empty() ? "" : ", ") + std::string(name);
     return shown + " (known: " + known + ")";
 }
 
@@ -175,7 +175,7 @@ bool CatalogueCsvReader::next(CatalogueRow& row)
         m_warn({line, "kv " + shownKv(row.kv) + " is not a standard Kv, so no sizing will ask for it"});
         return true;
     }
-    std::size_t& first = m_firstLine[*type * engine::kKvSeries.size() + *standard];
+    std::size_t& first = m_firstLine[*type * vocab::kKvSeries.size() + *standard];
     if (first) {
         m_warn({line, row.type + " kv " + shownKv(row.kv) + " repeats line " + std::to_string(first) +
                           ", whose models the lookup will use"});

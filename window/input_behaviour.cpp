@@ -92,11 +92,7 @@ void Form2::optMethod_Click(int Index)
 
 void Form2::optValvetype_Click(int) { m_fraRuslt->setVisible(false); }
 
-void Form2::remark(rt::TextBox& box)
-{
-    bool rejected = false;  // the mark is what counts here, not the flag
-    m_run.texthandler(box, rejected);
-}
+void Form2::remark(rt::TextBox& box) { box.setBackColor(engine::markColor(engine::textMark(box.text()))); }
 
 void Form2::txtFlow_change() { remark(m_txtFlow); }
 void Form2::txtDP_change() { remark(m_txtDP); }
@@ -110,16 +106,58 @@ void Form2::txtDp_GotFocus() { selectAll(m_txtDP); }
 void Form2::txtLoad_GotFocus() { selectAll(m_txtLoad); }
 void Form2::txtDT_GotFocus() { selectAll(m_txtDT); }
 
+rt::TextBox& Form2::box(engine::Box box)
+{
+    switch (box) {
+    case engine::Box::Flow: return m_txtFlow;
+    case engine::Box::Dp: return m_txtDP;
+    case engine::Box::Load: return m_txtLoad;
+    case engine::Box::Dt: return m_txtDT;
+    }
+    return m_txtFlow;
+}
+
+// `texts` holds what the case's views point into.
+engine::SizingCase Form2::sizingCase(std::array<std::string, 8>& texts) const
+{
+    texts = {m_txtFlow.text(),     m_txtDP.text(),       m_txtLoad.text(),     m_txtDT.text(),
+             m_cboUnits[0].text(), m_cboUnits[1].text(), m_cboUnits[2].text(), m_cboUnits[3].text()};
+    engine::SizingCase c;
+    c.flow = texts[0];
+    c.dp = texts[1];
+    c.load = texts[2];
+    c.dt = texts[3];
+    c.medium = m_optMedium.selected();
+    c.type = m_optValvetype.selected();
+    c.method = m_optMethod.selected();
+    c.flowUnit = texts[4];
+    c.pressureUnit = texts[5];
+    c.loadUnit = texts[6];
+    c.steamFlowUnit = texts[7];
+    return c;
+}
+
+// In the order the run makes them: the marks, the derived flow (whose change
+// handler marks the flow box), the Kv, then the result or the error.
+void Form2::apply(const engine::SizingOutcome& outcome)
+{
+    for (const auto& [which, mark] : outcome.boxMarks()) box(which).setBackColor(engine::markColor(mark));
+    if (outcome.derivedFlow) m_txtFlow.setText(*outcome.derivedFlow);
+    if (outcome.kvText) m_txtKv.setText(*outcome.kvText);
+    m_state = outcome.state;
+    if (outcome.end == engine::SizingOutcome::End::Finished) display();
+    if (outcome.end == engine::SizingOutcome::End::Failed) {
+        // The run stopped at the failing step; what it wrote before stays.
+        m_lastRunError = outcome.error;
+        if (m_reportError) m_reportError(outcome.error);
+    }
+}
+
 void Form2::Command1_Click()
 {
     m_lastRunError.reset();
-    try {
-        m_run.calc_method();
-    } catch (const rt::RuntimeError& e) {
-        // The run stopped at the failing step; what it wrote before stays.
-        m_lastRunError = e.code();
-        if (m_reportError) m_reportError(e.code());
-    }
+    std::array<std::string, 8> texts;
+    apply(engine::size(sizingCase(texts), m_state));
 }
 
 void Form2::Command2_Click() { close(); }

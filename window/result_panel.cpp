@@ -11,7 +11,7 @@ namespace window {
 
 void Form2::display()
 {
-    const engine::ResultFigures figures = engine::resultFigures(m_state, m_cboUnits[1]);
+    const engine::ResultFigures figures = engine::resultFigures(m_state, m_cboUnits[1].text());
     m_Label6_4.setCaption(figures.nominalDiameter);
     m_Label6_5.setCaption(figures.standardKv);
     m_Label6_6.setCaption(figures.actualPressure);
@@ -19,7 +19,8 @@ void Form2::display()
     m_Label6_8.setLeft(m_Label6_6.left() + m_Label6_6.width());
     m_Label6_8.setCaption(figures.pressureUnit);
     // The catalogue is asked once the figures are in place.
-    const catalogue::Models models = engine::resultModels(m_state, m_optValvetype, m_catalogue);
+    const catalogue::Models models =
+        m_catalogue.lookupModels(engine::valveTypeName(m_optValvetype.selected()), m_state.valveKv);
     m_Label8[1].setCaption(models.valveBodyModel);
     m_Label8[3].setCaption(models.actuatorModel);
     // Shown also after a failed lookup: the models then read "无".

@@ -8,6 +8,7 @@
 
 #include "engine/units.h"
 #include "engine/window_facts.h"
+#include "vocabulary/options.h"
 #include "window/look.h"
 #include "window/icon.h"
 
@@ -136,8 +137,8 @@ Form2::Form2(catalogue::Catalogue& catalogue, QWidget* parent)
       m_txtDP(m_fraData1),
       m_txtLoad(m_fraData2),
       m_txtDT(m_fraData2),
-      m_cboUnits{unitList(m_fraData1, engine::kFlowUnits), unitList(m_fraData1, engine::kPressureUnits),
-                 unitList(m_fraData2, engine::kLoadUnits), unitList(m_fraData1, engine::kSteamFlowUnits)},
+      m_cboUnits{unitList(m_fraData1, vocab::kFlowUnits), unitList(m_fraData1, vocab::kPressureUnits),
+                 unitList(m_fraData2, vocab::kLoadUnits), unitList(m_fraData1, vocab::kSteamFlowUnits)},
       m_Label7(label(m_fraRuslt, "计算Kv:", "Label7", 240, 240, 975, 330)),
       m_Label6_3(label(m_fraRuslt, "实际压差:", "Label6(3)", 2160, 240, 1215, 330)),
       m_txtKv(m_fraRuslt),
@@ -153,10 +154,7 @@ Form2::Form2(catalogue::Catalogue& catalogue, QWidget* parent)
                label(m_fraRuslt, "EA-1000N", "Label8(3)", 3360, 960, 1335, 255)},
       m_Command1(button(this, "计算")),
       m_Command2(button(this, "取消")),
-      m_Data1(new QWidget(this)),
-      m_run(engine::SizingControls{m_txtFlow, m_txtDP, m_txtLoad, m_txtDT, m_txtKv, m_optMedium, m_optMethod,
-                                   m_cboUnits[0], m_cboUnits[1], m_cboUnits[2], m_cboUnits[3]},
-            m_state, *this)
+      m_Data1(new QWidget(this))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Kelbrin"));
@@ -171,14 +169,14 @@ Form2::Form2(catalogue::Catalogue& catalogue, QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    option(m_optMedium, 0, m_Frame1, "冷/热水", "optMedium(0)", 240, 360, 1215, 255)->setChecked(true);
-    option(m_optMedium, 1, m_Frame1, "蒸汽", "optMedium(1)", 240, 960, 1095, 375);
-    option(m_optValvetype, 0, m_Frame2, engine::kValveTypeNames[0].data(), "optValvetype(0)", 240, 360, 1455, 255)->setChecked(true);
-    option(m_optValvetype, 1, m_Frame2, engine::kValveTypeNames[1].data(), "optValvetype(1)", 240, 720, 1455, 255);
-    option(m_optValvetype, 2, m_Frame2, engine::kValveTypeNames[2].data(), "optValvetype(2)", 240, 1080, 1455, 255);
-    option(m_optMethod, 0, m_fraFormula, "根据流量计算", "optMethod(0)", 240, 360, 1935, 255)->setChecked(true);
-    option(m_optMethod, 1, m_fraFormula, "根据冷/热量计算", "optMethod(1)", 240, 720, 1935, 255);
-    option(m_optMethod, 2, m_fraFormula, "根据风量计算", "optMethod(2)", 240, 1080, 1935, 255)->setEnabled(false);
+    option(m_optMedium, 0, m_Frame1, vocab::kMediumCaptions[0].data(), "optMedium(0)", 240, 360, 1215, 255)->setChecked(true);
+    option(m_optMedium, 1, m_Frame1, vocab::kMediumCaptions[1].data(), "optMedium(1)", 240, 960, 1095, 375);
+    option(m_optValvetype, 0, m_Frame2, vocab::kValveTypeNames[0].data(), "optValvetype(0)", 240, 360, 1455, 255)->setChecked(true);
+    option(m_optValvetype, 1, m_Frame2, vocab::kValveTypeNames[1].data(), "optValvetype(1)", 240, 720, 1455, 255);
+    option(m_optValvetype, 2, m_Frame2, vocab::kValveTypeNames[2].data(), "optValvetype(2)", 240, 1080, 1455, 255);
+    option(m_optMethod, 0, m_fraFormula, vocab::kMethodCaptions[0].data(), "optMethod(0)", 240, 360, 1935, 255)->setChecked(true);
+    option(m_optMethod, 1, m_fraFormula, vocab::kMethodCaptions[1].data(), "optMethod(1)", 240, 720, 1935, 255);
+    option(m_optMethod, 2, m_fraFormula, vocab::kMethodCaptions[2].data(), "optMethod(2)", 240, 1080, 1935, 255)->setEnabled(false);
 
     inputBox(m_txtFlow, "txtFlow", "", "请输入流量值", 1440, 360, 2175, 330);
     inputBox(m_txtDP, "txtDP", engine::kStartPressure.data(), "请输入压差值", 1440, 870, 2175, 330);

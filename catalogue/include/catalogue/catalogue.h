@@ -7,7 +7,8 @@
 // kelbrin-access-reader process (libmdb), formats numbers with the runtime's
 // value services, and knows nothing of the window or of Qt.
 
-#include <array>
+#include "vocabulary/catalogue_columns.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,13 +28,13 @@ struct Models {
 // What both designations read when none can be found.
 inline constexpr std::string_view kNone = "无";
 
-// The columns of table valve that the lookup reads.
-inline constexpr std::string_view kTypeColumn = "类型";
-inline constexpr std::string_view kKvColumn = "kv";
-inline constexpr std::string_view kValveBodyColumn = "阀门编号";
-inline constexpr std::string_view kActuatorColumn = "驱动器编号";
-inline constexpr std::array<std::string_view, 4> kLookupColumns = {kTypeColumn, kKvColumn, kValveBodyColumn,
-                                                                   kActuatorColumn};
+// The columns of table valve that the lookup reads, named where the
+// catalogue tool finds them too.
+using vocab::kActuatorColumn;
+using vocab::kKvColumn;
+using vocab::kLookupColumns;
+using vocab::kTypeColumn;
+using vocab::kValveBodyColumn;
 
 // The query for one lookup, word for word as the catalogue has always been
 // asked: the type name trimmed and followed by one blank inside the quotes,

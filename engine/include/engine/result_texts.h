@@ -2,12 +2,10 @@
 // What the result panel shows for a finished run, as texts: shared by the
 // window's display and by the batch front end, so both show the same figures.
 
-#include "catalogue/catalogue.h"
 #include "engine/types.h"
-#include "engine/window_facts.h"
-#include "runtime/controls.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -18,14 +16,11 @@ struct ResultFigures {
     std::string pressureUnit;     // Label6(8)
 };
 
-ResultFigures resultFigures(const SizingState& state, const rt::ListText& pressureUnits);
+// pressureUnit: the pressure list's current text.
+ResultFigures resultFigures(const SizingState& state, std::string_view pressureUnit);
 
-// The catalogue's name of the selected valve type (kValveTypeNames), or
-// empty when no button is set.
-std::string valveTypeName(const rt::OptionChoice& optValvetype);
-
-// The models for the chosen type and standard Kv (Label8(1), Label8(3)).
-catalogue::Models resultModels(const SizingState& state, const rt::OptionChoice& optValvetype,
-                               catalogue::Catalogue& catalogue);
+// The catalogue's name of the valve type whose button is set (vocab::kValveTypeNames),
+// or empty when none is.
+std::string_view valveTypeName(int optValvetype);
 
 } // namespace engine

@@ -2,7 +2,7 @@
 // The sizing engine's shared types: the three option groups as enumerations,
 // the validity mark of an input box, and the working record of a run.
 
-#include "runtime/controls.h"
+#include "runtime/color.h"
 
 #include <cstdint>
 
@@ -11,6 +11,17 @@ namespace engine {
 enum class Medium { Water = 0, Steam = 1 };
 enum class ValveType { TwoWay = 0, ThreeWayMixing = 1, ThreeWayDiverting = 2 };
 enum class SizingMethod { ByFlow = 0, ByLoad = 1, ByAirVolume = 2 };
+
+// What a medium offers: steam takes only the two-way valve and is sized by
+// flow only; sizing by air volume is offered for neither.
+constexpr bool offers(Medium medium, ValveType type)
+{
+    return medium == Medium::Water || type == ValveType::TwoWay;
+}
+constexpr bool offers(Medium medium, SizingMethod method)
+{
+    return method != SizingMethod::ByAirVolume && (medium == Medium::Water || method == SizingMethod::ByFlow);
+}
 
 // The mark lives in no variable: it is the box's own background colour.
 enum class FieldMark { Normal, Red };

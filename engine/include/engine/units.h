@@ -4,18 +4,11 @@
 // text, compared exactly with every entry in turn; a text that matches no entry
 // converts everything to 0.
 
-#include <array>
+#include "vocabulary/units.h"
+
 #include <string_view>
 
 namespace engine {
-
-inline constexpr std::array<std::string_view, 4> kFlowUnits = {
-    "立方米/时 (m3/h)", "升/秒 (l/s)", "升/分 (l/m)", "加仑/分 (gpm)"};
-inline constexpr std::array<std::string_view, 4> kPressureUnits = {
-    "磅/平方英寸 (psi)", "公斤/平方厘米(kg/cm2)", "千帕 (kPa)", "巴 (bar)"};
-inline constexpr std::array<std::string_view, 2> kLoadUnits = {"千瓦 (kw)", "千卡/小时(kcal/h)"};
-inline constexpr std::array<std::string_view, 4> kSteamFlowUnits = {
-    "千克/时 (kg/h)", "千克/分 (kg/m)", "千克/秒 (kg/s)", "磅/时 (lb/h)"};
 
 // Inward: the value in the picked unit to the base unit.
 float flowCMH(const float& flow, std::string_view unit);

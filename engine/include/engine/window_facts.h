@@ -1,16 +1,11 @@
 #pragma once
 // Facts of the window that every front end must share to give the window's
-// figures: the valve-type names the catalogue lists (the option buttons carry
-// the same words), what the boxes hold after start-up, and how much a box takes.
+// figures: what the boxes hold after start-up, and how much a box takes.
 
-#include <array>
 #include <cstddef>
 #include <string_view>
 
 namespace engine {
-
-// In the order of ValveType.
-inline constexpr std::array<std::string_view, 3> kValveTypeNames = {"二通阀", "三通混合阀", "三通分流阀"};
 
 // The boxes after start-up; txtFlow and txtLoad start empty.
 inline constexpr std::string_view kStartPressure = "5.5";           // txtDP

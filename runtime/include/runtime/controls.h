@@ -3,18 +3,12 @@
 // that code which computes never sees the toolkit. The Qt classes in
 // qt_controls.h implement them.
 
-#include <cstdint>
+#include "runtime/color.h"
+
 #include <string>
 #include <string_view>
 
 namespace rt {
-
-// Colours in the forms encoding: 0x00BBGGRR, or a system colour when the high
-// bit is set (its index in the low byte).
-using Color = std::uint32_t;
-inline constexpr Color kSystemScrollBars = 0x80000000u;
-inline constexpr Color kSystemWindowBackground = 0x80000005u;
-inline constexpr Color kRed = 0x000000FFu;
 
 class TextField {
 public:

@@ -25,6 +25,18 @@ bool isNumeric(std::string_view text);
 double toDouble(std::string_view text);
 float toSingle(std::string_view text);
 
+// A numeric text read once for the two readings a box's entry gets: as a
+// double (what toDouble gives) and as a single (what toSingle gives; nothing
+// where toSingle raises Overflow).
+struct Number {
+    double value;
+    std::optional<float> single;
+};
+// Nothing for a text that is not numeric.
+std::optional<Number> readNumber(std::string_view text);
+// The single of a number read, or the Overflow that toSingle raises.
+float toSingle(const Number& number);
+
 // Single to text: at most seven significant digits, no trailing zeros, no point
 // for a whole number, "0.25" below 1; E notation outside 1e-4 .. 1e7.
 std::string singleToText(float value);
@@ -36,6 +48,10 @@ std::string int16ToText(std::int16_t value);
 // negative value. Rounds the exact binary value to the nearest hundredth; an
 // exactly halfway value rounds away from zero.
 std::string formatFixed2(float value);
+// What toDouble and toSingle give for formatFixed2(value), without reading
+// the text back.
+double fixed2Value(float value);
+float fixed2Single(float value);
 
 // Removes leading and trailing blanks (U+0020).
 std::string trim(std::string_view text);

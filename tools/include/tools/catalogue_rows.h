@@ -27,7 +27,7 @@ namespace tools {
 
 struct CatalogueRow {
     std::size_t line = 0;  // where it stands in the CSV
-    std::string type;      // one of engine::kValveTypeNames, without surrounding blanks
+    std::string type;      // one of vocab::kValveTypeNames, without surrounding blanks
     std::string kv;        // the number as written, without surrounding blanks
     // Nothing for a Null: an empty unquoted field, as show writes a Null; ""
     // is an empty text.

@@ -1,15 +1,15 @@
 #pragma once
 // The main window Form2: every control of the calculator by its name (arrays by
 // name and index), the handlers of the input panel and the result panel. It
-// owns its controls, the one SizingState and the SizingRun wired to them; it
-// sizes only through engine::SizingRun and reads models only through the
-// catalogue it is given. All panel state lives in the controls' properties.
+// owns its controls and the one SizingState; it sizes only through the sizing
+// core, applying its outcome to the controls, and reads models only through
+// the catalogue it is given. All panel state lives in the controls' properties.
 //
 // window_layout.cpp builds the controls, input_behaviour.cpp holds the
 // handlers, result_panel.cpp fills the result panel.
 
 #include "catalogue/catalogue.h"
-#include "engine/sizing_run.h"
+#include "engine/sizing_core.h"
 #include "engine/types.h"
 #include "runtime/errors.h"
 #include "runtime/qt_controls.h"
@@ -26,7 +26,7 @@ class QPushButton;
 
 namespace window {
 
-class Form2 final : public QWidget, private engine::ResultDisplay {
+class Form2 final : public QWidget {
 public:
     explicit Form2(catalogue::Catalogue& catalogue, QWidget* parent = nullptr);
     ~Form2() override;
@@ -90,7 +90,7 @@ public:
     void Command2_Click();
 
     // Fills the result panel from the state, looks up the models and shows it.
-    void display() override;
+    void display();
 
     // --- run-time errors ------------------------------------------------------
     // The error that ended the last Calculate, if one did.
@@ -104,6 +104,9 @@ private:
     void chainFocusOrder();
     void reportInMessageBox(rt::ErrorCode code);
     void remark(rt::TextBox& box);
+    engine::SizingCase sizingCase(std::array<std::string, 8>& texts) const;
+    void apply(const engine::SizingOutcome& outcome);
+    rt::TextBox& box(engine::Box box);
     static void selectAll(rt::TextBox& box);
 
     catalogue::Catalogue& m_catalogue;
@@ -155,7 +158,6 @@ private:
     QWidget* m_Data1;         // Data1: the catalogue connection's place; never visible
 
     engine::SizingState m_state;
-    engine::SizingRun m_run;
 
     std::optional<rt::ErrorCode> m_lastRunError;
     std::function<void(rt::ErrorCode)> m_reportError;

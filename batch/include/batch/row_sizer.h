@@ -1,0 +1,29 @@
+#pragma once
+// Sizes schedule rows with the window's own sizing core and result texts:
+// each row is sized as in a freshly opened window with the row's entries made.
+
+#include "batch/checks.h"
+#include "batch/model_table.h"
+#include "batch/output.h"
+#include "batch/schedule.h"
+#include "catalogue/catalogue.h"
+
+namespace batch {
+
+class RowSizer {
+public:
+    // The catalogue is read once for all the rows this sizer sizes.
+    explicit RowSizer(catalogue::Catalogue& catalogue, CheckLimits limits = {})
+        : m_models(catalogue), m_limits(limits)
+    {
+    }
+
+    RowResult size(const Entries& entries);
+    static RowResult invalid(const InvalidRow& row);
+
+private:
+    ModelTable m_models;
+    CheckLimits m_limits;
+};
+
+} // namespace batch

@@ -1,0 +1,123 @@
+#include "batch/row_sizer.h"
+
+#include "engine/result_texts.h"
+#include "engine/sizing_core.h"
+#include "engine/units.h"
+#include "engine/window_facts.h"
+#include "runtime/errors.h"
+
+#include <optional>
+#include <utility>
+
+namespace batch {
+
+namespace {
+
+std::size_t utf16Length(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xC0) != 0x80) n += c >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+// The column that holds each box's entry.
+const char* columnOf(engine::Box box)
+{
+    switch (box) {
+    case engine::Box::Flow: return "flow";
+    case engine::Box::Dp: return "dp";
+    case engine::Box::Load: return "load";
+    case engine::Box::Dt: return "dt";
+    }
+    return "";
+}
+
+std::optional<InvalidRow> tooLongForTheWindow(const Entries& e)
+{
+    const std::pair<engine::Box, const std::string*> boxes[] = {
+        {engine::Box::Flow, &e.flow}, {engine::Box::Dp, &e.dp}, {engine::Box::Load, &e.load}, {engine::Box::Dt, &e.dt}};
+    for (const auto& [box, text] : boxes) {
+        if (utf16Length(*text) > engine::kBoxMaxLength) {
+            return InvalidRow{e.tag, std::string(columnOf(box)) + ": longer than the " +
+                                         std::to_string(engine::kBoxMaxLength) + " characters the box takes"};
+        }
+    }
+    return std::nullopt;
+}
+
+// The window after start-up with the row's choices and entries made. The
+// list that is not in use keeps its first entry, as after start-up.
+engine::SizingCase windowCase(const Entries& e)
+{
+    const bool steam = e.medium == engine::Medium::Steam;
+    engine::SizingCase c;
+    c.flow = e.flow;
+    c.dp = e.dp;
+    c.load = e.load;
+    c.dt = e.dt;
+    c.medium = static_cast<int>(e.medium);
+    c.type = static_cast<int>(e.type);
+    c.method = static_cast<int>(e.method);
+    c.flowUnit = vocab::kFlowUnits[steam ? 0 : e.flowUnit];
+    c.pressureUnit = vocab::kPressureUnits[e.dpUnit];
+    c.loadUnit = vocab::kLoadUnits[e.loadUnit];
+    c.steamFlowUnit = vocab::kSteamFlowUnits[steam ? e.flowUnit : 0];
+    return c;
+}
+
+} // namespace
+
+RowResult RowSizer::size(const Entries& e)
+{
+    if (auto tooLong = tooLongForTheWindow(e)) return invalid(*tooLong);
+
+    const engine::SizingCase input = windowCase(e);
+    engine::SizingOutcome outcome = engine::size(input, engine::SizingState{});
+
+    RowResult r;
+    r.tag = e.tag;
+    using End = engine::SizingOutcome::End;
+    if (outcome.end == End::Failed) {
+        r.status = "error";
+        r.message = rt::errorName(outcome.error);
+        return r;
+    }
+    if (outcome.end != End::Finished) {
+        r.status = "rejected";
+        // The boxes of the case, in the order the run validates them.
+        for (const auto& [box, mark] : outcome.boxMarks()) {
+            if (mark == engine::FieldMark::Red) r.message += (r.message.empty() ? "" : ";") + std::string(columnOf(box));
+        }
+        return r;
+    }
+    const auto& state = outcome.state;
+    auto f = engine::resultFigures(state, input.pressureUnit);
+    const catalogue::Models& models = m_models.models(input.type, state.valveKv);
+    r.status = "ok";
+    r.flow = outcome.derivedFlow ? std::move(*outcome.derivedFlow) : e.flow;
+    r.kv = std::move(*outcome.kvText);
+    r.kv_standard = std::move(f.standardKv);
+    r.dn = std::move(f.nominalDiameter);
+    r.dp_actual = std::move(f.actualPressure);
+    r.dp_unit = std::move(f.pressureUnit);
+    r.valve_body = models.valveBodyModel;
+    r.actuator = models.actuatorModel;
+    auto checked = checkRow(e, state, r, m_limits);
+    r.checks = std::move(checked.checks);
+    r.authority = std::move(checked.authority);
+    return r;
+}
+
+RowResult RowSizer::invalid(const InvalidRow& row)
+{
+    RowResult r;
+    r.tag = row.tag;
+    r.status = "invalid";
+    r.message = row.message;
+    return r;
+}
+
+} // namespace batch
