@@ -3,11 +3,7 @@
 // must give the same texts in every field.
 
 #include "batch/row_sizer.h"
-#include "window/form2.h"
-
-#include <QGroupBox>
-#include <QPushButton>
-#include <QRadioButton>
+#include "window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +17,17 @@ using engine::ValveType;
 
 batch::RowResult sizeInWindow(catalogue::Catalogue& catalogue, const batch::Entries& e)
 {
-    window::Form2 form(catalogue);
-    std::optional<rt::ErrorCode> reported;
-    form.setErrorReporter([&](rt::ErrorCode code) { reported = code; });
+    wintest::QtForm qt(catalogue);
+    window::Form2& form = qt.form();
     form.Form_Load();
     const bool steam = e.medium == Medium::Steam;
-    form.optMedium().button(static_cast<int>(e.medium))->click();
-    form.optValvetype().button(static_cast<int>(e.type))->click();
-    form.optMethod().button(static_cast<int>(e.method))->click();
+    const auto option = [&](const char* group, auto index) {
+        const std::string name = group + ("(" + std::to_string(static_cast<int>(index)) + ")");
+        qt.button(name.c_str())->click();
+    };
+    option("optMedium", e.medium);
+    option("optValvetype", e.type);
+    option("optMethod", e.method);
     form.txtFlow().setText(e.flow);
     form.txtDP().setText(e.dp);
     form.txtLoad().setText(e.load);
@@ -37,14 +36,15 @@ batch::RowResult sizeInWindow(catalogue::Catalogue& catalogue, const batch::Entr
     flowList.setText(flowList.entry(e.flowUnit));
     form.cboUnits(1).setText(form.cboUnits(1).entry(e.dpUnit));
     form.cboUnits(2).setText(form.cboUnits(2).entry(e.loadUnit));
-    form.Command1()->click();
+    qt.button("Command1")->click();
+    const std::optional<rt::ErrorCode> reported = form.lastRunError();
 
     batch::RowResult r;
     r.tag = e.tag;
     if (reported) {
         r.status = "error";
         r.message = rt::errorName(*reported);
-    } else if (form.fraRuslt()->isHidden()) {
+    } else if (!form.fraRuslt().visible()) {
         r.status = "rejected";
     } else {
         r.status = "ok";

@@ -1,0 +1,279 @@
+#include "runtime/plain_controls.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace plain {
+
+namespace {
+
+std::u16string utf16(std::string_view utf8)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        char32_t c = extra == 0 ? b : b & (0x3Fu >> extra);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) c = (c << 6) | (utf8[i + k] & 0x3Fu);
+        i += static_cast<std::size_t>(extra) + 1;
+        if (c >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+std::string utf8(std::u16string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void PlainWindow::messageBox(std::string_view text)
+{
+    m_messages.emplace_back(text);
+    note("messageBox=" + std::string(text));
+}
+
+void PlainWindow::unload()
+{
+    m_unloaded = true;
+    note("unload");
+}
+
+template <class Interface>
+PlainControl<Interface>::PlainControl(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)
+    : m_window(window),
+      m_name(rt::fullName(spec)),
+      m_parent(parent),
+      m_visible(spec.visible),
+      m_enabled(spec.enabled),
+      m_toolTip(spec.toolTip),
+      m_left(spec.left),
+      m_top(spec.top),
+      m_width(spec.width),
+      m_height(spec.height)
+{
+}
+
+template <class Interface>
+void PlainControl<Interface>::move(int left, int top)
+{
+    m_left = left;
+    m_top = top;
+    note("place", std::to_string(left) + "," + std::to_string(top));
+}
+
+template <class Interface>
+bool PlainControl<Interface>::usable() const
+{
+    if (!m_visible || !m_enabled) return false;
+    return m_parent == nullptr || m_parent->usable();
+}
+
+template <class Interface>
+void PlainControl<Interface>::note(std::string_view property, std::string_view value)
+{
+    m_window.note(m_name + "." + std::string(property) + "=" + std::string(value));
+}
+
+template class PlainControl<rt::Control>;
+template class PlainControl<rt::Frame>;
+template class PlainControl<rt::TextBox>;
+template class PlainControl<rt::PickList>;
+template class PlainControl<rt::Label>;
+template class PlainControl<rt::CommandButton>;
+
+// --- text box ------------------------------------------------------------------
+
+PlainTextBox::PlainTextBox(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)
+    : PlainControl(window, spec, parent),
+      m_text(utf16(spec.caption)),
+      m_backColor(spec.backColor.value_or(rt::kSystemWindowBackground)),
+      m_locked(spec.locked),
+      m_tabStop(spec.tabStop),
+      m_maxLength(spec.maxLength)
+{
+}
+
+std::string PlainTextBox::text() const { return utf8(m_text); }
+
+// As the desktop's box does: a text written by code leaves the caret at its
+// start and nothing selected.
+void PlainTextBox::setText(std::string_view text) { replace(utf16(text), 0); }
+
+void PlainTextBox::replace(std::u16string text, int caret)
+{
+    const bool changed = text != m_text;
+    m_text = std::move(text);
+    m_selStart = caret;
+    m_selLength = 0;
+    if (!changed) return;
+    note("text", utf8(m_text));
+    if (m_change) m_change();
+}
+
+void PlainTextBox::setBackColor(rt::Color color)
+{
+    m_backColor = color;
+    note("backColor", color == rt::kRed ? "red" : color == rt::kSystemWindowBackground ? "normal" : std::to_string(color));
+}
+
+void PlainTextBox::setSelection(int start, int length)
+{
+    const int size = static_cast<int>(m_text.size());
+    m_selStart = std::clamp(start, 0, size);
+    m_selLength = std::clamp(length, 0, size - m_selStart);
+    note("selection", std::to_string(m_selStart) + "+" + std::to_string(m_selLength));
+}
+
+bool PlainTextBox::focus()
+{
+    if (!usable()) return false;
+    if (hasFocus()) return true;
+    m_window.setFocus(this);
+    if (m_gotFocus) m_gotFocus();
+    return true;
+}
+
+void PlainTextBox::type(std::string_view typed)
+{
+    for (const char16_t c : utf16(typed)) {
+        if (!hasFocus() || m_locked) return;
+        std::u16string next = m_text;
+        next.replace(static_cast<std::size_t>(m_selStart), static_cast<std::size_t>(m_selLength), 1, c);
+        const bool grows = next.size() > m_text.size();
+        if (m_maxLength > 0 && grows && static_cast<int>(next.size()) > m_maxLength) continue;  // refused
+        replace(std::move(next), m_selStart + 1);
+    }
+}
+
+void PlainTextBox::backspace()
+{
+    if (!hasFocus() || m_locked) return;
+    std::u16string next = m_text;
+    int caret = m_selStart;
+    if (m_selLength > 0) {
+        next.erase(static_cast<std::size_t>(m_selStart), static_cast<std::size_t>(m_selLength));
+    } else if (m_selStart > 0) {
+        next.erase(static_cast<std::size_t>(--caret), 1);
+    }
+    replace(std::move(next), caret);
+}
+
+// --- option group --------------------------------------------------------------
+
+PlainOptionGroup::PlainOptionGroup(PlainWindow& window, std::span<const rt::ControlSpec* const> buttons,
+                                   PlainFrame* parent)
+    : m_window(window), m_name(buttons.empty() ? std::string() : std::string(buttons.front()->name))
+{
+    for (const rt::ControlSpec* b : buttons) {
+        m_indices.push_back(b->index);
+        m_buttons.push_back(std::make_unique<PlainControl<rt::Control>>(window, *b, parent));
+        if (b->selected) m_selected = b->index;
+    }
+}
+
+PlainControl<rt::Control>* PlainOptionGroup::button(int index) const
+{
+    const auto at = std::find(m_indices.begin(), m_indices.end(), index);
+    if (at == m_indices.end()) throw std::out_of_range(m_name + " has no member " + std::to_string(index));
+    return m_buttons[static_cast<std::size_t>(at - m_indices.begin())].get();
+}
+
+void PlainOptionGroup::select(int index)
+{
+    button(index);
+    if (index == m_selected) return;
+    m_selected = index;
+    m_window.note(m_name + ".selected=" + std::to_string(index));
+    if (m_click) m_click(index);
+}
+
+bool PlainOptionGroup::enabled(int index) const { return button(index)->enabled(); }
+
+void PlainOptionGroup::setEnabled(int index, bool enabled) { button(index)->setEnabled(enabled); }
+
+void PlainOptionGroup::click(int index)
+{
+    if (button(index)->usable()) select(index);
+}
+
+// --- pick list -----------------------------------------------------------------
+
+PlainPickList::PlainPickList(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)
+    : PlainControl(window, spec, parent), m_entries(spec.entries.begin(), spec.entries.end())
+{
+}
+
+void PlainPickList::setText(std::string_view text)
+{
+    const auto at = std::find(m_entries.begin(), m_entries.end(), text);
+    m_current = at == m_entries.end() ? -1 : static_cast<int>(at - m_entries.begin());
+    note("text", this->text());
+}
+
+std::string PlainPickList::entry(int index) const
+{
+    return index >= 0 && index < count() ? m_entries[static_cast<std::size_t>(index)] : std::string();
+}
+
+void PlainPickList::pick(int index)
+{
+    if (usable() && index >= 0 && index < count()) setText(m_entries[static_cast<std::size_t>(index)]);
+}
+
+// --- label ---------------------------------------------------------------------
+
+PlainLabel::PlainLabel(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)
+    : PlainControl(window, spec, parent), m_caption(spec.caption), m_autoSize(spec.autoSize)
+{
+    if (m_autoSize) resize(captionWidth(m_caption), kLineHeight);
+}
+
+int PlainLabel::captionWidth(std::string_view caption)
+{
+    int width = 0;
+    for (const char16_t c : utf16(caption)) width += c < 0x100 ? 105 : 210;
+    return width;
+}
+
+void PlainLabel::setCaption(std::string_view caption)
+{
+    m_caption = caption;
+    note("caption", caption);
+    if (m_autoSize) resize(captionWidth(m_caption), kLineHeight);
+}
+
+// --- command button ------------------------------------------------------------
+
+void PlainCommandButton::click()
+{
+    if (usable() && m_click) m_click();
+}
+
+} // namespace plain

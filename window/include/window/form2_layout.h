@@ -1,0 +1,21 @@
+#pragma once
+// Form2 as it is created: the window's own properties and every control with
+// its name, kind, frame, caption, place and size in twips, font, tab index,
+// tool tip and start state. A toolkit builds the window from this table.
+
+#include "runtime/layout.h"
+
+#include <span>
+
+namespace window {
+
+inline constexpr rt::Font kWindowFont{"黑体", 12, 134, 400};   // the window's own font
+inline constexpr rt::Font kControlFont{"宋体", 10.5, 134, 400}; // every control's font
+
+// The window's 16 × 16 icon of 16 colours, as XPM lines: a two-way valve
+// with its actuator. The desktop files draw the same picture.
+std::span<const char* const> valveIcon();
+
+const rt::WindowSpec& form2Layout();
+
+} // namespace window
