@@ -19,11 +19,6 @@ namespace {
 
 using wintest::Ui;
 
-std::filesystem::path missingCatalogue()
-{
-    return std::filesystem::temp_directory_path() / "kelbrin-window-tests-none" / "Valve.db";
-}
-
 bool isRed(const rt::TextBox& box) { return box.backColor() == rt::kRed; }
 bool isNormal(const rt::TextBox& box) { return box.backColor() == rt::kSystemWindowBackground; }
 
@@ -41,7 +36,7 @@ protected:
     }
     bool shown() const { return form.fraRuslt().visible(); }
 
-    catalogue::Catalogue catalogue{missingCatalogue()};
+    catalogue::Catalogue catalogue{wintest::missingCatalogue()};
     std::unique_ptr<Ui> ui;
     window::Form2& form;
 };

@@ -8,6 +8,7 @@
 #include "runtime/qt_factory.h"
 #include "window/form2.h"
 #include "window/form2_layout.h"
+#include "window_ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,11 +25,6 @@
 #include <string>
 
 namespace wintest {
-
-inline std::filesystem::path missingCatalogue()
-{
-    return std::filesystem::temp_directory_path() / "kelbrin-window-tests-none" / "Valve.db";
-}
 
 // One key event per character: QTest::keyClicks gives up on Chinese text.
 inline void typeText(QWidget* widget, const QString& text)

@@ -4,12 +4,12 @@
 // derived flow runs the flow box's change handler before the Kv is written.
 
 #include "runtime/plain_factory.h"
+#include "window_ui.h"
 #include "window/form2.h"
 #include "window/form2_layout.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
         return log;
     }
 
-    catalogue::Catalogue catalogue{std::filesystem::temp_directory_path() / "kelbrin-window-tests-none" / "Valve.db"};
+    catalogue::Catalogue catalogue{wintest::missingCatalogue()};
     std::unique_ptr<rt::Controls> controls = plain::build(window::form2Layout());
     window::Form2 form{*controls, catalogue};
 };

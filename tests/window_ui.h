@@ -8,12 +8,19 @@
 #include "runtime/window_builder.h"
 #include "window/form2.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace wintest {
+
+// A catalogue file that does not exist: every lookup gives "无".
+inline std::filesystem::path missingCatalogue()
+{
+    return std::filesystem::temp_directory_path() / "kelbrin-window-tests-none" / "Valve.db";
+}
 
 class Ui {
 public:
