@@ -250,6 +250,84 @@ TEST_F(Window, BoxesOutOfReachTakeNoKeys)
     EXPECT_EQ(form.txtFlow().text(), "");
 }
 
+// --- the focus and the Tab key --------------------------------------------------------
+
+using Names = std::vector<std::string>;
+
+// Tab (or Shift+Tab) from txtFlow until the focus is back there.
+Names tabRound(Ui& ui, bool backwards = false)
+{
+    ui.focus("txtFlow");
+    Names seen{ui.focused()};
+    for (int i = 0; i < 40; ++i) {
+        ui.tab(backwards);
+        if (ui.focused() == "txtFlow") return seen;
+        seen.push_back(ui.focused());
+    }
+    ADD_FAILURE() << "the focus never came back to txtFlow";
+    return seen;
+}
+
+TEST_F(Window, StartsWithTheFocusInTheFlowBox) { EXPECT_EQ(ui->focused(), "txtFlow"); }
+
+struct TabCase {
+    const char* name;
+    std::vector<const char*> clicks;  // option buttons clicked first
+    Names order;
+};
+
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
+class TabOrder : public Window, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabOrder, SkipsTheKvBoxDisabledHiddenAndUnselectedControls)
+{
+    for (const char* name : GetParam().clicks) ui->click(name);
+    EXPECT_EQ(tabRound(*ui), GetParam().order);
+    Names expectedBack(GetParam().order.rbegin(), GetParam().order.rend() - 1);
+    expectedBack.insert(expectedBack.begin(), "txtFlow");
+    EXPECT_EQ(tabRound(*ui, true), expectedBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelStates, TabOrder,
+    ::testing::Values(
+        TabCase{"WaterByFlow",
+                {},
+                {"txtFlow", "optMethod(0)", "txtDP", "cboUnits(0)", "cboUnits(1)", "Command1", "optMedium(0)",
+                 "optValvetype(0)", "Command2"}},
+        TabCase{"WaterByLoad",
+                {"optMethod(1)"},
+                {"txtFlow", "optMethod(1)", "txtDP", "cboUnits(0)", "cboUnits(1)", "cboUnits(2)", "txtLoad",
+                 "Command1", "txtDT", "optMedium(0)", "optValvetype(0)", "Command2"}},
+        TabCase{"Steam",
+                {"optMedium(1)"},
+                {"txtFlow", "optMethod(0)", "txtDP", "cboUnits(1)", "Command1", "optMedium(1)", "optValvetype(0)",
+                 "cboUnits(3)", "Command2"}},
+        TabCase{"ThreeWayDiverting",
+                {"optValvetype(2)"},
+                {"txtFlow", "optMethod(0)", "txtDP", "cboUnits(0)", "cboUnits(1)", "Command1", "optMedium(0)",
+                 "optValvetype(2)", "Command2"}},
+        TabCase{"ByLoadThenSteamComesBackToByFlow",
+                {"optMethod(1)", "optValvetype(1)", "optMedium(1)"},
+                {"txtFlow", "optMethod(0)", "txtDP", "cboUnits(1)", "Command1", "optMedium(1)", "optValvetype(0)",
+                 "cboUnits(3)", "Command2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Window, TabIntoABoxSelectsItsText)
+{
+    ui->click("optMethod(1)");
+    form.txtLoad().setText("12.5");
+    ui->focus("txtDP");
+    ui->tab();  // cboUnits(0)
+    ui->tab();  // cboUnits(1)
+    ui->tab();  // cboUnits(2)
+    ui->tab();
+    ASSERT_EQ(ui->focused(), "txtLoad");
+    EXPECT_EQ(form.txtLoad().selStart(), 0);
+    EXPECT_EQ(form.txtLoad().selLength(), 4);
+}
+
 struct FocusCase {
     const char* box;
     bool byLoad;  // the method when the box takes the focus

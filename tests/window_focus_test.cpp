@@ -1,6 +1,6 @@
-// The keyboard on the real, active window: the focus at start, the tab order
-// in each panel state, arrow keys in an option group, select-all on focus,
-// and Enter/Esc pressing no button by themselves.
+// The keyboard on the real, active window, beyond the shared cases: arrow
+// keys in an option group, select-all on focus by Tab or by the mouse, Tab
+// back over a method group, and Enter/Esc pressing no button by themselves.
 
 #include "window_fixture.h"
 
@@ -43,56 +43,6 @@ protected:
         return seen;
     }
 };
-
-TEST_F(ActiveWindow, StartsWithTheFocusInTheFlowBox)
-{
-    EXPECT_EQ(focused(), "txtFlow");
-}
-
-struct TabCase {
-    const char* name;
-    std::vector<const char*> clicks;  // option buttons clicked first
-    Names order;
-};
-
-void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
-
-class TabOrder : public ActiveWindow, public ::testing::WithParamInterface<TabCase> {};
-
-TEST_P(TabOrder, SkipsTheKvBoxDisabledHiddenAndUnselectedControls)
-{
-    for (const char* name : GetParam().clicks) static_cast<QAbstractButton*>(control(name))->click();
-    const Names forward = tabRound();
-    EXPECT_EQ(forward, GetParam().order);
-    Names expectedBack(GetParam().order.rbegin(), GetParam().order.rend() - 1);
-    expectedBack.insert(expectedBack.begin(), "txtFlow");
-    EXPECT_EQ(tabRound(true), expectedBack);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    PanelStates, TabOrder,
-    ::testing::Values(
-        TabCase{"WaterByFlow",
-                {},
-                {"txtFlow", "optMethod(0)", "txtDP", "cboUnits(0)", "cboUnits(1)", "Command1", "optMedium(0)",
-                 "optValvetype(0)", "Command2"}},
-        TabCase{"WaterByLoad",
-                {"optMethod(1)"},
-                {"txtFlow", "optMethod(1)", "txtDP", "cboUnits(0)", "cboUnits(1)", "cboUnits(2)", "txtLoad",
-                 "Command1", "txtDT", "optMedium(0)", "optValvetype(0)", "Command2"}},
-        TabCase{"Steam",
-                {"optMedium(1)"},
-                {"txtFlow", "optMethod(0)", "txtDP", "cboUnits(1)", "Command1", "optMedium(1)", "optValvetype(0)",
-                 "cboUnits(3)", "Command2"}},
-        TabCase{"ThreeWayDiverting",
-                {"optValvetype(2)"},
-                {"txtFlow", "optMethod(0)", "txtDP", "cboUnits(0)", "cboUnits(1)", "Command1", "optMedium(0)",
-                 "optValvetype(2)", "Command2"}},
-        TabCase{"ByLoadThenSteamComesBackToByFlow",
-                {"optMethod(1)", "optValvetype(1)", "optMedium(1)"},
-                {"txtFlow", "optMethod(0)", "txtDP", "cboUnits(1)", "Command1", "optMedium(1)", "optValvetype(0)",
-                 "cboUnits(3)", "Command2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActiveWindow, ArrowKeysChooseWithinAGroupAndRunItsHandler)
 {

@@ -37,6 +37,9 @@ public:
     virtual void type(std::string_view box, std::string_view text) = 0;
     virtual void backspace(std::string_view box) = 0;
     virtual void pick(int list, int entry) = 0;  // an entry of cboUnits(list)
+    virtual void tab(bool backwards = false) = 0;  // Tab, or Shift+Tab
+    // The full name of the control that has the focus, empty for none.
+    virtual std::string focused() = 0;
 
     // The texts of the message boxes open now; they are closed.
     virtual std::vector<std::string> takeMessages() = 0;

@@ -50,6 +50,8 @@ public:
     {
         plain::user<plain::PlainPickList>(m_controls->pickList("cboUnits", list)).pick(entry);
     }
+    void tab(bool backwards) override { plain::window(*m_controls).tab(backwards); }
+    std::string focused() override { return plain::window(*m_controls).focusName(); }
     std::vector<std::string> takeMessages() override
     {
         plain::PlainWindow& w = plain::window(*m_controls);

@@ -51,6 +51,19 @@ public:
         QComboBox* combo = widget<QComboBox>("cboUnits(" + std::to_string(list) + ")");
         if (combo->isEnabled() && combo->isVisibleTo(&window())) combo->setCurrentIndex(entry);
     }
+    void tab(bool backwards) override
+    {
+        showActive();
+        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : &window();
+        QTest::keyClick(from, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    std::string focused() override
+    {
+        showActive();
+        const QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string();
+    }
     std::vector<std::string> takeMessages() override
     {
         std::vector<std::string> open;

@@ -65,6 +65,24 @@ void PlainWindow::unload()
     note("unload");
 }
 
+void PlainWindow::tab(bool backwards)
+{
+    const auto n = static_cast<std::ptrdiff_t>(m_tabOrder.size());
+    if (n == 0) return;
+    std::ptrdiff_t at = -1;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        if (m_tabOrder[static_cast<std::size_t>(i)].control == m_focus) at = i;
+    }
+    if (at < 0) at = backwards ? 0 : n - 1;
+    for (std::ptrdiff_t step = 1; step <= n; ++step) {
+        const TabStop& stop = m_tabOrder[static_cast<std::size_t>(((at + (backwards ? -step : step)) % n + n) % n)];
+        if (!stop.control->usable()) continue;
+        if (stop.group != nullptr && stop.group->selected() != stop.index) continue;
+        stop.control->takeFocus();
+        return;
+    }
+}
+
 template <class Interface>
 PlainControl<Interface>::PlainControl(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)
     : m_window(window),

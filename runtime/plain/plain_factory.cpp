@@ -19,17 +19,17 @@ public:
     std::unique_ptr<rt::OptionGroup> optionGroup(std::span<const rt::ControlSpec* const> buttons,
                                                  rt::Frame* parent) override
     {
-        return std::make_unique<PlainOptionGroup>(*m_window, buttons, in(parent));
+        auto group = std::make_unique<PlainOptionGroup>(*m_window, buttons, in(parent));
+        for (const rt::ControlSpec* b : buttons) m_stops.push_back({&group->member(b->index), group.get(), b->index});
+        return group;
     }
     std::unique_ptr<rt::TextBox> textBox(const rt::ControlSpec& spec, rt::Frame* parent) override
     {
-        auto box = std::make_unique<PlainTextBox>(*m_window, spec, in(parent));
-        m_boxes.push_back(box.get());
-        return box;
+        return kept(std::make_unique<PlainTextBox>(*m_window, spec, in(parent)));
     }
     std::unique_ptr<rt::PickList> pickList(const rt::ControlSpec& spec, rt::Frame* parent) override
     {
-        return std::make_unique<PlainPickList>(*m_window, spec, in(parent));
+        return kept(std::make_unique<PlainPickList>(*m_window, spec, in(parent)));
     }
     std::unique_ptr<rt::Label> label(const rt::ControlSpec& spec, rt::Frame* parent) override
     {
@@ -37,24 +37,37 @@ public:
     }
     std::unique_ptr<rt::CommandButton> commandButton(const rt::ControlSpec& spec, rt::Frame* parent) override
     {
-        return std::make_unique<PlainCommandButton>(*m_window, spec, in(parent));
+        return kept(std::make_unique<PlainCommandButton>(*m_window, spec, in(parent)));
     }
     void dataControl(const rt::ControlSpec&, rt::Frame*) override {}
-    // The first box in tab order has the focus when the window opens; the
-    // keyboard between controls is the real toolkits' to test.
+    // The first in tab order has the focus when the window opens; no handler
+    // runs for it, as none is connected yet.
     void finish(std::span<const rt::ControlSpec* const> tabOrder) override
     {
-        if (tabOrder.empty()) return;
-        for (PlainTextBox* box : m_boxes) {
-            if (box->name() == rt::fullName(*tabOrder.front())) m_window->setFocus(box);
+        std::vector<PlainWindow::TabStop> order;
+        for (const rt::ControlSpec* spec : tabOrder) {
+            const std::string name = rt::fullName(*spec);
+            for (const PlainWindow::TabStop& stop : m_stops) {
+                if (stop.control->name() == name) order.push_back(stop);
+            }
         }
+        if (!order.empty()) m_window->setFocus(order.front().control);
+        m_window->setTabOrder(std::move(order));
     }
 
 private:
     static PlainFrame* in(rt::Frame* parent) { return static_cast<PlainFrame*>(parent); }
 
+    // Noted as a place the focus can go.
+    template <class T>
+    std::unique_ptr<T> kept(std::unique_ptr<T> control)
+    {
+        m_stops.push_back({control.get()});
+        return control;
+    }
+
     PlainWindow* m_window = nullptr;
-    std::vector<PlainTextBox*> m_boxes;
+    std::vector<PlainWindow::TabStop> m_stops;
 };
 
 } // namespace

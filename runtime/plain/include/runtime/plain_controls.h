@@ -1,8 +1,9 @@
 #pragma once
 // The plain toolkit: the control interfaces held in memory, with the user's
-// side as calls (click, focus, type, pick) that behave as the desktop's
-// controls do: a disabled control, or one in a disabled or hidden frame,
-// takes nothing from the user; a locked box takes the focus but no keys; a
+// side as calls (click, focus, Tab, type, pick) that behave as the
+// desktop's controls do: a disabled control, or one in a disabled or hidden
+// frame, takes nothing from the user; Tab passes over it and enters an option
+// group at its selected button; a locked box takes the focus but no keys; a
 // box refuses a key that would make its text longer than its limit. Every
 // property written is also noted, in order, in the window's log.
 
@@ -18,6 +19,17 @@
 namespace plain {
 
 class PlainFrame;
+class PlainOptionGroup;
+
+// Whatever the user can reach: it and every frame around it shown and enabled.
+class Reachable {
+public:
+    virtual ~Reachable() = default;
+    virtual bool usable() const = 0;
+    virtual const std::string& name() const = 0;
+    // Takes the focus as Tab or a click gives it.
+    virtual void takeFocus() = 0;
+};
 
 class PlainWindow final : public rt::Window {
 public:
@@ -36,20 +48,33 @@ public:
     void note(std::string entry) { m_log.push_back(std::move(entry)); }
 
     // The control that has the focus, nullptr for none.
-    const void* focus() const { return m_focus; }
-    void setFocus(const void* control) { m_focus = control; }
+    const Reachable* focus() const { return m_focus; }
+    void setFocus(const Reachable* control) { m_focus = control; }
+    // The full name of the control that has the focus, empty for none.
+    std::string focusName() const { return m_focus ? m_focus->name() : std::string(); }
+
+    // What Tab (or Shift+Tab) walks, in tab order. An option button is
+    // entered only when it is the selected one of its group.
+    struct TabStop {
+        Reachable* control;
+        const PlainOptionGroup* group = nullptr;
+        int index = -1;
+    };
+    void setTabOrder(std::vector<TabStop> order) { m_tabOrder = std::move(order); }
+    void tab(bool backwards = false);
 
 private:
     std::string m_title;
     std::vector<std::string> m_messages;
     std::vector<std::string> m_log;
-    const void* m_focus = nullptr;
+    const Reachable* m_focus = nullptr;
+    std::vector<TabStop> m_tabOrder;
     bool m_unloaded = false;
 };
 
 // The properties every control has, for each interface.
 template <class Interface>
-class PlainControl : public Interface {
+class PlainControl : public Interface, public Reachable {
 public:
     PlainControl(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent);
 
@@ -65,9 +90,9 @@ public:
     int height() const override { return m_height; }
     void move(int left, int top) override;
 
-    // Whether the user can reach it: it and every frame around it shown and enabled.
-    bool usable() const;
-    const std::string& name() const { return m_name; }
+    bool usable() const override;
+    const std::string& name() const override { return m_name; }
+    void takeFocus() override { m_window.setFocus(this); }
 
 protected:
     void note(std::string_view property, std::string_view value);
@@ -107,6 +132,7 @@ public:
     // The user's side. focus() is what Tab or a click does; type() and
     // backspace() are keys into the box, which must have the focus.
     bool focus();
+    void takeFocus() override { focus(); }
     bool hasFocus() const { return m_window.focus() == this; }
     void type(std::string_view utf8);
     void backspace();
@@ -137,6 +163,7 @@ public:
 
     // The user clicks a button, or chooses it with the arrow keys.
     void click(int index);
+    PlainControl<rt::Control>& member(int index) const { return *button(index); }
 
 private:
     PlainControl<rt::Control>* button(int index) const;
