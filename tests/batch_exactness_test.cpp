@@ -1,9 +1,10 @@
-// The batch front end against the real window: the same entries, made in a
+// The batch front end against the window: the same entries, made in a
 // freshly opened Form2 as a user makes them, and given to the batch sizer,
-// must give the same texts in every field.
+// must give the same texts in every field. It runs on every toolkit the
+// window's behaviour cases run on.
 
 #include "batch/row_sizer.h"
-#include "window_fixture.h"
+#include "window_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,11 @@ using engine::ValveType;
 
 batch::RowResult sizeInWindow(catalogue::Catalogue& catalogue, const batch::Entries& e)
 {
-    wintest::QtForm qt(catalogue);
-    window::Form2& form = qt.form();
-    form.Form_Load();
+    const std::unique_ptr<wintest::Ui> ui = wintest::makeUi(catalogue);
+    window::Form2& form = ui->form();
     const bool steam = e.medium == Medium::Steam;
     const auto option = [&](const char* group, auto index) {
-        const std::string name = group + ("(" + std::to_string(static_cast<int>(index)) + ")");
-        qt.button(name.c_str())->click();
+        ui->click(group + ("(" + std::to_string(static_cast<int>(index)) + ")"));
     };
     option("optMedium", e.medium);
     option("optValvetype", e.type);
@@ -36,7 +35,7 @@ batch::RowResult sizeInWindow(catalogue::Catalogue& catalogue, const batch::Entr
     flowList.setText(flowList.entry(e.flowUnit));
     form.cboUnits(1).setText(form.cboUnits(1).entry(e.dpUnit));
     form.cboUnits(2).setText(form.cboUnits(2).entry(e.loadUnit));
-    qt.button("Command1")->click();
+    ui->click("Command1");
     const std::optional<rt::ErrorCode> reported = form.lastRunError();
 
     batch::RowResult r;
