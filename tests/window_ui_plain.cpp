@@ -5,6 +5,8 @@
 #include "runtime/plain_factory.h"
 #include "window/form2_layout.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace wintest {
@@ -55,6 +57,9 @@ public:
     std::vector<std::string> takeMessages() override
     {
         plain::PlainWindow& w = plain::window(*m_controls);
+        if (!w.messages().empty()) {
+            EXPECT_EQ(w.title(), "Kelbrin") << "a message box carries the window's title";
+        }
         std::vector<std::string> open = w.messages();
         w.closeMessages();
         return open;

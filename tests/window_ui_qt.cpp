@@ -45,7 +45,7 @@ public:
         typeText(edit, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
     void backspace(std::string_view box) override { QTest::keyClick(widget<QLineEdit>(box), Qt::Key_Backspace); }
-    // As the user picks: the list's own signal, not a write of its text.
+    // As a pick from the open list sets it: by index, not by writing a text.
     void pick(int list, int entry) override
     {
         QComboBox* combo = widget<QComboBox>("cboUnits(" + std::to_string(list) + ")");

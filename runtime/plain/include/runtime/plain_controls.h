@@ -38,6 +38,7 @@ public:
     void messageBox(std::string_view text) override;
     void unload() override;
 
+    const std::string& title() const { return m_title; }
     bool unloaded() const { return m_unloaded; }
     // The texts of the message boxes opened and not yet closed.
     const std::vector<std::string>& messages() const { return m_messages; }
