@@ -248,6 +248,12 @@ TEST_F(Window, BoxesOutOfReachTakeNoKeys)
     ui->click("optMethod(1)");
     ui->type("txtFlow", "7");  // by heat load the flow box is locked: focus, no keys
     EXPECT_EQ(form.txtFlow().text(), "");
+    ui->type("txtLoad", "8");
+    ASSERT_EQ(form.txtLoad().text(), "8");
+    ui->click("optMethod(0)");  // the box with the focus is disabled under it
+    ui->type("txtLoad", "9");
+    ui->backspace("txtLoad");
+    EXPECT_EQ(form.txtLoad().text(), "8");
 }
 
 // --- the focus and the Tab key --------------------------------------------------------

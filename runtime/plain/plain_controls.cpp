@@ -181,7 +181,7 @@ bool PlainTextBox::focus()
 void PlainTextBox::type(std::string_view typed)
 {
     for (const char16_t c : utf16(typed)) {
-        if (!hasFocus() || m_locked) return;
+        if (!takesKeys()) return;
         std::u16string next = m_text;
         next.replace(static_cast<std::size_t>(m_selStart), static_cast<std::size_t>(m_selLength), 1, c);
         const bool grows = next.size() > m_text.size();
@@ -192,7 +192,7 @@ void PlainTextBox::type(std::string_view typed)
 
 void PlainTextBox::backspace()
 {
-    if (!hasFocus() || m_locked) return;
+    if (!takesKeys()) return;
     std::u16string next = m_text;
     int caret = m_selStart;
     if (m_selLength > 0) {

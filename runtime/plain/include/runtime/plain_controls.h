@@ -142,6 +142,8 @@ public:
 
 private:
     void replace(std::u16string text, int caret);
+    // A box that lost its reach keeps no keyboard, as on the desktop.
+    bool takesKeys() const { return hasFocus() && usable() && !m_locked; }
 
     std::u16string m_text;
     rt::Color m_backColor;
