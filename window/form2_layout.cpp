@@ -112,11 +112,11 @@ constexpr std::array kControls = {
     option("optMethod", 2, "fraFormula", kMethods[2], 240, 1080, 1935, 255, 8, false, false),  // never enabled
 
     label("Label3", -1, "fraData1", "流量:", 360, 410, 1575, 330, 3),
-    label("Label5", -1, "fraData1", "压差:", 360, 920, 1335, 330, 4),  // "入口压力:" for steam
+    label("Label5", -1, "fraData1", kWaterPressure.caption, 360, 920, 1335, 330, 4),  // steam's differs
     inputBox("txtFlow", "fraData1", "", 1440, 360, 2175, 330, 0, "请输入流量值"),
-    inputBox("txtDP", "fraData1", engine::kStartPressure, 1440, 870, 2175, 330, 9, "请输入压差值"),
+    inputBox("txtDP", "fraData1", engine::kStartPressure, 1440, 870, 2175, 330, 9, kWaterPressure.boxTip),
     unitList(0, "fraData1", vocab::kFlowUnits, 3720, 360, 10, "请选择流量单位"),
-    unitList(1, "fraData1", vocab::kPressureUnits, 3720, 870, 11, "请选择压差单位"),
+    unitList(1, "fraData1", vocab::kPressureUnits, 3720, 870, 11, kWaterPressure.listTip),
     unitList(3, "fraData1", vocab::kSteamFlowUnits, 3960, 600, 27, "请选择流量单位"),  // laid over (0) at load
 
     label("Label2", -1, "fraData2", "冷/热量:", 240, 410, 1575, 330, 15),

@@ -5,6 +5,8 @@
 
 #include "window/form2.h"
 
+#include "window/form2_layout.h"
+
 namespace window {
 
 namespace {
@@ -96,9 +98,10 @@ void Form2::optMedium_Click(int Index)
     m_optMethod.select(kByFlow);
     m_optMethod.setEnabled(kByLoad, water);
     m_optMethod.setEnabled(kByAirVolume, false);
-    m_Label5.setCaption(water ? "压差:" : "入口压力:");
-    m_txtDP.setToolTip(water ? "请输入压差值" : "请输入入口压力值");
-    cboUnits(1).setToolTip(water ? "请选择压差单位" : "请选择入口压力单位");
+    const PressureField& field = water ? kWaterPressure : kSteamPressure;
+    m_Label5.setCaption(field.caption);
+    m_txtDP.setToolTip(field.boxTip);
+    cboUnits(1).setToolTip(field.listTip);
     // Both flow lists lie in one place; only the medium's own is shown.
     cboUnits(3).setVisible(!water);
     cboUnits(0).setVisible(water);
