@@ -11,17 +11,6 @@ std::string fullName(const ControlSpec& spec)
     return name;
 }
 
-int boxLength(std::string_view utf8)
-{
-    int units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0u) != 0x80u) ++units;  // a lead byte starts a character
-        if ((byte & 0xF8u) == 0xF0u) ++units;  // four bytes: beyond the BMP, a surrogate pair
-    }
-    return units;
-}
-
 Control* Controls::lookup(std::string_view name, int index) const
 {
     for (const Entry& e : m_controls) {

@@ -1,57 +1,12 @@
 #include "runtime/plain_controls.h"
 
+#include "runtime/utf16.h"
+
 #include <algorithm>
 #include <stdexcept>
 
 namespace plain {
 
-namespace {
-
-std::u16string utf16(std::string_view utf8)
-{
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        char32_t c = extra == 0 ? b : b & (0x3Fu >> extra);
-        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) c = (c << 6) | (utf8[i + k] & 0x3Fu);
-        i += static_cast<std::size_t>(extra) + 1;
-        if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    }
-    return out;
-}
-
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 void PlainWindow::messageBox(std::string_view text)
 {
@@ -130,7 +85,7 @@ template class PlainControl<rt::CommandButton>;
 
 PlainTextBox::PlainTextBox(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)
     : PlainControl(window, spec, parent),
-      m_text(utf16(spec.caption)),
+      m_text(rt::utf16(spec.caption)),
       m_backColor(spec.backColor.value_or(rt::kSystemWindowBackground)),
       m_locked(spec.locked),
       m_tabStop(spec.tabStop),
@@ -138,11 +93,11 @@ PlainTextBox::PlainTextBox(PlainWindow& window, const rt::ControlSpec& spec, Pla
 {
 }
 
-std::string PlainTextBox::text() const { return utf8(m_text); }
+std::string PlainTextBox::text() const { return rt::utf8(m_text); }
 
 // As the desktop's box does: a text written by code leaves the caret at its
 // start and nothing selected.
-void PlainTextBox::setText(std::string_view text) { replace(utf16(text), 0); }
+void PlainTextBox::setText(std::string_view text) { replace(rt::utf16(text), 0); }
 
 void PlainTextBox::replace(std::u16string text, int caret)
 {
@@ -151,7 +106,7 @@ void PlainTextBox::replace(std::u16string text, int caret)
     m_selStart = caret;
     m_selLength = 0;
     if (!changed) return;
-    note("text", utf8(m_text));
+    note("text", rt::utf8(m_text));
     if (m_change) m_change();
 }
 
@@ -180,7 +135,7 @@ bool PlainTextBox::focus()
 
 void PlainTextBox::type(std::string_view typed)
 {
-    for (const char16_t c : utf16(typed)) {
+    for (const char16_t c : rt::utf16(typed)) {
         if (!takesKeys()) return;
         std::u16string next = m_text;
         next.replace(static_cast<std::size_t>(m_selStart), static_cast<std::size_t>(m_selLength), 1, c);
@@ -276,7 +231,7 @@ PlainLabel::PlainLabel(PlainWindow& window, const rt::ControlSpec& spec, PlainFr
 int PlainLabel::captionWidth(std::string_view caption)
 {
     int width = 0;
-    for (const char16_t c : utf16(caption)) width += c < 0x100 ? 105 : 210;
+    for (const char16_t c : rt::utf16(caption)) width += c < 0x100 ? 105 : 210;
     return width;
 }
 
