@@ -320,6 +320,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "cboUnits(3)", "Command2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Window, ArrowKeysChooseWithinAGroupPassingOverWhatIsOutOfReach)
+{
+    calculate("4");
+    ASSERT_TRUE(shown());
+    ui->arrow("optMethod(0)", true);
+    EXPECT_EQ(form.optMethod().selected(), 1);
+    EXPECT_EQ(ui->focused(), "optMethod(1)");
+    EXPECT_TRUE(form.fraData2().enabled()) << "the method handler ran";
+    EXPECT_FALSE(shown());
+    ui->arrow("optMethod(1)", true);  // by air volume is disabled
+    EXPECT_EQ(form.optMethod().selected(), 1);
+    ui->arrow("optMethod(1)", false);
+    EXPECT_EQ(form.optMethod().selected(), 0);
+    EXPECT_FALSE(form.fraData2().enabled());
+
+    ui->arrow("optMedium(0)", true);  // the medium handler runs, and the nested ones
+    EXPECT_EQ(form.optMedium().selected(), 1);
+    EXPECT_EQ(form.Label5().caption(), "入口压力:");
+    ui->arrow("optValvetype(0)", true);  // steam: the three-way types are disabled
+    EXPECT_EQ(form.optValvetype().selected(), 0);
+}
+
 TEST_F(Window, TabIntoABoxSelectsItsText)
 {
     ui->click("optMethod(1)");

@@ -38,6 +38,8 @@ public:
     virtual void backspace(std::string_view box) = 0;
     virtual void pick(int list, int entry) = 0;  // an entry of cboUnits(list)
     virtual void tab(bool backwards = false) = 0;  // Tab, or Shift+Tab
+    // Down (or Up) on an option button, which takes the focus first.
+    virtual void arrow(std::string_view button, bool down) = 0;
     // The full name of the control that has the focus, empty for none.
     virtual std::string focused() = 0;
 

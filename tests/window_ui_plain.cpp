@@ -52,6 +52,13 @@ public:
     {
         plain::user<plain::PlainPickList>(m_controls->pickList("cboUnits", list)).pick(entry);
     }
+    void arrow(std::string_view button, bool down) override
+    {
+        const auto [name, index] = split(button);
+        auto& group = plain::user<plain::PlainOptionGroup>(m_controls->optionGroup(name));
+        group.member(index).takeFocus();
+        group.arrow(index, down);
+    }
     void tab(bool backwards) override { plain::window(*m_controls).tab(backwards); }
     std::string focused() override { return plain::window(*m_controls).focusName(); }
     std::vector<std::string> takeMessages() override

@@ -51,6 +51,13 @@ public:
         QComboBox* combo = widget<QComboBox>("cboUnits(" + std::to_string(list) + ")");
         if (combo->isEnabled() && combo->isVisibleTo(&window())) combo->setCurrentIndex(entry);
     }
+    void arrow(std::string_view button, bool down) override
+    {
+        showActive();
+        QAbstractButton* b = widget<QAbstractButton>(button);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, down ? Qt::Key_Down : Qt::Key_Up);
+    }
     void tab(bool backwards) override
     {
         showActive();

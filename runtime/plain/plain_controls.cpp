@@ -196,6 +196,20 @@ void PlainOptionGroup::click(int index)
     if (button(index)->usable()) select(index);
 }
 
+void PlainOptionGroup::arrow(int from, bool down)
+{
+    if (!button(from)->usable()) return;
+    const auto at = std::find(m_indices.begin(), m_indices.end(), from);
+    const auto n = static_cast<std::ptrdiff_t>(m_indices.size());
+    for (std::ptrdiff_t i = (at - m_indices.begin()) + (down ? 1 : -1); i >= 0 && i < n; i += down ? 1 : -1) {
+        PlainControl<rt::Control>& b = *m_buttons[static_cast<std::size_t>(i)];
+        if (!b.usable()) continue;
+        b.takeFocus();
+        select(m_indices[static_cast<std::size_t>(i)]);
+        return;
+    }
+}
+
 // --- pick list -----------------------------------------------------------------
 
 PlainPickList::PlainPickList(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)

@@ -164,8 +164,12 @@ public:
     void setEnabled(int index, bool enabled) override;
     void onClick(rt::IndexHandler handler) override { m_click = std::move(handler); }
 
-    // The user clicks a button, or chooses it with the arrow keys.
+    // The user clicks a button.
     void click(int index);
+    // The user presses Down (or Up) on button `from`: the next button in
+    // that direction that is in reach takes the focus and is selected; at
+    // the end of the group nothing moves.
+    void arrow(int from, bool down);
     PlainControl<rt::Control>& member(int index) const { return *button(index); }
 
 private:
