@@ -4,10 +4,10 @@
 
 namespace rt {
 
-std::string fullName(const ControlSpec& spec)
+std::string fullName(const ControlRow& row)
 {
-    std::string name(spec.name);
-    if (spec.index >= 0) name += "(" + std::to_string(spec.index) + ")";
+    std::string name(row.name);
+    if (row.index >= 0) name += "(" + std::to_string(row.index) + ")";
     return name;
 }
 
@@ -34,9 +34,9 @@ OptionGroup& Controls::optionGroup(std::string_view name) const
     throw notFound(name, -1);
 }
 
-void Controls::add(const ControlSpec& spec, std::unique_ptr<Control> control)
+void Controls::add(const ControlRow& row, std::unique_ptr<Control> control)
 {
-    m_controls.push_back({std::string(spec.name), spec.index, std::move(control)});
+    m_controls.push_back({std::string(row.name), row.index, std::move(control)});
 }
 
 void Controls::addGroup(std::string_view name, std::unique_ptr<OptionGroup> group)
@@ -49,13 +49,13 @@ namespace {
 // The frames made so far, by name, so that a row finds its container.
 class Frames {
 public:
-    Frame* container(const ControlSpec& spec) const
+    Frame* container(const ControlRow& row) const
     {
-        if (spec.parent.empty()) return nullptr;
+        if (row.parent.empty()) return nullptr;
         for (const auto& [name, frame] : m_frames) {
-            if (name == spec.parent) return frame;
+            if (name == row.parent) return frame;
         }
-        throw std::invalid_argument(fullName(spec) + " lies in " + std::string(spec.parent) +
+        throw std::invalid_argument(fullName(row) + " lies in " + std::string(row.parent) +
                                     ", which is no earlier frame");
     }
     void add(std::string_view name, Frame* frame) { m_frames.emplace_back(name, frame); }
@@ -66,12 +66,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<Controls> buildWindow(const WindowSpec& spec, ControlFactory& factory)
+std::unique_ptr<Controls> buildWindow(const WindowLayout& layout, ControlFactory& factory)
 {
-    auto built = std::make_unique<Controls>(factory.window(spec));
+    auto built = std::make_unique<Controls>(factory.window(layout));
     Frames frames;
     std::vector<std::string_view> groupsMade;
-    for (const ControlSpec& row : spec.controls) {
+    for (const ControlRow& row : layout.controls) {
         Frame* parent = frames.container(row);
         switch (row.kind) {
         case Kind::Frame: {
@@ -83,12 +83,12 @@ std::unique_ptr<Controls> buildWindow(const WindowSpec& spec, ControlFactory& fa
         case Kind::OptionButton: {
             // The whole array at its first row, in index order.
             if (std::find(groupsMade.begin(), groupsMade.end(), row.name) != groupsMade.end()) break;
-            std::vector<const ControlSpec*> buttons;
-            for (const ControlSpec& other : spec.controls) {
+            std::vector<const ControlRow*> buttons;
+            for (const ControlRow& other : layout.controls) {
                 if (other.kind == Kind::OptionButton && other.name == row.name) buttons.push_back(&other);
             }
             std::sort(buttons.begin(), buttons.end(),
-                      [](const ControlSpec* a, const ControlSpec* b) { return a->index < b->index; });
+                      [](const ControlRow* a, const ControlRow* b) { return a->index < b->index; });
             built->addGroup(row.name, factory.optionGroup(buttons, parent));
             groupsMade.push_back(row.name);
             break;
@@ -100,19 +100,19 @@ std::unique_ptr<Controls> buildWindow(const WindowSpec& spec, ControlFactory& fa
         case Kind::DataControl: factory.dataControl(row, parent); break;
         }
     }
-    factory.finish(tabOrder(spec));
+    factory.finish(tabOrder(layout));
     return built;
 }
 
-std::vector<const ControlSpec*> tabOrder(const WindowSpec& spec)
+std::vector<const ControlRow*> tabOrder(const WindowLayout& layout)
 {
-    std::vector<const ControlSpec*> order;
-    for (const ControlSpec& row : spec.controls) {
+    std::vector<const ControlRow*> order;
+    for (const ControlRow& row : layout.controls) {
         const bool focusable = row.kind != Kind::Frame && row.kind != Kind::Label && row.kind != Kind::DataControl;
         if (focusable && row.tabStop && row.tabIndex >= 0) order.push_back(&row);
     }
     std::stable_sort(order.begin(), order.end(),
-                     [](const ControlSpec* a, const ControlSpec* b) { return a->tabIndex < b->tabIndex; });
+                     [](const ControlRow* a, const ControlRow* b) { return a->tabIndex < b->tabIndex; });
     return order;
 }
 

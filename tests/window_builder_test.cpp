@@ -11,21 +11,21 @@
 
 namespace {
 
-using rt::ControlSpec;
+using rt::ControlRow;
 using rt::Kind;
 
 TEST(WindowBuilder, FindsEachControlByNameIndexAndKind)
 {
     constexpr std::array rows = {
-        ControlSpec{.name = "fraA", .kind = Kind::Frame},
-        ControlSpec{.name = "opt", .index = 2, .kind = Kind::OptionButton, .parent = "fraA", .tabIndex = 3},
-        ControlSpec{.name = "opt", .index = 0, .kind = Kind::OptionButton, .parent = "fraA", .tabIndex = 1,
+        ControlRow{.name = "fraA", .kind = Kind::Frame},
+        ControlRow{.name = "opt", .index = 2, .kind = Kind::OptionButton, .parent = "fraA", .tabIndex = 3},
+        ControlRow{.name = "opt", .index = 0, .kind = Kind::OptionButton, .parent = "fraA", .tabIndex = 1,
                     .selected = true},
-        ControlSpec{.name = "txt", .kind = Kind::TextBox, .parent = "fraA", .caption = "x", .tabIndex = 0},
-        ControlSpec{.name = "lbl", .index = 4, .kind = Kind::Label, .caption = "a"},
+        ControlRow{.name = "txt", .kind = Kind::TextBox, .parent = "fraA", .caption = "x", .tabIndex = 0},
+        ControlRow{.name = "lbl", .index = 4, .kind = Kind::Label, .caption = "a"},
     };
-    const rt::WindowSpec spec{.name = "W", .controls = rows};
-    const auto built = plain::build(spec);
+    const rt::WindowLayout layout{.name = "W", .controls = rows};
+    const auto built = plain::build(layout);
     EXPECT_EQ(built->textBox("txt").text(), "x");
     EXPECT_EQ(built->label("lbl", 4).caption(), "a");
     EXPECT_THROW(built->label("lbl"), std::out_of_range) << "a member needs its index";
@@ -41,17 +41,17 @@ TEST(WindowBuilder, FindsEachControlByNameIndexAndKind)
     EXPECT_THROW(group.select(1), std::out_of_range) << "no member 1";
 
     std::vector<std::string> order;
-    for (const ControlSpec* c : rt::tabOrder(spec)) order.push_back(rt::fullName(*c));
+    for (const ControlRow* c : rt::tabOrder(layout)) order.push_back(rt::fullName(*c));
     EXPECT_EQ(order, (std::vector<std::string>{"txt", "opt(0)", "opt(2)"}));
 }
 
 TEST(WindowBuilder, RefusesARowInAFrameThatIsNotMadeYet)
 {
     constexpr std::array rows = {
-        ControlSpec{.name = "txt", .kind = Kind::TextBox, .parent = "fraA"},
-        ControlSpec{.name = "fraA", .kind = Kind::Frame},
+        ControlRow{.name = "txt", .kind = Kind::TextBox, .parent = "fraA"},
+        ControlRow{.name = "fraA", .kind = Kind::Frame},
     };
-    EXPECT_THROW(plain::build(rt::WindowSpec{.name = "W", .controls = rows}), std::invalid_argument);
+    EXPECT_THROW(plain::build(rt::WindowLayout{.name = "W", .controls = rows}), std::invalid_argument);
 }
 
 TEST(WindowBuilder, BoxLengthCountsWhatTheBoxCounts)

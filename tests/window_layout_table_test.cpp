@@ -14,11 +14,11 @@
 
 namespace {
 
-const rt::WindowSpec& layout() { return window::form2Layout(); }
+const rt::WindowLayout& layout() { return window::form2Layout(); }
 
-const rt::ControlSpec* row(const std::string& fullName)
+const rt::ControlRow* row(const std::string& fullName)
 {
-    for (const rt::ControlSpec& c : layout().controls) {
+    for (const rt::ControlRow& c : layout().controls) {
         if (rt::fullName(c) == fullName) return &c;
     }
     return nullptr;
@@ -26,7 +26,7 @@ const rt::ControlSpec* row(const std::string& fullName)
 
 TEST(Form2Layout, WindowIsFixedGreyHeiWithoutMaximise)
 {
-    const rt::WindowSpec& w = layout();
+    const rt::WindowLayout& w = layout();
     EXPECT_EQ(w.name, "Form2");
     EXPECT_EQ(w.title, "Kelbrin");
     EXPECT_EQ(w.clientWidth, 7635);
@@ -58,7 +58,7 @@ class ControlRow : public ::testing::TestWithParam<Placed> {};
 TEST_P(ControlRow, SitsInItsContainerWithItsCaptionInSong)
 {
     const Placed& p = GetParam();
-    const rt::ControlSpec* c = row(p.name);
+    const rt::ControlRow* c = row(p.name);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->parent, p.container);
     EXPECT_EQ(c->caption, p.caption);
@@ -127,7 +127,7 @@ TEST(Form2Layout, EveryControlButData1HasOneOfTheFortyTwoTabIndices)
 {
     std::set<int> tabs;
     int controls = 0;
-    for (const rt::ControlSpec& c : layout().controls) {
+    for (const rt::ControlRow& c : layout().controls) {
         if (c.kind == rt::Kind::DataControl) {
             EXPECT_EQ(c.tabIndex, -1);
             EXPECT_FALSE(c.visible);
@@ -145,7 +145,7 @@ TEST(Form2Layout, EveryControlButData1HasOneOfTheFortyTwoTabIndices)
 TEST(Form2Layout, TabOrderSkipsFramesLabelsAndTheKvBox)
 {
     std::vector<std::string> order;
-    for (const rt::ControlSpec* c : rt::tabOrder(layout())) order.push_back(rt::fullName(*c));
+    for (const rt::ControlRow* c : rt::tabOrder(layout())) order.push_back(rt::fullName(*c));
     const std::vector<std::string> expected = {
         "txtFlow",      "optMethod(0)", "optMethod(1)",    "optMethod(2)",    "txtDP",           "cboUnits(0)",
         "cboUnits(1)",  "cboUnits(2)",  "txtLoad",         "Command1",        "txtDT",           "optMedium(0)",
@@ -165,7 +165,7 @@ TEST(Form2Layout, StartStateOfTheControls)
         EXPECT_FALSE(row(box)->locked) << box;
         EXPECT_EQ(row(box)->backColor, rt::kSystemWindowBackground) << box;
     }
-    const rt::ControlSpec& kv = *row("txtKv");
+    const rt::ControlRow& kv = *row("txtKv");
     EXPECT_TRUE(kv.locked);
     EXPECT_FALSE(kv.border);
     EXPECT_FALSE(kv.tabStop);
@@ -198,7 +198,7 @@ TEST(Form2Layout, UnitListsPickOnlyFromTheirEntries)
         {"千瓦 (kw)", "千卡/小时(kcal/h)"},
         {"千克/时 (kg/h)", "千克/分 (kg/m)", "千克/秒 (kg/s)", "磅/时 (lb/h)"}};
     for (int i = 0; i < 4; ++i) {
-        const rt::ControlSpec& list = *row("cboUnits(" + std::to_string(i) + ")");
+        const rt::ControlRow& list = *row("cboUnits(" + std::to_string(i) + ")");
         EXPECT_EQ(list.kind, rt::Kind::PickList);
         EXPECT_TRUE(std::equal(list.entries.begin(), list.entries.end(), entries[static_cast<std::size_t>(i)].begin(),
                                entries[static_cast<std::size_t>(i)].end()))

@@ -66,7 +66,7 @@ TEST_F(QtBuiltWindow, WindowIsInHeiAndEveryControlInSongWithSimplifiedChineseFac
 TEST_F(QtBuiltWindow, EveryRowIsAWidgetInItsFrameAtItsPlace)
 {
     const auto px = [](int twips) { return qRound(twips / 15.0); };
-    for (const rt::ControlSpec& row : window::form2Layout().controls) {
+    for (const rt::ControlRow& row : window::form2Layout().controls) {
         const std::string name = rt::fullName(row);
         SCOPED_TRACE(name);
         const QWidget* w = control(name.c_str());

@@ -13,7 +13,7 @@ namespace window {
 
 namespace {
 
-using rt::ControlSpec;
+using rt::ControlRow;
 using rt::Kind;
 
 // Black outline, blue valve body (two cones meeting at the seat), a stem and
@@ -45,14 +45,14 @@ constexpr const char* kValveXpm[] = {
 constexpr rt::Color kFormBackColor = 0x00C0C0C0u;  // light grey
 constexpr int kBoxMax = static_cast<int>(engine::kBoxMaxLength);
 
-constexpr ControlSpec frame(std::string_view name, std::string_view caption, int left, int top, int width, int height,
+constexpr ControlRow frame(std::string_view name, std::string_view caption, int left, int top, int width, int height,
                             int tab, bool visible = true)
 {
     return {.name = name, .kind = Kind::Frame, .caption = caption, .left = left, .top = top, .width = width,
             .height = height, .font = kControlFont, .tabIndex = tab, .visible = visible};
 }
 
-constexpr ControlSpec option(std::string_view name, int index, std::string_view parent, std::string_view caption,
+constexpr ControlRow option(std::string_view name, int index, std::string_view parent, std::string_view caption,
                              int left, int top, int width, int height, int tab, bool set = false, bool enabled = true)
 {
     return {.name = name, .index = index, .kind = Kind::OptionButton, .parent = parent, .caption = caption,
@@ -60,7 +60,7 @@ constexpr ControlSpec option(std::string_view name, int index, std::string_view 
             .enabled = enabled, .selected = set};
 }
 
-constexpr ControlSpec label(std::string_view name, int index, std::string_view parent, std::string_view caption,
+constexpr ControlRow label(std::string_view name, int index, std::string_view parent, std::string_view caption,
                             int left, int top, int width, int height, int tab, bool autoSize = false)
 {
     return {.name = name, .index = index, .kind = Kind::Label, .parent = parent, .caption = caption, .left = left,
@@ -68,7 +68,7 @@ constexpr ControlSpec label(std::string_view name, int index, std::string_view p
             .autoSize = autoSize};
 }
 
-constexpr ControlSpec inputBox(std::string_view name, std::string_view parent, std::string_view text, int left,
+constexpr ControlRow inputBox(std::string_view name, std::string_view parent, std::string_view text, int left,
                                int top, int width, int height, int tab, std::string_view tip)
 {
     return {.name = name, .kind = Kind::TextBox, .parent = parent, .caption = text, .left = left, .top = top,
@@ -76,7 +76,7 @@ constexpr ControlSpec inputBox(std::string_view name, std::string_view parent, s
             .toolTip = tip, .backColor = rt::kSystemWindowBackground};
 }
 
-constexpr ControlSpec unitList(int index, std::string_view parent, std::span<const std::string_view> entries,
+constexpr ControlRow unitList(int index, std::string_view parent, std::span<const std::string_view> entries,
                                int left, int top, int tab, std::string_view tip)
 {
     return {.name = "cboUnits", .index = index, .kind = Kind::PickList, .parent = parent, .left = left, .top = top,
@@ -84,7 +84,7 @@ constexpr ControlSpec unitList(int index, std::string_view parent, std::span<con
             .entries = entries};
 }
 
-constexpr ControlSpec button(std::string_view name, std::string_view caption, int left, int tab)
+constexpr ControlRow button(std::string_view name, std::string_view caption, int left, int tab)
 {
     return {.name = name, .kind = Kind::CommandButton, .caption = caption, .left = left, .top = 6120, .width = 1575,
             .height = 495, .font = kControlFont, .tabIndex = tab};
@@ -130,7 +130,7 @@ constexpr std::array kControls = {
     // panel writes them first.
     label("Label7", -1, "fraRuslt", "计算Kv:", 240, 240, 975, 330, 36),
     label("Label6", 3, "fraRuslt", "实际压差:", 2160, 240, 1215, 330, 34),
-    ControlSpec{.name = "txtKv", .kind = Kind::TextBox, .parent = "fraRuslt", .caption = engine::kStartKv,
+    ControlRow{.name = "txtKv", .kind = Kind::TextBox, .parent = "fraRuslt", .caption = engine::kStartKv,
                 .left = 1200, .top = 240, .width = 855, .height = 330, .font = kControlFont, .tabIndex = 35,
                 .locked = true, .tabStop = false, .border = false, .toolTip = "计算结果",
                 .backColor = rt::kSystemScrollBars},                               // the required Kv
@@ -148,11 +148,11 @@ constexpr std::array kControls = {
     button("Command1", "计算", 360, 16),  // runs one sizing
     button("Command2", "取消", 2520, 41), // unloads the window, ending the program
     // The catalogue connection's place; never visible.
-    ControlSpec{.name = "Data1", .kind = Kind::DataControl, .caption = "Data1", .left = 4440, .top = 6120,
+    ControlRow{.name = "Data1", .kind = Kind::DataControl, .caption = "Data1", .left = 4440, .top = 6120,
                 .width = 2535, .height = 375, .visible = false},
 };
 
-constexpr rt::WindowSpec kForm2{
+constexpr rt::WindowLayout kForm2{
     .name = "Form2",
     .title = "Kelbrin",
     .left = 2175,
@@ -169,6 +169,6 @@ constexpr rt::WindowSpec kForm2{
 
 std::span<const char* const> valveIcon() { return kValveXpm; }
 
-const rt::WindowSpec& form2Layout() { return kForm2; }
+const rt::WindowLayout& form2Layout() { return kForm2; }
 
 } // namespace window

@@ -39,17 +39,17 @@ void PlainWindow::tab(bool backwards)
 }
 
 template <class Interface>
-PlainControl<Interface>::PlainControl(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)
+PlainControl<Interface>::PlainControl(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent)
     : m_window(window),
-      m_name(rt::fullName(spec)),
+      m_name(rt::fullName(row)),
       m_parent(parent),
-      m_visible(spec.visible),
-      m_enabled(spec.enabled),
-      m_toolTip(spec.toolTip),
-      m_left(spec.left),
-      m_top(spec.top),
-      m_width(spec.width),
-      m_height(spec.height)
+      m_visible(row.visible),
+      m_enabled(row.enabled),
+      m_toolTip(row.toolTip),
+      m_left(row.left),
+      m_top(row.top),
+      m_width(row.width),
+      m_height(row.height)
 {
 }
 
@@ -83,13 +83,13 @@ template class PlainControl<rt::CommandButton>;
 
 // --- text box ------------------------------------------------------------------
 
-PlainTextBox::PlainTextBox(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)
-    : PlainControl(window, spec, parent),
-      m_text(rt::utf16(spec.caption)),
-      m_backColor(spec.backColor.value_or(rt::kSystemWindowBackground)),
-      m_locked(spec.locked),
-      m_tabStop(spec.tabStop),
-      m_maxLength(spec.maxLength)
+PlainTextBox::PlainTextBox(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent)
+    : PlainControl(window, row, parent),
+      m_text(rt::utf16(row.caption)),
+      m_backColor(row.backColor.value_or(rt::kSystemWindowBackground)),
+      m_locked(row.locked),
+      m_tabStop(row.tabStop),
+      m_maxLength(row.maxLength)
 {
 }
 
@@ -160,11 +160,11 @@ void PlainTextBox::backspace()
 
 // --- option group --------------------------------------------------------------
 
-PlainOptionGroup::PlainOptionGroup(PlainWindow& window, std::span<const rt::ControlSpec* const> buttons,
+PlainOptionGroup::PlainOptionGroup(PlainWindow& window, std::span<const rt::ControlRow* const> buttons,
                                    PlainFrame* parent)
     : m_window(window), m_name(buttons.empty() ? std::string() : std::string(buttons.front()->name))
 {
-    for (const rt::ControlSpec* b : buttons) {
+    for (const rt::ControlRow* b : buttons) {
         m_indices.push_back(b->index);
         m_buttons.push_back(std::make_unique<PlainControl<rt::Control>>(window, *b, parent));
         if (b->selected) m_selected = b->index;
@@ -212,8 +212,8 @@ void PlainOptionGroup::arrow(int from, bool down)
 
 // --- pick list -----------------------------------------------------------------
 
-PlainPickList::PlainPickList(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)
-    : PlainControl(window, spec, parent), m_entries(spec.entries.begin(), spec.entries.end())
+PlainPickList::PlainPickList(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent)
+    : PlainControl(window, row, parent), m_entries(row.entries.begin(), row.entries.end())
 {
 }
 
@@ -236,8 +236,8 @@ void PlainPickList::pick(int index)
 
 // --- label ---------------------------------------------------------------------
 
-PlainLabel::PlainLabel(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent)
-    : PlainControl(window, spec, parent), m_caption(spec.caption), m_autoSize(spec.autoSize)
+PlainLabel::PlainLabel(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent)
+    : PlainControl(window, row, parent), m_caption(row.caption), m_autoSize(row.autoSize)
 {
     if (m_autoSize) resize(captionWidth(m_caption), kLineHeight);
 }

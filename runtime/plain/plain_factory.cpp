@@ -6,47 +6,47 @@ namespace {
 
 class Factory final : public rt::ControlFactory {
 public:
-    std::unique_ptr<rt::Window> window(const rt::WindowSpec& spec) override
+    std::unique_ptr<rt::Window> window(const rt::WindowLayout& layout) override
     {
-        auto w = std::make_unique<PlainWindow>(spec);
+        auto w = std::make_unique<PlainWindow>(layout);
         m_window = w.get();
         return w;
     }
-    std::unique_ptr<rt::Frame> frame(const rt::ControlSpec& spec, rt::Frame* parent) override
+    std::unique_ptr<rt::Frame> frame(const rt::ControlRow& row, rt::Frame* parent) override
     {
-        return std::make_unique<PlainFrame>(*m_window, spec, in(parent));
+        return std::make_unique<PlainFrame>(*m_window, row, in(parent));
     }
-    std::unique_ptr<rt::OptionGroup> optionGroup(std::span<const rt::ControlSpec* const> buttons,
+    std::unique_ptr<rt::OptionGroup> optionGroup(std::span<const rt::ControlRow* const> buttons,
                                                  rt::Frame* parent) override
     {
         auto group = std::make_unique<PlainOptionGroup>(*m_window, buttons, in(parent));
-        for (const rt::ControlSpec* b : buttons) m_stops.push_back({&group->member(b->index), group.get(), b->index});
+        for (const rt::ControlRow* b : buttons) m_stops.push_back({&group->member(b->index), group.get(), b->index});
         return group;
     }
-    std::unique_ptr<rt::TextBox> textBox(const rt::ControlSpec& spec, rt::Frame* parent) override
+    std::unique_ptr<rt::TextBox> textBox(const rt::ControlRow& row, rt::Frame* parent) override
     {
-        return kept(std::make_unique<PlainTextBox>(*m_window, spec, in(parent)));
+        return kept(std::make_unique<PlainTextBox>(*m_window, row, in(parent)));
     }
-    std::unique_ptr<rt::PickList> pickList(const rt::ControlSpec& spec, rt::Frame* parent) override
+    std::unique_ptr<rt::PickList> pickList(const rt::ControlRow& row, rt::Frame* parent) override
     {
-        return kept(std::make_unique<PlainPickList>(*m_window, spec, in(parent)));
+        return kept(std::make_unique<PlainPickList>(*m_window, row, in(parent)));
     }
-    std::unique_ptr<rt::Label> label(const rt::ControlSpec& spec, rt::Frame* parent) override
+    std::unique_ptr<rt::Label> label(const rt::ControlRow& row, rt::Frame* parent) override
     {
-        return std::make_unique<PlainLabel>(*m_window, spec, in(parent));
+        return std::make_unique<PlainLabel>(*m_window, row, in(parent));
     }
-    std::unique_ptr<rt::CommandButton> commandButton(const rt::ControlSpec& spec, rt::Frame* parent) override
+    std::unique_ptr<rt::CommandButton> commandButton(const rt::ControlRow& row, rt::Frame* parent) override
     {
-        return kept(std::make_unique<PlainCommandButton>(*m_window, spec, in(parent)));
+        return kept(std::make_unique<PlainCommandButton>(*m_window, row, in(parent)));
     }
-    void dataControl(const rt::ControlSpec&, rt::Frame*) override {}
+    void dataControl(const rt::ControlRow&, rt::Frame*) override {}
     // The first in tab order has the focus when the window opens; no handler
     // runs for it, as none is connected yet.
-    void finish(std::span<const rt::ControlSpec* const> tabOrder) override
+    void finish(std::span<const rt::ControlRow* const> tabOrder) override
     {
         std::vector<PlainWindow::TabStop> order;
-        for (const rt::ControlSpec* spec : tabOrder) {
-            const std::string name = rt::fullName(*spec);
+        for (const rt::ControlRow* row : tabOrder) {
+            const std::string name = rt::fullName(*row);
             for (const PlainWindow::TabStop& stop : m_stops) {
                 if (stop.control->name() == name) order.push_back(stop);
             }
@@ -72,10 +72,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<rt::Controls> build(const rt::WindowSpec& spec)
+std::unique_ptr<rt::Controls> build(const rt::WindowLayout& layout)
 {
     Factory factory;
-    return rt::buildWindow(spec, factory);
+    return rt::buildWindow(layout, factory);
 }
 
 PlainWindow& window(const rt::Controls& controls) { return dynamic_cast<PlainWindow&>(controls.window()); }

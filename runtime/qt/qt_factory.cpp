@@ -11,37 +11,37 @@ namespace qtkit {
 
 namespace {
 
-void place(QWidget* w, const rt::ControlSpec& spec)
+void place(QWidget* w, const rt::ControlRow& row)
 {
-    w->setObjectName(qs(rt::fullName(spec)));
-    w->setFont(qtFont(spec.font));
-    w->setGeometry(px(spec.left), px(spec.top), px(spec.width), px(spec.height));
-    if (!spec.toolTip.empty()) w->setToolTip(qs(spec.toolTip));
-    if (!spec.enabled) w->setEnabled(false);
-    if (!spec.visible) w->setVisible(false);
+    w->setObjectName(qs(rt::fullName(row)));
+    w->setFont(qtFont(row.font));
+    w->setGeometry(px(row.left), px(row.top), px(row.width), px(row.height));
+    if (!row.toolTip.empty()) w->setToolTip(qs(row.toolTip));
+    if (!row.enabled) w->setEnabled(false);
+    if (!row.visible) w->setVisible(false);
 }
 
 class Factory final : public rt::ControlFactory {
 public:
-    std::unique_ptr<rt::Window> window(const rt::WindowSpec& spec) override
+    std::unique_ptr<rt::Window> window(const rt::WindowLayout& layout) override
     {
-        auto w = std::make_unique<QtWindow>(spec);
+        auto w = std::make_unique<QtWindow>(layout);
         m_window = w.get();
         return w;
     }
 
-    std::unique_ptr<rt::Frame> frame(const rt::ControlSpec& spec, rt::Frame* parent) override
+    std::unique_ptr<rt::Frame> frame(const rt::ControlRow& row, rt::Frame* parent) override
     {
-        auto* box = new QGroupBox(qs(spec.caption), in(parent));
-        place(box, spec);
+        auto* box = new QGroupBox(qs(row.caption), in(parent));
+        place(box, row);
         return std::make_unique<QtFrame>(box);
     }
 
-    std::unique_ptr<rt::OptionGroup> optionGroup(std::span<const rt::ControlSpec* const> buttons,
+    std::unique_ptr<rt::OptionGroup> optionGroup(std::span<const rt::ControlRow* const> buttons,
                                                  rt::Frame* parent) override
     {
         auto group = std::make_unique<QtOptionGroup>(m_window);
-        for (const rt::ControlSpec* b : buttons) {
+        for (const rt::ControlRow* b : buttons) {
             QRadioButton* button = group->add(b->index, new QRadioButton(qs(b->caption), in(parent)));
             place(button, *b);
             if (b->selected) button->setChecked(true);
@@ -49,41 +49,41 @@ public:
         return group;
     }
 
-    std::unique_ptr<rt::TextBox> textBox(const rt::ControlSpec& spec, rt::Frame* parent) override
+    std::unique_ptr<rt::TextBox> textBox(const rt::ControlRow& row, rt::Frame* parent) override
     {
         auto box = std::make_unique<QtTextBox>(in(parent));
         QLineEdit* edit = box->widget();
-        place(edit, spec);
-        box->setMaxLength(spec.maxLength);
-        box->setText(spec.caption);
-        box->setLocked(spec.locked);
-        edit->setFrame(spec.border);
-        if (spec.backColor) box->setBackColor(*spec.backColor);
+        place(edit, row);
+        box->setMaxLength(row.maxLength);
+        box->setText(row.caption);
+        box->setLocked(row.locked);
+        edit->setFrame(row.border);
+        if (row.backColor) box->setBackColor(*row.backColor);
         // No tab stop; a click may still put the caret in it to copy the figure.
-        if (!spec.tabStop) edit->setFocusPolicy(Qt::ClickFocus);
+        if (!row.tabStop) edit->setFocusPolicy(Qt::ClickFocus);
         return box;
     }
 
-    std::unique_ptr<rt::PickList> pickList(const rt::ControlSpec& spec, rt::Frame* parent) override
+    std::unique_ptr<rt::PickList> pickList(const rt::ControlRow& row, rt::Frame* parent) override
     {
-        auto list = std::make_unique<QtPickList>(in(parent), spec.entries);
-        place(list->widget(), spec);
+        auto list = std::make_unique<QtPickList>(in(parent), row.entries);
+        place(list->widget(), row);
         return list;
     }
 
     // An auto-sized label keeps only its top-left corner from the layout.
-    std::unique_ptr<rt::Label> label(const rt::ControlSpec& spec, rt::Frame* parent) override
+    std::unique_ptr<rt::Label> label(const rt::ControlRow& row, rt::Frame* parent) override
     {
-        auto label = std::make_unique<QtLabel>(in(parent), spec.caption, spec.autoSize);
-        place(label->widget(), spec);
-        if (spec.autoSize) label->widget()->adjustSize();
+        auto label = std::make_unique<QtLabel>(in(parent), row.caption, row.autoSize);
+        place(label->widget(), row);
+        if (row.autoSize) label->widget()->adjustSize();
         return label;
     }
 
-    std::unique_ptr<rt::CommandButton> commandButton(const rt::ControlSpec& spec, rt::Frame* parent) override
+    std::unique_ptr<rt::CommandButton> commandButton(const rt::ControlRow& row, rt::Frame* parent) override
     {
-        auto button = std::make_unique<QtCommandButton>(in(parent), spec.caption);
-        place(button->widget(), spec);
+        auto button = std::make_unique<QtCommandButton>(in(parent), row.caption);
+        place(button->widget(), row);
         // Not the window's Enter or Esc button; a focused one takes Enter as
         // well as Space, as buttons do on the desktop the layout comes from.
         button->widget()->setAutoDefault(true);
@@ -91,19 +91,19 @@ public:
     }
 
     // A hidden place holder, so the layout can be checked for it too.
-    void dataControl(const rt::ControlSpec& spec, rt::Frame* parent) override
+    void dataControl(const rt::ControlRow& row, rt::Frame* parent) override
     {
         auto* w = new QWidget(in(parent));
-        w->setObjectName(qs(rt::fullName(spec)));
-        w->setGeometry(px(spec.left), px(spec.top), px(spec.width), px(spec.height));
-        w->setVisible(spec.visible);
+        w->setObjectName(qs(rt::fullName(row)));
+        w->setGeometry(px(row.left), px(row.top), px(row.width), px(row.height));
+        w->setVisible(row.visible);
     }
 
-    void finish(std::span<const rt::ControlSpec* const> tabOrder) override
+    void finish(std::span<const rt::ControlRow* const> tabOrder) override
     {
         QWidget* previous = nullptr;
-        for (const rt::ControlSpec* spec : tabOrder) {
-            QWidget* w = m_window->findChild<QWidget*>(qs(rt::fullName(*spec)));
+        for (const rt::ControlRow* row : tabOrder) {
+            QWidget* w = m_window->findChild<QWidget*>(qs(rt::fullName(*row)));
             if (w == nullptr) continue;
             if (previous != nullptr) QWidget::setTabOrder(previous, w);
             else w->setFocus();
@@ -122,10 +122,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<rt::Controls> build(const rt::WindowSpec& spec)
+std::unique_ptr<rt::Controls> build(const rt::WindowLayout& layout)
 {
     Factory factory;
-    return rt::buildWindow(spec, factory);
+    return rt::buildWindow(layout, factory);
 }
 
 QtWindow& window(const rt::Controls& controls) { return dynamic_cast<QtWindow&>(controls.window()); }

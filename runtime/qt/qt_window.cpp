@@ -16,11 +16,11 @@ namespace {
 // Fixed single border: system menu, minimise and close, and maximise only
 // when the layout asks for it. Given to the constructor, so the window is not
 // made again once its controls exist.
-Qt::WindowFlags flagsFor(const rt::WindowSpec& spec)
+Qt::WindowFlags flagsFor(const rt::WindowLayout& form)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-    if (spec.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+    if (form.maxButton) flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }
 
@@ -34,18 +34,18 @@ QWidget* withLookInstalled()
 
 } // namespace
 
-QtWindow::QtWindow(const rt::WindowSpec& spec) : QWidget(withLookInstalled(), flagsFor(spec))
+QtWindow::QtWindow(const rt::WindowLayout& form) : QWidget(withLookInstalled(), flagsFor(form))
 {
-    setObjectName(qs(spec.name));
-    setWindowTitle(qs(spec.title));
-    if (!spec.icon.empty()) setWindowIcon(QIcon(QPixmap(spec.icon.data())));
+    setObjectName(qs(form.name));
+    setWindowTitle(qs(form.title));
+    if (!form.icon.empty()) setWindowIcon(QIcon(QPixmap(form.icon.data())));
     // The client area's size and its top-left corner on the screen.
-    setGeometry(px(spec.left), px(spec.top), px(spec.clientWidth), px(spec.clientHeight));
-    if (spec.fixedSize) setFixedSize(px(spec.clientWidth), px(spec.clientHeight));
+    setGeometry(px(form.left), px(form.top), px(form.clientWidth), px(form.clientHeight));
+    if (form.fixedSize) setFixedSize(px(form.clientWidth), px(form.clientHeight));
     setCursor(Qt::ArrowCursor);
-    setFont(qtFont(spec.font));
+    setFont(qtFont(form.font));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, qtColor(spec.backColor));
+    palette.setColor(QPalette::Window, qtColor(form.backColor));
     setPalette(palette);
     setAutoFillBackground(true);
 }

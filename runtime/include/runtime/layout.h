@@ -26,7 +26,7 @@ struct Font {
     friend constexpr bool operator==(const Font&, const Font&) = default;
 };
 
-struct ControlSpec {
+struct ControlRow {
     std::string_view name{};
     int index = -1;            // the member's index in a control array, -1 for a lone control
     Kind kind = Kind::Label;
@@ -48,7 +48,7 @@ struct ControlSpec {
     std::span<const std::string_view> entries{};  // pick list: its entries, none selected
 };
 
-struct WindowSpec {
+struct WindowLayout {
     std::string_view name{};
     std::string_view title{};
     int left = 0, top = 0;             // the client area's corner on the screen
@@ -58,10 +58,10 @@ struct WindowSpec {
     Color backColor = 0;
     Font font{};
     std::span<const char* const> icon{};  // the icon as XPM lines
-    std::span<const ControlSpec> controls{};
+    std::span<const ControlRow> controls{};
 };
 
 // "Label6(5)" for a member of an array, the bare name otherwise.
-std::string fullName(const ControlSpec& spec);
+std::string fullName(const ControlRow& row);
 
 } // namespace rt

@@ -1,5 +1,5 @@
 #pragma once
-// How a toolkit turns a WindowSpec into a window: it supplies a
+// How a toolkit turns a WindowLayout into a window: it supplies a
 // ControlFactory that makes one control of each kind from its row, and
 // buildWindow walks the rows (containers before what they hold, the buttons
 // of one array as one group) and keeps what the factory made, by name.
@@ -21,19 +21,19 @@ namespace rt {
 class ControlFactory {
 public:
     virtual ~ControlFactory() = default;
-    virtual std::unique_ptr<Window> window(const WindowSpec& spec) = 0;
-    virtual std::unique_ptr<Frame> frame(const ControlSpec& spec, Frame* parent) = 0;
+    virtual std::unique_ptr<Window> window(const WindowLayout& layout) = 0;
+    virtual std::unique_ptr<Frame> frame(const ControlRow& row, Frame* parent) = 0;
     // The rows of one option array, in index order; all lie in `parent`.
-    virtual std::unique_ptr<OptionGroup> optionGroup(std::span<const ControlSpec* const> buttons, Frame* parent) = 0;
-    virtual std::unique_ptr<TextBox> textBox(const ControlSpec& spec, Frame* parent) = 0;
-    virtual std::unique_ptr<PickList> pickList(const ControlSpec& spec, Frame* parent) = 0;
-    virtual std::unique_ptr<Label> label(const ControlSpec& spec, Frame* parent) = 0;
-    virtual std::unique_ptr<CommandButton> commandButton(const ControlSpec& spec, Frame* parent) = 0;
+    virtual std::unique_ptr<OptionGroup> optionGroup(std::span<const ControlRow* const> buttons, Frame* parent) = 0;
+    virtual std::unique_ptr<TextBox> textBox(const ControlRow& row, Frame* parent) = 0;
+    virtual std::unique_ptr<PickList> pickList(const ControlRow& row, Frame* parent) = 0;
+    virtual std::unique_ptr<Label> label(const ControlRow& row, Frame* parent) = 0;
+    virtual std::unique_ptr<CommandButton> commandButton(const ControlRow& row, Frame* parent) = 0;
     // The data control has no interface: the window's catalogue stands for it.
-    virtual void dataControl(const ControlSpec& spec, Frame* parent) = 0;
+    virtual void dataControl(const ControlRow& row, Frame* parent) = 0;
     // Once every control is made: the rows that can take the focus, in tab
     // order; the first has the focus when the window opens.
-    virtual void finish(std::span<const ControlSpec* const> tabOrder) = 0;
+    virtual void finish(std::span<const ControlRow* const> tabOrder) = 0;
 };
 
 // The built window: the window and every control by its name and index.
@@ -51,7 +51,7 @@ public:
     CommandButton& commandButton(std::string_view name) const { return find<CommandButton>(name, -1); }
     OptionGroup& optionGroup(std::string_view name) const;
 
-    void add(const ControlSpec& spec, std::unique_ptr<Control> control);
+    void add(const ControlRow& row, std::unique_ptr<Control> control);
     void addGroup(std::string_view name, std::unique_ptr<OptionGroup> group);
 
 private:
@@ -80,10 +80,10 @@ private:
 };
 
 // Throws std::invalid_argument for a row whose frame is not an earlier row.
-std::unique_ptr<Controls> buildWindow(const WindowSpec& spec, ControlFactory& factory);
+std::unique_ptr<Controls> buildWindow(const WindowLayout& layout, ControlFactory& factory);
 
 // The rows that can take the focus (a tab index, a tab stop, not a frame,
 // label or data control), by tab index.
-std::vector<const ControlSpec*> tabOrder(const WindowSpec& spec);
+std::vector<const ControlRow*> tabOrder(const WindowLayout& layout);
 
 } // namespace rt

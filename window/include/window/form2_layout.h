@@ -25,6 +25,6 @@ inline constexpr PressureField kSteamPressure{"入口压力:", "请输入入口�
 // with its actuator. The desktop files draw the same picture.
 std::span<const char* const> valveIcon();
 
-const rt::WindowSpec& form2Layout();
+const rt::WindowLayout& form2Layout();
 
 } // namespace window

@@ -33,7 +33,7 @@ public:
 
 class PlainWindow final : public rt::Window {
 public:
-    explicit PlainWindow(const rt::WindowSpec& spec) : m_title(spec.title) {}
+    explicit PlainWindow(const rt::WindowLayout& layout) : m_title(layout.title) {}
 
     void messageBox(std::string_view text) override;
     void unload() override;
@@ -77,7 +77,7 @@ private:
 template <class Interface>
 class PlainControl : public Interface, public Reachable {
 public:
-    PlainControl(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent);
+    PlainControl(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent);
 
     bool visible() const override { return m_visible; }
     void setVisible(bool visible) override { m_visible = visible; noteFlag("visible", visible); }
@@ -116,7 +116,7 @@ public:
 
 class PlainTextBox final : public PlainControl<rt::TextBox> {
 public:
-    PlainTextBox(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent);
+    PlainTextBox(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent);
 
     std::string text() const override;
     void setText(std::string_view text) override;
@@ -156,7 +156,7 @@ private:
 
 class PlainOptionGroup final : public rt::OptionGroup {
 public:
-    PlainOptionGroup(PlainWindow& window, std::span<const rt::ControlSpec* const> buttons, PlainFrame* parent);
+    PlainOptionGroup(PlainWindow& window, std::span<const rt::ControlRow* const> buttons, PlainFrame* parent);
 
     int selected() const override { return m_selected; }
     void select(int index) override;
@@ -185,7 +185,7 @@ private:
 
 class PlainPickList final : public PlainControl<rt::PickList> {
 public:
-    PlainPickList(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent);
+    PlainPickList(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent);
 
     std::string text() const override { return m_current < 0 ? std::string() : m_entries[m_current]; }
     void setText(std::string_view text) override;
@@ -202,7 +202,7 @@ private:
 
 class PlainLabel final : public PlainControl<rt::Label> {
 public:
-    PlainLabel(PlainWindow& window, const rt::ControlSpec& spec, PlainFrame* parent);
+    PlainLabel(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent);
 
     std::string caption() const override { return m_caption; }
     void setCaption(std::string_view caption) override;

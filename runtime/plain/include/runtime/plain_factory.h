@@ -8,7 +8,7 @@
 
 namespace plain {
 
-std::unique_ptr<rt::Controls> build(const rt::WindowSpec& spec);
+std::unique_ptr<rt::Controls> build(const rt::WindowLayout& layout);
 
 // The plain window and controls behind the interfaces of a plain build, for
 // the user's side of them; std::bad_cast for a control of another toolkit.

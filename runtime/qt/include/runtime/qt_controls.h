@@ -42,7 +42,7 @@ QColor qtColor(rt::Color color);
 // The window: a fixed-size top-level widget that holds every control.
 class QtWindow final : public QWidget, public rt::Window {
 public:
-    explicit QtWindow(const rt::WindowSpec& spec);
+    explicit QtWindow(const rt::WindowLayout& form);
 
     void messageBox(std::string_view text) override;
     void unload() override { close(); }

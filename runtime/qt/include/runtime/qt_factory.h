@@ -11,7 +11,7 @@
 namespace qtkit {
 
 // Needs a QApplication. The first control in tab order has the focus.
-std::unique_ptr<rt::Controls> build(const rt::WindowSpec& spec);
+std::unique_ptr<rt::Controls> build(const rt::WindowLayout& layout);
 
 // The window of a Qt build; std::bad_cast for another toolkit's.
 QtWindow& window(const rt::Controls& controls);
