@@ -14,6 +14,7 @@ import io
 import os
 import random
 import re
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -450,6 +451,42 @@ def check_exact_texts():
     if os.path.exists(path("nul.xlsx")):
         kept = [row[0].value for row in openpyxl.load_workbook(path("nul.xlsx")).worksheets[0].iter_rows(min_row=2)]
         check("A" not in kept, f"a NUL cuts no cell: {kept!r}")
+
+    # Excel's 32,767 characters a cell, at the bound and one past it, as the
+    # text is stored: libxlsxwriter holds an escaped "_xHHHH_" to the limit
+    # with its escape. A refused run leaves the workbook there as it was.
+    stored_at = "_x0041_" * 2520 + "x" * 7  # 2520 * 13 + 7 characters stored
+    for text, says in [("x" * 32767, None), ("x" * 32768, b"row 3 holds a text longer than the 32,767 characters"),
+                       (stored_at, None), (stored_at + "x", b"row 3 holds a text that, stored escaped")]:
+        with open(path("long.csv"), "w", encoding="utf-8", newline="") as f:
+            csv.writer(f, lineterminator="\n").writerows([["tag", "flow"], ["A", 4], [text, 4]])
+        before = open(path("long.xlsx"), "rb").read() if os.path.exists(path("long.xlsx")) else None
+        got = run(BATCH, path("long.csv"), "-o", path("long.xlsx"))
+        if says is None:
+            rows = list(openpyxl.load_workbook(path("long.xlsx")).worksheets[0].iter_rows(values_only=True))
+            written = [unescape(r[0]) for r in rows[1:]]
+            check(got.returncode == 0 and written == ["A", text], f"{len(text)} characters: {got.stderr}")
+        else:
+            check(got.returncode == 1 and says in got.stderr and open(path("long.xlsx"), "rb").read() == before,
+                  f"{len(text)} characters: {got.returncode} {got.stderr}")
+
+    # A catalogue model that is not UTF-8 (SQLite keeps any bytes as text)
+    # would make a workbook no reader opens: the run says so instead.
+    with open(path("models.csv"), "w", encoding="utf-8") as f:
+        f.write("类型,kv,阀门编号,驱动器编号\n" + "".join(f"二通阀,{kv},VB,ACT\n" for kv in
+                                                    (1, 1.6, 2.5, 4, 6.3, 10, 16, 25, 40, 63, 100)))
+    got = run(CATALOGUE, "build", path("models.csv"), path("models.db"))
+    check(got.returncode == 0, f"catalogue for the models: {got.stderr}")
+    db = sqlite3.connect(path("models.db"))
+    db.execute("UPDATE valve SET 阀门编号 = CAST(X'56EDA08042FF' AS TEXT)")  # a surrogate, a stray byte
+    db.commit()
+    db.close()
+    with open(path("one.csv"), "w") as f:
+        f.write("tag,flow,dp\nA,4,5\n")
+    got = run(BATCH, "--catalogue", path("models.db"), path("one.csv"), "-o", path("models.xlsx"))
+    check(got.returncode == 1 and b"row 2 holds a text that is not UTF-8 (a catalogue model?)" in got.stderr,
+          f"a model not in UTF-8: {got.returncode} {got.stderr}")
+    check(not os.path.exists(path("models.xlsx")), "a model not in UTF-8 leaves no workbook")
 
 
 # --- kelbrin-catalogue build from .xlsx and GB18030 ---------------------------
