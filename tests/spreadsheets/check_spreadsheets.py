@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+import zlib
 from xml.sax.saxutils import escape
 
 import openpyxl
@@ -374,6 +375,42 @@ def check_untrusted():
         filler = size - (tag_end - tag_at) - len(' x=""')
         parts["xl/worksheets/sheet1.xml"] = (sheet[:tag_at] + f'<row x="{noise[:filler]}"' + sheet[tag_at + 4:])
         return parts
+
+    # A sheet that unpacks to exactly 500 times its packed size, and one a byte
+    # more: blanks (which pack to about a thousandth) after a comment of
+    # letters, as many as make the sizes meet.
+    letters = "".join(random.Random(2).choices("abcdefghijklmnopqrstuvwxyz", k=3400))
+
+    def packed(data):
+        packer = zlib.compressobj(zlib.Z_DEFAULT_COMPRESSION, zlib.DEFLATED, -15)  # as zipfile packs
+        return len(packer.compress(data) + packer.flush())
+
+    def sheet_of(blanks):
+        return sheet.replace("<sheetData>", f"<sheetData><!--{letters}-->" + " " * blanks).encode()
+
+    blanks = 2_000_000
+    for _ in range(100):
+        over = len(sheet_of(blanks)) - 500 * packed(sheet_of(blanks))
+        if over == 0:
+            break
+        blanks += -over if over < 0 else -over - 600
+    check(over == 0, "a sheet of exactly 500 times its packed size")
+    # A part of up to 1 MiB is not held to the ratio, however well it packs.
+    mib_blanks = (1 << 20) - len(sheet.encode())
+    for data, refused in ((sheet_of(blanks), False), (sheet_of(blanks + 1), True),
+                          (sheet.replace("<sheetData>", "<sheetData>" + " " * mib_blanks).encode(), False),
+                          (sheet.replace("<sheetData>", "<sheetData>" + " " * (mib_blanks + 1)).encode(), True)):
+        parts = dict(base)
+        parts["xl/worksheets/sheet1.xml"] = data
+        with zipfile.ZipFile(path("ratio.xlsx"), "w", zipfile.ZIP_DEFLATED) as z:
+            for n, part in parts.items():
+                z.writestr(n, part)
+            info = z.getinfo("xl/worksheets/sheet1.xml")
+        ratio = info.file_size / info.compress_size
+        got = run(BATCH, path("ratio.xlsx"))
+        check(got.returncode == (2 if refused else 0) and (not refused or b"zip bomb" in got.stderr) and
+              (ratio > 500 if refused else info.file_size <= 1 << 20 or ratio == 500),
+              f"a sheet of {info.file_size} bytes packed to {info.compress_size}: {got.returncode} {got.stderr}")
 
     got = run(BATCH, zip_with("token-at-bound.xlsx", tag_of(1 << 20)))
     check(got.returncode == 0, f"a tag of 1 MiB: {got.stderr}")
