@@ -447,6 +447,40 @@ def check_untrusted():
         got = run(BATCH, workbook)
         check(got.returncode == 2 and says in got.stderr and b"kelbrin-batch: " in got.stderr,
               f"{name}: exit {got.returncode}: {got.stderr}")
+    # The row bounds, at the bound and one past it: a value in column 1000
+    # (ALL) is read, one in ALM refused; 1 MiB of text in a row, inline or
+    # shared, is read, a byte more refused.
+    def with_rows(*rows, strings=None):
+        parts = with_tables("strings.xml") if strings is not None else dict(base)
+        parts["xl/worksheets/sheet1.xml"] = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/'
+                                             'main"><sheetData>' + "".join(
+                                                 f'<row r="{r}">' + "".join(
+                                                     f'<c r="{ref}{r}" t="inlineStr"><is><t>{t}</t></is></c>'
+                                                     if ref != "S" else f'<c r="A{r}" t="s"><v>{t}</v></c>'
+                                                     for ref, t in cells) + "</row>"
+                                                 for r, cells in enumerate(rows, start=1)) + "</sheetData></worksheet>")
+        if strings is not None:
+            parts["xl/strings.xml"] = ('<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">' +
+                                       "".join(f"<si><t>{t}</t></si>" for t in strings) + "</sst>")
+        return parts
+
+    mib = 1 << 20
+    bounds = [
+        ("a value in column ALL", with_rows([("A", "tag")], [("A", "x"), ("ALL", "y")]), 2, b"row 2: has 1000 fields"),
+        ("a value in column ALM", with_rows([("A", "tag")], [("A", "x"), ("ALM", "y")]), 2,
+         b"row 2: a value in column ALM, beyond the 1000 columns read"),
+        ("a row of 1 MiB", with_rows([("A", "tag"), ("B", "flow")], [("A", "y" * (mib - 1)), ("B", "4")]), 0, b""),
+        ("a row of 1 MiB and a byte", with_rows([("A", "tag"), ("B", "flow")], [("A", "y" * mib), ("B", "4")]), 2,
+         b"row 2: longer than 1 MiB of text; refused"),
+        ("a shared text of 1 MiB", with_rows([("S", 0)], [("S", 1)], strings=["tag", "y" * mib]), 0, b""),
+        ("a shared text of 1 MiB and a byte", with_rows([("S", 0)], [("S", 1)], strings=["tag", "y" * (mib + 1)]), 2,
+         b"xl/strings.xml holds a text longer than 1 MiB; refused"),
+    ]
+    for name, parts, code, says in bounds:
+        got = run(BATCH, zip_with("bound.xlsx", parts, zipfile.ZIP_STORED))
+        check(got.returncode == code and says in got.stderr and (code or got.stdout.count(b"\n") == 2),
+              f"{name}: exit {got.returncode}: {got.stderr[:200]}")
+
     # A run that stops on a fault, before the header or after it, writes no
     # output file and leaves one that is there as it was.
     for target in ("none.xlsx", "none.csv"):
