@@ -264,7 +264,10 @@ public:
     {
         if (name == "si" && m_inItem) {
             m_inItem = false;
-            if (!m_strings.add(unescaped(std::move(m_item)))) fault = "is damaged: its texts do not fit it";
+            if (!m_strings.add(unescaped(std::move(m_item)))) {
+                fault = "holds more than " + std::to_string(XlsxLimits::kStringBytes >> 20) +
+                        " MiB of texts (with 4 bytes each to find them); refused";
+            }
             m_item.clear();
         } else if (m_inItem) {
             m_rich.end(name);
@@ -548,7 +551,8 @@ struct XlsxReader::State final : XmlHandler {
         if (const auto& table = rels.byType[0]) {
             if (const auto name = resolve(directoryOf(workbook), table->target)) {
                 ZipEntry entry = openPart(*name, XlsxLimits::kStringBytes);
-                strings.reserve(static_cast<std::size_t>(entry.size()));
+                // A UTF-16 part's texts take up to half as much again as UTF-8.
+                strings.reserve(static_cast<std::size_t>(std::min(entry.size() + entry.size() / 2, XlsxLimits::kStringBytes)));
                 SharedStringsHandler handler(strings);
                 parseEntry(entry, *name, handler);
                 if (handler.fault) throw ArchiveFault(text::escaped(*name) + " " + *handler.fault);

@@ -481,6 +481,13 @@ def check_untrusted():
         check(got.returncode == code and says in got.stderr and (code or got.stdout.count(b"\n") == 2),
               f"{name}: exit {got.returncode}: {got.stderr[:200]}")
 
+    # XML may be UTF-16, where a Chinese text takes fewer bytes than in UTF-8.
+    utf16 = with_rows([("S", 0)], [("S", 1)], strings=["tag", "冷水" * 1000])
+    utf16["xl/strings.xml"] = ("\ufeff" + utf16["xl/strings.xml"]).encode("utf-16-le")
+    got = run(BATCH, zip_with("utf16.xlsx", utf16))
+    check(got.returncode == 0 and got.stdout.split(b"\n")[1].startswith(("冷水" * 1000 + ",").encode()),
+          f"shared texts in UTF-16: {got.returncode} {got.stderr}")
+
     # A run that stops on a fault, before the header or after it, writes no
     # output file and leaves one that is there as it was.
     for target in ("none.xlsx", "none.csv"):
