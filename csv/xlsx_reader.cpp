@@ -317,6 +317,7 @@ struct XlsxReader::State final : XmlHandler {
     std::size_t width = 0;  // the header's, once read
     bool rowReady = false;
     bool inSheetData = false;
+    bool inRow = false;
 
     // The cell being parsed.
     bool inCell = false, inValue = false, inInline = false, hasFormula = false, hasValue = false;
@@ -340,6 +341,10 @@ struct XlsxReader::State final : XmlHandler {
         } else if (!inSheetData) {
             return;
         } else if (name == "row") {
+            // The row around it would end with the cells of the record given
+            // last, and give them again.
+            if (inRow) return fail("a damaged workbook: a row inside a row", row);
+            inRow = true;
             const char* r = attribute(a, "r");
             const auto number = r ? rowNumber(r) : std::optional<long>(row + 1);
             if (!number || *number <= row) return fail("a damaged workbook: row numbers out of order", row + 1);
@@ -395,6 +400,7 @@ struct XlsxReader::State final : XmlHandler {
             inCell = false;
             endCell();
         } else if (name == "row") {
+            inRow = false;
             endRow();
         }
     }

@@ -450,15 +450,18 @@ def check_untrusted():
     # The row bounds, at the bound and one past it: a value in column 1000
     # (ALL) is read, one in ALM refused; 1 MiB of text in a row, inline or
     # shared, is read, a byte more refused.
-    def with_rows(*rows, strings=None):
+    def with_rows(*rows, strings=None, nested=False):
+        """A sheet of the rows given as (column, inline text) or ("S", shared
+        index) cells; nested puts the last row inside the one before."""
+        def cells(r, row):
+            return "".join(f'<c r="{ref}{r}" t="inlineStr"><is><t>{t}</t></is></c>' if ref != "S" else
+                           f'<c r="A{r}" t="s"><v>{t}</v></c>' for ref, t in row)
+        xml = [f'<row r="{r}">' + cells(r, row) + "</row>" for r, row in enumerate(rows, start=1)]
+        if nested:
+            xml[-2:] = [xml[-2][: -len("</row>")] + xml[-1] + "</row>"]
         parts = with_tables("strings.xml") if strings is not None else dict(base)
         parts["xl/worksheets/sheet1.xml"] = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/'
-                                             'main"><sheetData>' + "".join(
-                                                 f'<row r="{r}">' + "".join(
-                                                     f'<c r="{ref}{r}" t="inlineStr"><is><t>{t}</t></is></c>'
-                                                     if ref != "S" else f'<c r="A{r}" t="s"><v>{t}</v></c>'
-                                                     for ref, t in cells) + "</row>"
-                                                 for r, cells in enumerate(rows, start=1)) + "</sheetData></worksheet>")
+                                             'main"><sheetData>' + "".join(xml) + "</sheetData></worksheet>")
         if strings is not None:
             parts["xl/strings.xml"] = ('<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">' +
                                        "".join(f"<si><t>{t}</t></si>" for t in strings) + "</sst>")
@@ -475,6 +478,9 @@ def check_untrusted():
         ("a shared text of 1 MiB", with_rows([("S", 0)], [("S", 1)], strings=["tag", "y" * mib]), 0, b""),
         ("a shared text of 1 MiB and a byte", with_rows([("S", 0)], [("S", 1)], strings=["tag", "y" * (mib + 1)]), 2,
          b"xl/strings.xml holds a text longer than 1 MiB; refused"),
+        # The row around a row would give the record before again.
+        ("a row inside a row", with_rows([("A", "tag")], [("A", "A")], [("A", "B")], [("A", "C")], nested=True), 2,
+         b"row 3: a damaged workbook: a row inside a row"),
     ]
     for name, parts, code, says in bounds:
         got = run(BATCH, zip_with("bound.xlsx", parts, zipfile.ZIP_STORED))
