@@ -415,6 +415,17 @@ def check_untrusted():
     got = run(BATCH, zip_with("token-at-bound.xlsx", tag_of(1 << 20)))
     check(got.returncode == 0, f"a tag of 1 MiB: {got.stderr}")
     token = tag_of((1 << 20) + 1)
+
+    # An end tag is a token too: "</row", blanks, ">".
+    def end_tag_of(size):
+        parts = dict(base)
+        parts["xl/worksheets/sheet1.xml"] = sheet.replace("</row>", "</row" + " " * (size - 6) + ">", 1)
+        return parts
+
+    for size, code in ((1 << 20, 0), ((1 << 20) + 1, 2)):
+        got = run(BATCH, zip_with("end-tag.xlsx", end_tag_of(size)))
+        check(got.returncode == code and (code == 0 or b"longer than 1 MiB; refused" in got.stderr),
+              f"an end tag of {size} bytes: {got.returncode} {got.stderr}")
     # Relationships that would have a part read twice, or two tables of shared texts.
     book_rels = base["xl/_rels/workbook.xml.rels"].decode()
     sst = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings"
