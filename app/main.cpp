@@ -1,9 +1,11 @@
-// Start-up: the one window over the catalogue at its fixed place, loaded,
-// shown, and the event loop until the window is unloaded.
+// Start-up: the one window, built by the Qt toolkit over the catalogue at its
+// fixed place, loaded, shown, and the event loop until the window is unloaded.
 
 #include "catalogue/catalogue.h"
 #include "kelbrin/version.h"
+#include "runtime/qt_factory.h"
 #include "window/form2.h"
+#include "window/form2_layout.h"
 
 #include <QApplication>
 
@@ -38,9 +40,10 @@ int main(int argc, char** argv)
     // Ties the window to its menu entry and icon on the desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kelbrin.Kelbrin"));
     catalogue::Catalogue catalogue(catalogue::Catalogue::defaultPath());
-    window::Form2 form(catalogue);
+    const auto controls = qtkit::build(window::form2Layout());
+    window::Form2 form(*controls, catalogue);
     form.Form_Load();
-    form.show();
+    qtkit::window(*controls).show();
     // Closing the last window ends the loop (Cancel closes it too).
     return app.exec();
 }

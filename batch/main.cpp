@@ -49,8 +49,8 @@ an error value (#DIV/0!) or a formula never calculated makes the row invalid.
 Nothing in the workbook is run or fetched. A workbook is refused when its
 sheet unpacks to more than )" + sizeText(csv::XlsxLimits::kSheetBytes) + R"(, its shared texts to more than )" +
            sizeText(csv::XlsxLimits::kStringBytes) + R"(,
-or a part to more than 500 times its packed size, or when a row holds more
-than )" + sizeText(csv::XlsxLimits::kRowBytes) + R"( of text or a value beyond column )" +
+or a part of more than 1 MiB to more than 500 times its packed size, or
+when a row holds more than )" + sizeText(csv::XlsxLimits::kRowBytes) + R"( of text or a value beyond column )" +
            std::to_string(csv::XlsxLimits::kColumns) + R"(.
 
 Input columns (first line; any order; each optional; unknown names are an error):

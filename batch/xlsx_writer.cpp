@@ -1,6 +1,7 @@
 #include "batch/xlsx_writer.h"
 
 #include "batch/output.h"
+#include "csv/csv.h"
 #include "csv/output_file.h"
 
 #include <xlsxwriter.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace batch {
@@ -167,20 +169,50 @@ struct XlsxResultWriter::Book {
         if (e != LXW_NO_ERROR && error.empty()) error = std::string(what) + ": " + lxw_strerror(e);
     }
 
-    void text(lxw_col_t column, const std::string& value, lxw_format* format = nullptr)
+    // Why a text cannot go into a cell as it is, or nothing. Asked of a whole
+    // row before any of its cells is written, so that a refused row leaves no
+    // part of itself in the workbook.
+    std::optional<std::string> refusal(const std::string& value) const
     {
-        if (!error.empty()) return;
-        if (characters(value) > kCellCharacters) {
-            error = "row " + std::to_string(row + 1) + " holds a text longer than the 32,767 characters an Excel cell "
-                    "takes; write CSV instead";
-            return;
+        const std::string where = "row " + std::to_string(row + 1) + " holds a text ";
+        // libxlsxwriter copies the bytes as they are, and no reader opens a
+        // workbook that holds them. Only a catalogue model can bring such a
+        // text: the schedule's texts are checked as they are read.
+        if (csv::firstBadUtf8(value) != std::string_view::npos) {
+            return where + "that is not UTF-8 (a catalogue model?), which no workbook holds; write CSV instead";
         }
         // A C string would end at it, and no escape of it reads back in every reader.
         if (value.find('\0') != std::string::npos) {
-            error = "row " + std::to_string(row + 1) + " holds a text with a NUL character (\\x00), which no Excel "
-                    "cell takes; write CSV instead";
-            return;
+            return where + "with a NUL character (\\x00), which no Excel cell takes; write CSV instead";
         }
+        if (characters(value) > kCellCharacters) {
+            return where + "longer than the 32,767 characters an Excel cell takes; write CSV instead";
+        }
+        // libxlsxwriter holds the text as stored to the same limit, and an
+        // escape makes it 6 characters longer each time.
+        if (characters(ooxmlText(value)) > kCellCharacters) {
+            return where + "that, stored escaped (each \"_xHHHH_\" in it as \"_x005F_xHHHH_\", U+FFFF as \"_xFFFF_\"), "
+                           "is longer than the 32,767 characters a cell is written with; write CSV instead";
+        }
+        return std::nullopt;
+    }
+
+    // False, with the error set, when one of the texts cannot be written.
+    bool accepts(const std::vector<const std::string*>& values)
+    {
+        if (!error.empty()) return false;
+        for (const std::string* value : values) {
+            if (auto why = refusal(*value)) {
+                error = std::move(*why);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void text(lxw_col_t column, const std::string& value, lxw_format* format = nullptr)
+    {
+        if (!error.empty()) return;
         widths[column] = std::max(widths[column], displayWidth(value));
         if (!value.empty()) {
             note(worksheet_write_string(sheet, row, column, ooxmlText(value).c_str(), format), "writing a cell");
@@ -226,6 +258,9 @@ void XlsxResultWriter::begin(const std::vector<std::string>& inputHeader)
     if (!m->sheet) return;
     m->inputColumns = inputHeader.size();
     m->widths.assign(inputHeader.size() + kOutputColumns.size(), 0);
+    std::vector<const std::string*> texts;
+    for (const auto& name : inputHeader) texts.push_back(&name);
+    if (!m->accepts(texts)) return;
     for (std::size_t i = 0; i < inputHeader.size(); ++i) m->text(static_cast<lxw_col_t>(i), inputHeader[i], m->header);
     for (std::size_t i = 0; i < kOutputColumns.size(); ++i) {
         m->text(static_cast<lxw_col_t>(m->inputColumns + i), std::string(kOutputColumns[i]), m->header);
@@ -237,8 +272,11 @@ void XlsxResultWriter::begin(const std::vector<std::string>& inputHeader)
 void XlsxResultWriter::write(const std::vector<std::string>& input, const RowResult& result, bool flowDerived)
 {
     if (!m->sheet) return;
-    for (std::size_t i = 0; i < input.size() && i < m->inputColumns; ++i) m->text(static_cast<lxw_col_t>(i), input[i]);
     const auto values = columnValues(result);
+    std::vector<const std::string*> texts(values.begin(), values.end());
+    for (std::size_t i = 0; i < input.size() && i < m->inputColumns; ++i) texts.push_back(&input[i]);
+    if (!m->accepts(texts)) return;
+    for (std::size_t i = 0; i < input.size() && i < m->inputColumns; ++i) m->text(static_cast<lxw_col_t>(i), input[i]);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto column = static_cast<lxw_col_t>(m->inputColumns + i);
         const std::string_view name = kOutputColumns[i];

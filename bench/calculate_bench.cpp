@@ -11,7 +11,9 @@
 
 #include "catalogue/catalogue.h"
 #include "vocabulary/options.h"
+#include "runtime/qt_factory.h"
 #include "window/form2.h"
+#include "window/form2_layout.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -77,10 +79,11 @@ void timeEach(benchmark::State& state, const std::function<void()>& prepare, con
 // A loaded, shown window with the water by-flow entries of the click.
 class LoadedForm {
 public:
-    explicit LoadedForm(const std::filesystem::path& file) : m_catalogue(file), m_form(m_catalogue)
+    explicit LoadedForm(const std::filesystem::path& file)
+        : m_catalogue(file), m_controls(qtkit::build(window::form2Layout())), m_form(*m_controls, m_catalogue)
     {
         m_form.Form_Load();
-        m_form.show();
+        qtkit::window(*m_controls).show();
         m_form.txtFlow().setText("4");
         QCoreApplication::processEvents();
     }
@@ -97,9 +100,9 @@ public:
     // Empty when a click gives the result panel, else what went wrong.
     std::string check(bool expectModels)
     {
-        m_form.Command1()->click();
+        static_cast<qtkit::QtCommandButton&>(m_form.Command1()).widget()->click();
         QCoreApplication::processEvents();
-        if (!m_form.fraRuslt()->isVisible()) return "the result panel is not shown after 计算";
+        if (!m_form.fraRuslt().visible()) return "the result panel is not shown after 计算";
         const bool found = m_form.Label8(1).caption() != catalogue::kNone;
         if (expectModels && !found) return "the sample catalogue gave no models (" + m_catalogue.file().string() + ")";
         if (!expectModels && found) return "a catalogue that should be missing gave models";
@@ -108,6 +111,7 @@ public:
 
 private:
     catalogue::Catalogue m_catalogue;
+    std::unique_ptr<rt::Controls> m_controls;
     window::Form2 m_form;
     bool m_flip = false;
 };
@@ -118,7 +122,7 @@ void clickBench(benchmark::State& state, LoadedForm& w, bool expectModels, bool 
         state.SkipWithError(problem.c_str());
         return;
     }
-    QPushButton* const calculate = w.form().Command1();
+    QPushButton* const calculate = static_cast<qtkit::QtCommandButton&>(w.form().Command1()).widget();
     timeEach(
         state,
         [&] {

@@ -11,7 +11,8 @@
 // the window, "宋体" for the rest, mapped as kelbrin maps them) and the same
 // style: the floor of this window's text, without its controls or logic.
 
-#include "window/look.h"
+#include "runtime/qt_look.h"
+#include "window/form2_layout.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const bool text = argc > 1 && std::strcmp(argv[1], "--text") == 0;
     const bool captions = argc > 1 && std::strcmp(argv[1], "--captions") == 0;
-    if (captions) window::installApplicationLook();
+    if (captions) qtkit::installApplicationLook();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Floor"));
     window.setFixedSize(509, 457);
@@ -57,9 +58,9 @@ int main(int argc, char** argv)
     if (captions) {
         // The labels take the control face from the panel they are made in,
         // as kelbrin's controls take it from their frames.
-        window.setFont(window::windowFont());
+        window.setFont(qtkit::qtFont(window::kWindowFont));
         auto* panel = new QWidget(&window);
-        panel->setFont(window::controlFont());
+        panel->setFont(qtkit::qtFont(window::kControlFont));
         panel->setGeometry(0, 0, 509, 457);
         for (const Caption& c : kCaptions) (new QLabel(QString::fromUtf8(c.text), panel))->move(c.left, c.top);
     }

@@ -1,10 +1,11 @@
 #pragma once
-// A workbook's table of shared texts, held in one block exactly the size of
-// the XML part it comes from: the texts end to end from the front, where each
-// ends (4 bytes) from the back. Every item takes at least 5 bytes of XML
-// ("<si/>") and its text never more bytes than the XML that holds it, so the
-// two ends cannot meet, and the table costs no more memory than its part,
-// however its texts are shaped.
+// A workbook's table of shared texts, held in one block: the texts end to
+// end from the front, where each ends (4 bytes) from the back. In UTF-8 XML
+// every item takes at least 5 bytes ("<si/>") and its text never more bytes
+// than the XML that holds it; in UTF-16 XML twice the bytes for the markup,
+// and a character of 2 bytes is at most 3 in UTF-8. So a block of one and a
+// half times the part is never outgrown, however its texts are shaped; the
+// reader caps it at the table's bound, which only texts from UTF-16 can fill.
 
 #include <cstddef>
 #include <cstdint>

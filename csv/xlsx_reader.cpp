@@ -265,7 +265,10 @@ public:
     {
         if (name == "si" && m_inItem) {
             m_inItem = false;
-            if (!m_strings.add(unescaped(std::move(m_item)))) fault = "is damaged: its texts do not fit it";
+            if (!m_strings.add(unescaped(std::move(m_item)))) {
+                fault = "holds more than " + std::to_string(XlsxLimits::kStringBytes >> 20) +
+                        " MiB of texts (with 4 bytes each to find them); refused";
+            }
             m_item.clear();
         } else if (m_inItem) {
             m_rich.end(name);
@@ -315,6 +318,7 @@ struct XlsxReader::State final : XmlHandler {
     std::size_t width = 0;  // the header's, once read
     bool rowReady = false;
     bool inSheetData = false;
+    bool inRow = false;
 
     // The cell being parsed.
     bool inCell = false, inValue = false, inInline = false, hasFormula = false, hasValue = false;
@@ -338,6 +342,10 @@ struct XlsxReader::State final : XmlHandler {
         } else if (!inSheetData) {
             return;
         } else if (name == "row") {
+            // The row around it would end with the cells of the record given
+            // last, and give them again.
+            if (inRow) return fail("a damaged workbook: a row inside a row", row);
+            inRow = true;
             const char* r = attribute(a, "r");
             const auto number = r ? rowNumber(r) : std::optional<long>(row + 1);
             if (!number || *number <= row) return fail("a damaged workbook: row numbers out of order", row + 1);
@@ -393,6 +401,7 @@ struct XlsxReader::State final : XmlHandler {
             inCell = false;
             endCell();
         } else if (name == "row") {
+            inRow = false;
             endRow();
         }
     }
@@ -549,7 +558,8 @@ struct XlsxReader::State final : XmlHandler {
         if (const auto& table = rels.byType[0]) {
             if (const auto name = resolve(directoryOf(workbook), table->target)) {
                 ZipEntry entry = openPart(*name, XlsxLimits::kStringBytes);
-                strings.reserve(static_cast<std::size_t>(entry.size()));
+                // A UTF-16 part's texts take up to half as much again as UTF-8.
+                strings.reserve(static_cast<std::size_t>(std::min(entry.size() + entry.size() / 2, XlsxLimits::kStringBytes)));
                 SharedStringsHandler handler(strings);
                 parseEntry(entry, *name, handler);
                 if (handler.fault) throw ArchiveFault(text::escaped(*name) + " " + *handler.fault);

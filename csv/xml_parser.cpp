@@ -110,6 +110,7 @@ XmlParser::XmlParser(XmlHandler& handler) : m_parser(nullptr), m_handler(handler
         },
         [](void* self, const char* name) {
             auto* parser = static_cast<XmlParser*>(self);
+            if (!parser->fits()) return;
             --parser->m_depth;
             parser->m_handler.end(localName(name));
         });

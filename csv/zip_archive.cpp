@@ -170,7 +170,9 @@ ZipEntry ZipArchive::open(const std::string& name, std::uint64_t limit) const
         throw ArchiveFault("an encrypted workbook: " + shown + " cannot be read");
     }
     if (st.size > limit) throw ArchiveFault(shown + " unpacks to more than " + mib(limit) + "; refused");
-    if (st.size > kRatioFrom && st.size / std::max<zip_uint64_t>(st.comp_size, 1) > kMaxRatio) {
+    // More than kMaxRatio times is more than that many times, not kMaxRatio + 1.
+    const zip_uint64_t packedAtLeast = st.size / kMaxRatio + (st.size % kMaxRatio != 0);
+    if (st.size > kRatioFrom && st.comp_size < packedAtLeast) {
         throw ArchiveFault("refused as a zip bomb: " + shown + " unpacks to more than " + std::to_string(kMaxRatio) +
                            " times its packed size");
     }

@@ -4,12 +4,14 @@
 //
 //   kelbrin-icon-export FILE.png
 
-#include "window/icon.h"
+#include "window/form2_layout.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
 #include <cstdio>
 
@@ -22,7 +24,7 @@ int main(int argc, char** argv)
     }
     constexpr int kDrawn = 16;
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const QImage icon = window::valveIcon().pixmap(kDrawn, kDrawn).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = QIcon(QPixmap(window::valveIcon().data())).pixmap(kDrawn, kDrawn).toImage().convertToFormat(QImage::Format_ARGB32);
     if (icon.size() != QSize(kDrawn, kDrawn)) {
         std::fputs("kelbrin-icon-export: the window's icon is not 16 x 16\n", stderr);
         return 1;

@@ -1,7 +1,8 @@
-// A catalogue CSV as kelbrin-catalogue build reads it: any bytes give rows or
-// one BadLine, within the bounds, and every message made of them is short
-// and holds no control character a terminal would act on.
+// A catalogue CSV as kelbrin-catalogue build reads it, in UTF-8 or GB18030:
+// any bytes give rows or one BadLine, within the bounds, and every message
+// made of them is short and holds no control character a terminal would act on.
 
+#include "csv/encoding.h"
 #include "csv/text.h"
 #include "tools/catalogue_rows.h"
 
@@ -25,16 +26,18 @@ void checkMessage(const std::string& message)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::istringstream in(bytes);
-    try {
-        tools::CatalogueCsvReader reader(in, [](const tools::Warning& w) { checkMessage(w.message); });
-        tools::CatalogueRow row;
-        while (reader.next(row)) {
-            if (row.type != text::trimmed(row.type)) std::abort();
+    for (const auto encoding : {csv::Encoding::Utf8, csv::Encoding::Gb18030}) {
+        std::istringstream in(bytes);
+        try {
+            tools::CatalogueCsvReader reader(in, [](const tools::Warning& w) { checkMessage(w.message); }, encoding);
+            tools::CatalogueRow row;
+            while (reader.next(row)) {
+                if (row.type != text::trimmed(row.type)) std::abort();
+            }
+        } catch (const tools::BadLine& e) {
+            checkMessage(e.what());
+            if (std::string(e.what()).size() > 1000) std::abort();
         }
-    } catch (const tools::BadLine& e) {
-        checkMessage(e.what());
-        if (std::string(e.what()).size() > 1000) std::abort();
     }
     const std::string quoted = text::quoted(bytes);
     checkMessage(quoted);

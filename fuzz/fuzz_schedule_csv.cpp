@@ -1,13 +1,16 @@
 // Any byte stream given to the batch front end as a schedule: every row gets
 // a result line, or the run stops with exit 2 and a message naming a line
-// inside the input; nothing crashes or loops.
+// inside the input; nothing crashes or loops. In UTF-8 and in GB18030 alike.
 
 #include "batch/batch_run.h"
+#include "batch/output.h"
+#include "batch/schedule_source.h"
 #include "catalogue/catalogue.h"
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
 {
@@ -16,10 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     long lines = 1;
     for (char c : input) lines += c == '\n' || c == '\r';
 
-    for (const auto format : {batch::Format::Csv, batch::Format::Json}) {
+    // UTF-8 to CSV and to JSON lines, and the same bytes read as GB18030.
+    for (const auto& [format, encoding] : {std::pair{batch::Format::Csv, csv::Encoding::Utf8},
+                                          std::pair{batch::Format::Json, csv::Encoding::Utf8},
+                                          std::pair{batch::Format::Csv, csv::Encoding::Gb18030}}) {
         std::istringstream in(input);
         std::ostringstream out, err;
-        const int exit = batch::runSchedule(in, out, err, format, none);
+        batch::CsvSchedule source(in, encoding);
+        batch::ResultWriter writer(out, format);
+        const int exit = batch::runSchedule(source, writer, err, none);
         const std::string message = err.str();
         if (exit == batch::kExitOk) {
             if (!message.empty()) std::abort();

@@ -1,32 +1,107 @@
-// Any byte string given to kelbrin-batch as an .xlsx workbook: every row gets
-// a result line, or the run stops with exit 2 and a message; rows come in
-// rising order within the bounds the reader states; nothing crashes, loops
-// or grows without bound.
+// Any byte string given to kelbrin-batch as an .xlsx workbook, and as the XML
+// of a workbook's parts: every row gets a result line, or the run stops with
+// exit 2 and a message; rows come in rising order within the bounds the
+// reader states; nothing crashes, loops or grows without bound.
 
 #include "batch/batch_run.h"
 #include "catalogue/catalogue.h"
 #include "csv/xlsx_reader.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+namespace {
+
+void readAll(const std::string& workbook)
 {
-    static catalogue::Catalogue none("/nonexistent/kelbrin-fuzz/Valve.mdb");
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-
-    csv::XlsxReader reader = csv::XlsxReader::openBytes(bytes);
+    csv::XlsxReader reader = csv::XlsxReader::openBytes(workbook);
     std::vector<std::string> fields;
     long last = 0;
     while (reader.next(fields)) {
         if (reader.recordLine() <= last || fields.empty() || fields.size() > csv::XlsxLimits::kColumns) std::abort();
+        std::size_t bytes = 0;
+        for (const auto& f : fields) bytes += f.size();
+        if (bytes > csv::XlsxLimits::kRowBytes) std::abort();
         for (const auto& e : reader.cellErrors()) {
             if (e.field >= fields.size()) std::abort();
         }
         last = reader.recordLine();
     }
     if (reader.error() && reader.error()->message.empty()) std::abort();
+}
+
+std::string little(std::uint64_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(i < 8 ? value >> (8 * i) : 0));
+    return out;
+}
+
+std::uint32_t crc32(std::string_view data)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char c : data) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A zip of stored entries, so that the fuzzer's changes reach the XML as it
+// makes them (a packed part would mostly fail to unpack). A local header is
+// its version, 8 zero bytes (flags, method "stored", time, date), the CRC, the
+// sizes and the name's length and an empty extra field's; the directory's
+// entry adds a version, 10 zero bytes (comment, disk, attributes) and where
+// the local header is.
+std::string storedZip(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string out, directory;
+    for (const auto& [name, data] : entries) {
+        const std::string sizes = little(crc32(data), 4) + little(static_cast<std::uint32_t>(data.size()), 4) +
+                                  little(static_cast<std::uint32_t>(data.size()), 4) +
+                                  little(static_cast<std::uint32_t>(name.size()), 2) + little(0, 2);
+        directory += little(0x02014b50, 4) + little(20, 2) + little(20, 2) + little(0, 8) + sizes + little(0, 10) +
+                     little(static_cast<std::uint32_t>(out.size()), 4) + name;
+        out += little(0x04034b50, 4) + little(20, 2) + little(0, 8) + sizes + name + data;
+    }
+    const auto count = static_cast<std::uint32_t>(entries.size());
+    return out + directory + little(0x06054b50, 4) + little(0, 4) + little(count, 2) + little(count, 2) +
+           little(static_cast<std::uint32_t>(directory.size()), 4) + little(static_cast<std::uint32_t>(out.size()), 4) +
+           little(0, 2);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+{
+    static catalogue::Catalogue none("/nonexistent/kelbrin-fuzz/Valve.mdb");
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    readAll(bytes);
+    // The same bytes as the XML of a workbook's parts: the sheet, then after
+    // "@@@@" the shared texts, the workbook and its relationships (any left
+    // out are a plain one).
+    std::vector<std::string> parts;
+    for (std::size_t at = 0;;) {
+        const auto end = bytes.find("@@@@", at);
+        parts.push_back(bytes.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos || parts.size() == 4) break;
+        at = end + 4;
+    }
+    parts.resize(4);
+    if (parts[1].empty()) parts[1] = "<sst/>";
+    if (parts[2].empty()) parts[2] = R"(<workbook><sheets><sheet name="s" r:id="rId1" xmlns:r="r"/></sheets></workbook>)";
+    if (parts[3].empty()) {
+        parts[3] = R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/>)"
+                   R"(<Relationship Id="rId2" Type="x/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
+    }
+    readAll(storedZip({{"xl/workbook.xml", parts[2]}, {"xl/_rels/workbook.xml.rels", parts[3]},
+                       {"xl/worksheets/sheet1.xml", parts[0]}, {"xl/sharedStrings.xml", parts[1]}}));
 
     batch::XlsxSchedule source(csv::XlsxReader::openBytes(bytes), "fuzz.xlsx");
     std::ostringstream out, err;

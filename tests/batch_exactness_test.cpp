@@ -1,13 +1,10 @@
-// The batch front end against the real window: the same entries, made in a
+// The batch front end against the window: the same entries, made in a
 // freshly opened Form2 as a user makes them, and given to the batch sizer,
-// must give the same texts in every field.
+// must give the same texts in every field. It runs on every toolkit the
+// window's behaviour cases run on.
 
 #include "batch/row_sizer.h"
-#include "window/form2.h"
-
-#include <QGroupBox>
-#include <QPushButton>
-#include <QRadioButton>
+#include "window_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +18,15 @@ using engine::ValveType;
 
 batch::RowResult sizeInWindow(catalogue::Catalogue& catalogue, const batch::Entries& e)
 {
-    window::Form2 form(catalogue);
-    std::optional<rt::ErrorCode> reported;
-    form.setErrorReporter([&](rt::ErrorCode code) { reported = code; });
-    form.Form_Load();
+    const std::unique_ptr<wintest::Ui> ui = wintest::makeUi(catalogue);
+    window::Form2& form = ui->form();
     const bool steam = e.medium == Medium::Steam;
-    form.optMedium().button(static_cast<int>(e.medium))->click();
-    form.optValvetype().button(static_cast<int>(e.type))->click();
-    form.optMethod().button(static_cast<int>(e.method))->click();
+    const auto option = [&](const char* group, auto index) {
+        ui->click(group + ("(" + std::to_string(static_cast<int>(index)) + ")"));
+    };
+    option("optMedium", e.medium);
+    option("optValvetype", e.type);
+    option("optMethod", e.method);
     form.txtFlow().setText(e.flow);
     form.txtDP().setText(e.dp);
     form.txtLoad().setText(e.load);
@@ -37,14 +35,15 @@ batch::RowResult sizeInWindow(catalogue::Catalogue& catalogue, const batch::Entr
     flowList.setText(flowList.entry(e.flowUnit));
     form.cboUnits(1).setText(form.cboUnits(1).entry(e.dpUnit));
     form.cboUnits(2).setText(form.cboUnits(2).entry(e.loadUnit));
-    form.Command1()->click();
+    ui->click("Command1");
+    const std::optional<rt::ErrorCode> reported = form.lastRunError();
 
     batch::RowResult r;
     r.tag = e.tag;
     if (reported) {
         r.status = "error";
         r.message = rt::errorName(*reported);
-    } else if (form.fraRuslt()->isHidden()) {
+    } else if (!form.fraRuslt().visible()) {
         r.status = "rejected";
     } else {
         r.status = "ok";

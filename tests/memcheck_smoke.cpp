@@ -2,10 +2,11 @@
 // memory errors and no definite leaks from opening the program to closing it.
 
 #include "catalogue/catalogue.h"
+#include "runtime/qt_factory.h"
 #include "window/form2.h"
+#include "window/form2_layout.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QPushButton>
 
 int main(int argc, char** argv)
@@ -13,15 +14,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     catalogue::Catalogue catalogue(argc > 1 ? argv[1] : catalogue::Catalogue::defaultPath());
-    window::Form2 form(catalogue);
+    const auto controls = qtkit::build(window::form2Layout());
+    window::Form2 form(*controls, catalogue);
     form.Form_Load();
-    form.show();
+    qtkit::window(*controls).show();
+    const auto press = [&](const char* name) {
+        qtkit::window(*controls).findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    };
     QApplication::processEvents();
     form.txtFlow().setText("4");
-    form.Command1()->click();
+    press("Command1");
     QApplication::processEvents();
-    const bool shown = !form.fraRuslt()->isHidden() && form.Label6(5).caption() == "10";
-    form.Command2()->click();
+    const bool shown = form.fraRuslt().visible() && form.Label6(5).caption() == "10";
+    press("Command2");
     QApplication::processEvents();
     return shown ? 0 : 1;
 }

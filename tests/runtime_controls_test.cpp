@@ -16,7 +16,7 @@ namespace {
 TEST(TextBoxControl, BackColourReadsBackAsWrittenAndChangesRunInsideTheWrite)
 {
     QWidget form;
-    rt::TextBox box(&form);
+    qtkit::QtTextBox box(&form);
     EXPECT_EQ(box.backColor(), rt::kSystemWindowBackground);
 
     std::vector<std::string> seen;
@@ -43,7 +43,7 @@ TEST(TextBoxControl, BackColourReadsBackAsWrittenAndChangesRunInsideTheWrite)
 TEST(TextBoxControl, MaximumLengthLimitsWhatIsTypedNotWhatCodeWrites)
 {
     QWidget form;
-    rt::TextBox box(&form);
+    qtkit::QtTextBox box(&form);
     box.setMaxLength(5);
     int changes = 0;
     box.onChange([&] { ++changes; });
@@ -69,7 +69,7 @@ TEST(TextBoxControl, MaximumLengthLimitsWhatIsTypedNotWhatCodeWrites)
 TEST(OptionGroupControl, HandlerRunsWhenCodeOrUserChangesTheSelectionOnly)
 {
     QWidget frame;
-    rt::OptionGroup group(&frame);
+    qtkit::QtOptionGroup group(&frame);
     for (int i = 0; i < 3; ++i) group.add(i, new QRadioButton(&frame));
     group.button(0)->setChecked(true);
 
@@ -85,13 +85,13 @@ TEST(OptionGroupControl, HandlerRunsWhenCodeOrUserChangesTheSelectionOnly)
     EXPECT_EQ(clicks, (std::vector<int>{2, 1}));
     group.button(1)->click();
     EXPECT_EQ(clicks, (std::vector<int>{2, 1}));
-    EXPECT_TRUE(group.isSet(1));
+    EXPECT_EQ(group.selected(), 1);
 }
 
 TEST(OptionGroupControl, NestedSelectionRunsTheOtherGroupsHandlerInside)
 {
     QWidget frame;
-    rt::OptionGroup outer(&frame), inner(&frame);
+    qtkit::QtOptionGroup outer(&frame), inner(&frame);
     for (int i = 0; i < 2; ++i) {
         outer.add(i, new QRadioButton(&frame));
         inner.add(i, new QRadioButton(&frame));
@@ -112,7 +112,8 @@ TEST(OptionGroupControl, NestedSelectionRunsTheOtherGroupsHandlerInside)
 TEST(ComboListControl, HoldsNoSelectionUntilAnEntryIsWritten)
 {
     QWidget form;
-    rt::ComboList list(&form, {"千瓦 (kw)", "千卡/小时(kcal/h)"});
+    const std::string_view entries[] = {"千瓦 (kw)", "千卡/小时(kcal/h)"};
+    qtkit::QtPickList list(&form, entries);
     EXPECT_EQ(list.text(), "");
     EXPECT_EQ(list.count(), 2);
     list.setText(list.entry(1));
@@ -125,17 +126,17 @@ TEST(ComboListControl, HoldsNoSelectionUntilAnEntryIsWritten)
 TEST(LabelControl, AutoSizeFollowsTheCaption)
 {
     QWidget form;
-    rt::Label label(&form, "1234", true);
-    label.setLeft(100);
+    qtkit::QtLabel label(&form, "1234", true);
+    label.move(1500, 0);
     label.setCaption("2.50");
     const int shortWidth = label.width();
     label.setCaption("1234.50");
     EXPECT_GT(label.width(), shortWidth);
-    EXPECT_EQ(label.left(), 100);
-    rt::Label fixed(&form, "x");
+    EXPECT_EQ(label.left(), 1500) << "in twips, 100 pixels";
+    qtkit::QtLabel fixed(&form, "x");
     fixed.widget()->resize(50, 10);
     fixed.setCaption("a much longer caption than before");
-    EXPECT_EQ(fixed.width(), 50);
+    EXPECT_EQ(fixed.width(), 750);
 }
 
 } // namespace

@@ -130,11 +130,11 @@ std::string joined(const std::vector<std::string>& lines)
     return all;
 }
 
-void calculate(window::Form2& form, const char* flow, const char* dp)
+void calculate(wintest::QtForm& qt, const char* flow, const char* dp)
 {
-    form.txtFlow().setText(flow);
-    form.txtDP().setText(dp);
-    form.Command1()->click();
+    qt.form().txtFlow().setText(flow);
+    qt.form().txtDP().setText(dp);
+    qt.button("Command1")->click();
 }
 
 // The sample catalogue, so the result panel shows real model designations.
@@ -142,28 +142,32 @@ class FittingWindow : public ::testing::Test {
 protected:
     FittingWindow() { form.Form_Load(); }
 
+    QLineEdit* box(const char* name) const { return qt.edit(name); }
+
     // Shown for real, so that a platform with a screen (an X server at a
     // scale factor) lays out and draws what is checked.
     void showAndKeep(const QString& state)
     {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         const QString dir = qEnvironmentVariable("KELBRIN_SHOT_DIR");
         if (dir.isEmpty()) return;
         QDir().mkpath(dir);
         const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-        QPixmap shot = form.screen()->grabWindow(form.winId());
-        if (shot.isNull()) shot = form.grab();
+        QPixmap shot = window.screen()->grabWindow(window.winId());
+        if (shot.isNull()) shot = window.grab();
         EXPECT_TRUE(shot.save(dir + "/window-" + scale + "-" + state + ".png"));
     }
 
     catalogue::Catalogue catalogue{KELBRIN_SAMPLE_CATALOGUE};
-    window::Form2 form{catalogue};
+    wintest::QtForm qt{catalogue};
+    window::Form2& form = qt.form();
+    qtkit::QtWindow& window = qt.window();
 };
 
 struct State {
     const char* name;
-    std::function<void(window::Form2&)> enter;
+    std::function<void(wintest::QtForm&)> enter;
 };
 
 void PrintTo(const State& s, std::ostream* os) { *os << s.name; }
@@ -172,31 +176,31 @@ class EveryCaption : public FittingWindow, public ::testing::WithParamInterface<
 
 TEST_P(EveryCaption, FitsItsBoxAndEndsBeforeItsNeighbour)
 {
-    GetParam().enter(form);
+    GetParam().enter(qt);
     showAndKeep(QString::fromLatin1(GetParam().name));
     // A fixed-size label may cut a long model designation: that is its design.
-    const auto faults = captionFaults(form, {QStringLiteral("Label8(3)")});
+    const auto faults = captionFaults(window, {QStringLiteral("Label8(3)")});
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Window, EveryCaption,
     ::testing::Values(
-        State{"Loaded", [](window::Form2&) {}},
-        State{"SteamSelected", [](window::Form2& f) { f.optMedium().button(1)->click(); }},
-        State{"ByLoadSelected", [](window::Form2& f) { f.optMethod().button(1)->click(); }},
+        State{"Loaded", [](wintest::QtForm&) {}},
+        State{"SteamSelected", [](wintest::QtForm& f) { f.button("optMedium(1)")->click(); }},
+        State{"ByLoadSelected", [](wintest::QtForm& f) { f.button("optMethod(1)")->click(); }},
         // Models from the sample catalogue, the pressure in its longest unit.
         State{"ResultWithModels",
-              [](window::Form2& f) {
-                  f.cboUnits(1).widget()->setCurrentIndex(1);
+              [](wintest::QtForm& f) {
+                  f.widget<QComboBox>("cboUnits(1)")->setCurrentIndex(1);
                   calculate(f, "40", "0.3");
               }},
         State{"ResultOfALargeValve",
-              [](window::Form2& f) {
-                  f.optValvetype().button(1)->click();
+              [](wintest::QtForm& f) {
+                  f.button("optValvetype(1)")->click();
                   calculate(f, "400", "1");
               }},
-        State{"ResultWithLongFigures", [](window::Form2& f) { calculate(f, "1000000", "1"); }}),
+        State{"ResultWithLongFigures", [](wintest::QtForm& f) { calculate(f, "1000000", "1"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The characters a box shows, from its left edge to its right, as painting
@@ -223,11 +227,11 @@ class LongKv : public FittingWindow, public ::testing::WithParamInterface<LongFi
 TEST_P(LongKv, ShowsItsLeadingDigits)
 {
     showAndKeep(QStringLiteral("kv"));
-    calculate(form, GetParam().flow, "1");  // 1 psi: Kv = flow × 4.41 / 1.17
+    calculate(qt, GetParam().flow, "1");  // 1 psi: Kv = flow × 4.41 / 1.17
     ASSERT_EQ(form.txtKv().text(), GetParam().kv);
-    EXPECT_EQ(form.txtKv().widget()->cursorPosition(), 0);
-    EXPECT_TRUE(visibleText(form.txtKv().widget()).startsWith(QString::fromLatin1(GetParam().start)))
-        << visibleText(form.txtKv().widget()).toStdString();
+    EXPECT_EQ(box("txtKv")->cursorPosition(), 0);
+    EXPECT_TRUE(visibleText(box("txtKv")).startsWith(QString::fromLatin1(GetParam().start)))
+        << visibleText(box("txtKv")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, LongKv,
@@ -238,32 +242,32 @@ INSTANTIATE_TEST_SUITE_P(Window, LongKv,
 TEST_F(FittingWindow, DerivedFlowShowsItsLeadingDigits)
 {
     showAndKeep(QStringLiteral("flow"));
-    form.optMethod().button(1)->click();
+    qt.button("optMethod(1)")->click();
     form.txtLoad().setText("123456789");
     form.txtDT().setText("1");
-    form.Command1()->click();
+    qt.button("Command1")->click();
     ASSERT_GT(form.txtFlow().text().size(), 10u) << form.txtFlow().text();
-    EXPECT_EQ(form.txtFlow().widget()->cursorPosition(), 0);
-    EXPECT_TRUE(visibleText(form.txtFlow().widget()).startsWith(QString::fromStdString(form.txtFlow().text().substr(0, 5))));
+    EXPECT_EQ(box("txtFlow")->cursorPosition(), 0);
+    EXPECT_TRUE(visibleText(box("txtFlow")).startsWith(QString::fromStdString(form.txtFlow().text().substr(0, 5))));
 }
 
 TEST_F(FittingWindow, TypingStillLeavesTheCursorAfterWhatWasTyped)
 {
-    wintest::typeText(form.txtFlow().widget(), "1234");
-    EXPECT_EQ(form.txtFlow().widget()->cursorPosition(), 4);
+    wintest::typeText(box("txtFlow"), "1234");
+    EXPECT_EQ(box("txtFlow")->cursorPosition(), 4);
 }
 
 TEST_F(FittingWindow, QtsOwnTextsAreInChinese)
 {
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const std::unique_ptr<QMenu> menu(form.txtDP().widget()->createStandardContextMenu());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const std::unique_ptr<QMenu> menu(box("txtDP")->createStandardContextMenu());
     ASSERT_FALSE(menu->actions().isEmpty());
     EXPECT_TRUE(menu->actions().first()->text().contains(QString::fromUtf8("撤"))) << menu->actions().first()->text().toStdString();
 
-    calculate(form, "1e39", "5.5");  // 运算溢出, in the window's own message box
+    calculate(qt, "1e39", "5.5");  // 运算溢出, in the window's own message box
     QMessageBox* box = nullptr;
-    for (QMessageBox* b : form.findChildren<QMessageBox*>()) {
+    for (QMessageBox* b : window.findChildren<QMessageBox*>()) {
         if (b->isVisible()) box = b;
     }
     ASSERT_NE(box, nullptr);

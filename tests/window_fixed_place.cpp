@@ -4,10 +4,11 @@
 // window_fixed_place_test.sh puts a copy of it beside a catalogue of its choice.
 
 #include "catalogue/catalogue.h"
+#include "runtime/qt_factory.h"
 #include "window/form2.h"
+#include "window/form2_layout.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QPushButton>
 
 #include <chrono>
@@ -18,18 +19,22 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     catalogue::Catalogue catalogue(catalogue::Catalogue::defaultPath());
-    window::Form2 form(catalogue);
+    const auto controls = qtkit::build(window::form2Layout());
+    window::Form2 form(*controls, catalogue);
     form.Form_Load();
-    form.show();
+    qtkit::window(*controls).show();
+    const auto press = [&](const char* name) {
+        qtkit::window(*controls).findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    };
     QApplication::processEvents();
     form.txtFlow().setText("4");
     const auto start = std::chrono::steady_clock::now();
-    form.Command1()->click();
+    press("Command1");
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     QApplication::processEvents();
-    if (form.fraRuslt()->isHidden() || form.Label6(5).caption() != "10") return 1;
+    if (!form.fraRuslt().visible() || form.Label6(5).caption() != "10") return 1;
     std::printf("%s|%s|%lld\n", form.Label8(1).caption().c_str(), form.Label8(3).caption().c_str(),
                 static_cast<long long>(took.count()));
-    form.Command2()->click();
+    press("Command2");
     return 0;
 }

@@ -1,10 +1,14 @@
 #pragma once
-// The main window on a catalogue file that does not exist (every lookup gives
-// "无"), with the helpers the window tests share: finding a control by its
-// name, typing as a user does, and making the window the active one.
+// The main window built by the Qt toolkit on a catalogue file that does not
+// exist (every lookup gives "无"), with the helpers the Qt window tests
+// share: finding a widget by its control's name, typing as a user does, and
+// making the window the active one.
 
 #include "catalogue/catalogue.h"
+#include "runtime/qt_factory.h"
 #include "window/form2.h"
+#include "window/form2_layout.h"
+#include "window_ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,14 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace wintest {
-
-inline std::filesystem::path missingCatalogue()
-{
-    return std::filesystem::temp_directory_path() / "kelbrin-window-tests-none" / "Valve.db";
-}
 
 // One key event per character: QTest::keyClicks gives up on Chinese text.
 inline void typeText(QWidget* widget, const QString& text)
@@ -47,6 +47,30 @@ inline QString captionOf(const QWidget* w)
     return {};
 }
 
+// Form2 on Qt widgets: the window, the logic over it, and the widgets by name.
+class QtForm {
+public:
+    explicit QtForm(catalogue::Catalogue& catalogue)
+        : m_controls(qtkit::build(window::form2Layout())), m_form(*m_controls, catalogue)
+    {
+    }
+
+    window::Form2& form() { return m_form; }
+    qtkit::QtWindow& window() const { return qtkit::window(*m_controls); }
+
+    template <class W = QWidget>
+    W* widget(const char* name) const
+    {
+        return window().findChild<W*>(QString::fromLatin1(name));
+    }
+    QAbstractButton* button(const char* name) const { return widget<QAbstractButton>(name); }
+    QLineEdit* edit(const char* name) const { return widget<QLineEdit>(name); }
+
+private:
+    std::unique_ptr<rt::Controls> m_controls;
+    window::Form2 m_form;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     explicit WindowTest(bool load = true)
@@ -56,29 +80,33 @@ protected:
 
     QWidget* control(const char* name) const
     {
-        auto* w = form.findChild<QWidget*>(QString::fromLatin1(name));
+        auto* w = qt.widget(name);
         EXPECT_NE(w, nullptr) << "no control " << name;
         return w;
     }
+    QAbstractButton* button(const char* name) const { return static_cast<QAbstractButton*>(control(name)); }
+    QLineEdit* edit(const char* name) const { return static_cast<QLineEdit*>(control(name)); }
 
     // Shows the window and makes it the active one, as the program does at
     // start, so that focus and keys behave as for a user.
     void showActive()
     {
-        form.show();
-        QApplication::setActiveWindow(&form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     void calculate(const char* flow, const char* dp = "5.5")
     {
         form.txtFlow().setText(flow);
         form.txtDP().setText(dp);
-        form.Command1()->click();
+        button("Command1")->click();
     }
 
     catalogue::Catalogue catalogue{missingCatalogue()};
-    window::Form2 form{catalogue};
+    QtForm qt{catalogue};
+    window::Form2& form = qt.form();
+    qtkit::QtWindow& window = qt.window();
 };
 
 } // namespace wintest

@@ -118,8 +118,8 @@ std::string buildHelp()
     "missing model; a cell holding an error value (#N/A) is a bad row. Lines are\n"
     "then sheet rows. A workbook is refused when its sheet unpacks to more than\n"
     + csv::sizeText(csv::XlsxLimits::kSheetBytes) + ", its shared texts to more than " +
-    csv::sizeText(csv::XlsxLimits::kStringBytes) + ", or a part to\n"
-    "more than 500 times its packed size.\n"
+    csv::sizeText(csv::XlsxLimits::kStringBytes) + ", or a part of\n"
+    "more than 1 MiB to more than 500 times its packed size.\n"
     "\n"
     "  --force          replace OUT if it exists (without it an existing OUT is refused)\n"
     "  --encoding ENC   IN.csv is in ENC: utf-8 (the default) or gb18030, which\n"

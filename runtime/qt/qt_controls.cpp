@@ -4,19 +4,21 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QValidator>
 
-namespace rt {
+namespace qtkit {
 
 QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
-QColor qtColor(Color color)
+QColor qtColor(rt::Color color)
 {
     if (color & 0x80000000u) {
         const QPalette palette = QApplication::palette();
@@ -79,19 +81,19 @@ private:
 
 } // namespace
 
-TextBox::TextBox(QWidget* parent) : m_edit(new FocusLineEdit(parent)) {}
+QtTextBox::QtTextBox(QWidget* parent) : QtControl(new FocusLineEdit(parent)), m_edit(static_cast<QLineEdit*>(m_widget)) {}
 
-std::string TextBox::text() const { return utf8(m_edit->text()); }
+std::string QtTextBox::text() const { return utf8(m_edit->text()); }
 
 // A text set by code is shown from its start (QLineEdit would leave the caret
 // at the end and scroll a long figure's leading digits out of a narrow box).
-void TextBox::setText(std::string_view text)
+void QtTextBox::setText(std::string_view text)
 {
     m_edit->setText(qs(text));
     m_edit->setCursorPosition(0);
 }
 
-void TextBox::setBackColor(Color color)
+void QtTextBox::setBackColor(rt::Color color)
 {
     m_backColor = color;
     QPalette palette = m_edit->palette();
@@ -99,37 +101,37 @@ void TextBox::setBackColor(Color color)
     m_edit->setPalette(palette);
 }
 
-bool TextBox::locked() const { return m_edit->isReadOnly(); }
+bool QtTextBox::locked() const { return m_edit->isReadOnly(); }
 
-void TextBox::setLocked(bool locked) { m_edit->setReadOnly(locked); }
+void QtTextBox::setLocked(bool locked) { m_edit->setReadOnly(locked); }
 
-void TextBox::setMaxLength(int length)
+void QtTextBox::setMaxLength(int length)
 {
     m_maxLength = length;
     delete m_edit->validator();
     m_edit->setValidator(length > 0 ? new LengthLimit(m_edit, length) : nullptr);
 }
 
-int TextBox::selStart() const
+int QtTextBox::selStart() const
 {
     return m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
 }
 
-int TextBox::selLength() const { return static_cast<int>(m_edit->selectedText().size()); }
+int QtTextBox::selLength() const { return static_cast<int>(m_edit->selectedText().size()); }
 
-void TextBox::setSelection(int start, int length) { m_edit->setSelection(start, length); }
+void QtTextBox::setSelection(int start, int length) { m_edit->setSelection(start, length); }
 
-void TextBox::onChange(std::function<void()> handler)
+void QtTextBox::onChange(rt::Handler handler)
 {
     QObject::connect(m_edit, &QLineEdit::textChanged, m_edit, [h = std::move(handler)] { h(); });
 }
 
-void TextBox::onGotFocus(std::function<void()> handler)
+void QtTextBox::onGotFocus(rt::Handler handler)
 {
     static_cast<FocusLineEdit*>(m_edit)->gotFocus = std::move(handler);
 }
 
-OptionGroup::OptionGroup(QObject* parent) : m_group(new QButtonGroup(parent))
+QtOptionGroup::QtOptionGroup(QObject* parent) : m_group(new QButtonGroup(parent))
 {
     m_group->setExclusive(true);
     QObject::connect(m_group, &QButtonGroup::idToggled, m_group, [this](int id, bool checked) {
@@ -139,7 +141,7 @@ OptionGroup::OptionGroup(QObject* parent) : m_group(new QButtonGroup(parent))
     });
 }
 
-void OptionGroup::keepTabOnSelected()
+void QtOptionGroup::keepTabOnSelected()
 {
     // Tab enters the group at its selected button; the arrow keys move
     // within. Qt by itself enters at the button that last had the focus.
@@ -150,61 +152,92 @@ void OptionGroup::keepTabOnSelected()
     }
 }
 
-QRadioButton* OptionGroup::add(int index, QRadioButton* button)
+QRadioButton* QtOptionGroup::add(int index, QRadioButton* button)
 {
     m_group->addButton(button, index);
     if (m_group->checkedButton()) keepTabOnSelected();
     return button;
 }
 
-QRadioButton* OptionGroup::button(int index) const
+QRadioButton* QtOptionGroup::button(int index) const
 {
     return static_cast<QRadioButton*>(m_group->button(index));
 }
 
-int OptionGroup::selected() const { return m_group->checkedId(); }
+int QtOptionGroup::selected() const { return m_group->checkedId(); }
 
-void OptionGroup::select(int index)
+void QtOptionGroup::select(int index)
 {
     if (auto* b = m_group->button(index)) b->setChecked(true);
 }
 
-void OptionGroup::onClick(std::function<void(int)> handler) { m_handler = std::move(handler); }
-
-ComboList::ComboList(QWidget* parent, std::initializer_list<std::string_view> entries) : m_combo(new QComboBox(parent))
+bool QtOptionGroup::enabled(int index) const
 {
-    m_combo->setEditable(false);
-    for (auto e : entries) m_combo->addItem(qs(e));
-    m_combo->setCurrentIndex(-1);
+    const QRadioButton* b = button(index);
+    return b != nullptr && b->isEnabledTo(b->parentWidget());
 }
 
-std::string ComboList::text() const { return m_combo->currentIndex() < 0 ? std::string() : utf8(m_combo->currentText()); }
-
-void ComboList::setText(std::string_view text) { m_combo->setCurrentIndex(m_combo->findText(qs(text), Qt::MatchExactly | Qt::MatchCaseSensitive)); }
-
-std::string ComboList::entry(int index) const { return utf8(m_combo->itemText(index)); }
-
-int ComboList::count() const { return m_combo->count(); }
-
-Label::Label(QWidget* parent, std::string_view caption, bool autoSize)
-    : m_label(new QLabel(qs(caption), parent)), m_autoSize(autoSize)
+void QtOptionGroup::setEnabled(int index, bool enabled)
 {
-    m_label->setTextFormat(Qt::PlainText);
-    if (m_autoSize) m_label->adjustSize();
+    if (QRadioButton* b = button(index)) b->setEnabled(enabled);
 }
 
-std::string Label::caption() const { return utf8(m_label->text()); }
+// --- pick list, label, command button, frame ------------------------------------
 
-void Label::setCaption(std::string_view caption)
+QtPickList::QtPickList(QWidget* parent, std::span<const std::string_view> entries) : QtControl(new QComboBox(parent))
 {
-    m_label->setText(qs(caption));
-    if (m_autoSize) m_label->resize(m_label->sizeHint());
+    widget()->setEditable(false);
+    for (auto e : entries) widget()->addItem(qs(e));
+    widget()->setCurrentIndex(-1);
 }
 
-int Label::left() const { return m_label->x(); }
+QComboBox* QtPickList::widget() const { return static_cast<QComboBox*>(m_widget); }
 
-int Label::width() const { return m_label->width(); }
+std::string QtPickList::text() const
+{
+    return widget()->currentIndex() < 0 ? std::string() : utf8(widget()->currentText());
+}
 
-void Label::setLeft(int left) { m_label->move(left, m_label->y()); }
+void QtPickList::setText(std::string_view text)
+{
+    widget()->setCurrentIndex(widget()->findText(qs(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
 
-} // namespace rt
+std::string QtPickList::entry(int index) const { return utf8(widget()->itemText(index)); }
+
+int QtPickList::count() const { return widget()->count(); }
+
+QtLabel::QtLabel(QWidget* parent, std::string_view caption, bool autoSize)
+    : QtControl(new QLabel(qs(caption), parent)), m_autoSize(autoSize)
+{
+    widget()->setTextFormat(Qt::PlainText);
+    widget()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+QLabel* QtLabel::widget() const { return static_cast<QLabel*>(m_widget); }
+
+std::string QtLabel::caption() const { return utf8(widget()->text()); }
+
+void QtLabel::setCaption(std::string_view caption)
+{
+    widget()->setText(qs(caption));
+    if (m_autoSize) widget()->resize(widget()->sizeHint());
+}
+
+QtCommandButton::QtCommandButton(QWidget* parent, std::string_view caption)
+    : QtControl(new QPushButton(qs(caption), parent))
+{
+}
+
+QPushButton* QtCommandButton::widget() const { return static_cast<QPushButton*>(m_widget); }
+
+void QtCommandButton::onClick(rt::Handler handler)
+{
+    QObject::connect(widget(), &QPushButton::clicked, widget(), [h = std::move(handler)] { h(); });
+}
+
+QtFrame::QtFrame(QGroupBox* box) : QtControl(box) {}
+
+QGroupBox* QtFrame::widget() const { return static_cast<QGroupBox*>(m_widget); }
+
+} // namespace qtkit

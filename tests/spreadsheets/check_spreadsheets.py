@@ -14,10 +14,12 @@ import io
 import os
 import random
 import re
+import sqlite3
 import subprocess
 import sys
 import tempfile
 import zipfile
+import zlib
 from xml.sax.saxutils import escape
 
 import openpyxl
@@ -374,9 +376,56 @@ def check_untrusted():
         parts["xl/worksheets/sheet1.xml"] = (sheet[:tag_at] + f'<row x="{noise[:filler]}"' + sheet[tag_at + 4:])
         return parts
 
+    # A sheet that unpacks to exactly 500 times its packed size, and one a byte
+    # more: blanks (which pack to about a thousandth) after a comment of
+    # letters, as many as make the sizes meet.
+    letters = "".join(random.Random(2).choices("abcdefghijklmnopqrstuvwxyz", k=3400))
+
+    def packed(data):
+        packer = zlib.compressobj(zlib.Z_DEFAULT_COMPRESSION, zlib.DEFLATED, -15)  # as zipfile packs
+        return len(packer.compress(data) + packer.flush())
+
+    def sheet_of(blanks):
+        return sheet.replace("<sheetData>", f"<sheetData><!--{letters}-->" + " " * blanks).encode()
+
+    blanks = 2_000_000
+    for _ in range(100):
+        over = len(sheet_of(blanks)) - 500 * packed(sheet_of(blanks))
+        if over == 0:
+            break
+        blanks += -over if over < 0 else -over - 600
+    check(over == 0, "a sheet of exactly 500 times its packed size")
+    # A part of up to 1 MiB is not held to the ratio, however well it packs.
+    mib_blanks = (1 << 20) - len(sheet.encode())
+    for data, refused in ((sheet_of(blanks), False), (sheet_of(blanks + 1), True),
+                          (sheet.replace("<sheetData>", "<sheetData>" + " " * mib_blanks).encode(), False),
+                          (sheet.replace("<sheetData>", "<sheetData>" + " " * (mib_blanks + 1)).encode(), True)):
+        parts = dict(base)
+        parts["xl/worksheets/sheet1.xml"] = data
+        with zipfile.ZipFile(path("ratio.xlsx"), "w", zipfile.ZIP_DEFLATED) as z:
+            for n, part in parts.items():
+                z.writestr(n, part)
+            info = z.getinfo("xl/worksheets/sheet1.xml")
+        ratio = info.file_size / info.compress_size
+        got = run(BATCH, path("ratio.xlsx"))
+        check(got.returncode == (2 if refused else 0) and (not refused or b"zip bomb" in got.stderr) and
+              (ratio > 500 if refused else info.file_size <= 1 << 20 or ratio == 500),
+              f"a sheet of {info.file_size} bytes packed to {info.compress_size}: {got.returncode} {got.stderr}")
+
     got = run(BATCH, zip_with("token-at-bound.xlsx", tag_of(1 << 20)))
     check(got.returncode == 0, f"a tag of 1 MiB: {got.stderr}")
     token = tag_of((1 << 20) + 1)
+
+    # An end tag is a token too: "</row", blanks, ">".
+    def end_tag_of(size):
+        parts = dict(base)
+        parts["xl/worksheets/sheet1.xml"] = sheet.replace("</row>", "</row" + " " * (size - 6) + ">", 1)
+        return parts
+
+    for size, code in ((1 << 20, 0), ((1 << 20) + 1, 2)):
+        got = run(BATCH, zip_with("end-tag.xlsx", end_tag_of(size)))
+        check(got.returncode == code and (code == 0 or b"longer than 1 MiB; refused" in got.stderr),
+              f"an end tag of {size} bytes: {got.returncode} {got.stderr}")
     # Relationships that would have a part read twice, or two tables of shared texts.
     book_rels = base["xl/_rels/workbook.xml.rels"].decode()
     sst = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings"
@@ -409,6 +458,53 @@ def check_untrusted():
         got = run(BATCH, workbook)
         check(got.returncode == 2 and says in got.stderr and b"kelbrin-batch: " in got.stderr,
               f"{name}: exit {got.returncode}: {got.stderr}")
+    # The row bounds, at the bound and one past it: a value in column 1000
+    # (ALL) is read, one in ALM refused; 1 MiB of text in a row, inline or
+    # shared, is read, a byte more refused.
+    def with_rows(*rows, strings=None, nested=False):
+        """A sheet of the rows given as (column, inline text) or ("S", shared
+        index) cells; nested puts the last row inside the one before."""
+        def cells(r, row):
+            return "".join(f'<c r="{ref}{r}" t="inlineStr"><is><t>{t}</t></is></c>' if ref != "S" else
+                           f'<c r="A{r}" t="s"><v>{t}</v></c>' for ref, t in row)
+        xml = [f'<row r="{r}">' + cells(r, row) + "</row>" for r, row in enumerate(rows, start=1)]
+        if nested:
+            xml[-2:] = [xml[-2][: -len("</row>")] + xml[-1] + "</row>"]
+        parts = with_tables("strings.xml") if strings is not None else dict(base)
+        parts["xl/worksheets/sheet1.xml"] = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/'
+                                             'main"><sheetData>' + "".join(xml) + "</sheetData></worksheet>")
+        if strings is not None:
+            parts["xl/strings.xml"] = ('<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">' +
+                                       "".join(f"<si><t>{t}</t></si>" for t in strings) + "</sst>")
+        return parts
+
+    mib = 1 << 20
+    bounds = [
+        ("a value in column ALL", with_rows([("A", "tag")], [("A", "x"), ("ALL", "y")]), 2, b"row 2: has 1000 fields"),
+        ("a value in column ALM", with_rows([("A", "tag")], [("A", "x"), ("ALM", "y")]), 2,
+         b"row 2: a value in column ALM, beyond the 1000 columns read"),
+        ("a row of 1 MiB", with_rows([("A", "tag"), ("B", "flow")], [("A", "y" * (mib - 1)), ("B", "4")]), 0, b""),
+        ("a row of 1 MiB and a byte", with_rows([("A", "tag"), ("B", "flow")], [("A", "y" * mib), ("B", "4")]), 2,
+         b"row 2: longer than 1 MiB of text; refused"),
+        ("a shared text of 1 MiB", with_rows([("S", 0)], [("S", 1)], strings=["tag", "y" * mib]), 0, b""),
+        ("a shared text of 1 MiB and a byte", with_rows([("S", 0)], [("S", 1)], strings=["tag", "y" * (mib + 1)]), 2,
+         b"xl/strings.xml holds a text longer than 1 MiB; refused"),
+        # The row around a row would give the record before again.
+        ("a row inside a row", with_rows([("A", "tag")], [("A", "A")], [("A", "B")], [("A", "C")], nested=True), 2,
+         b"row 3: a damaged workbook: a row inside a row"),
+    ]
+    for name, parts, code, says in bounds:
+        got = run(BATCH, zip_with("bound.xlsx", parts, zipfile.ZIP_STORED))
+        check(got.returncode == code and says in got.stderr and (code or got.stdout.count(b"\n") == 2),
+              f"{name}: exit {got.returncode}: {got.stderr[:200]}")
+
+    # XML may be UTF-16, where a Chinese text takes fewer bytes than in UTF-8.
+    utf16 = with_rows([("S", 0)], [("S", 1)], strings=["tag", "冷水" * 1000])
+    utf16["xl/strings.xml"] = ("\ufeff" + utf16["xl/strings.xml"]).encode("utf-16-le")
+    got = run(BATCH, zip_with("utf16.xlsx", utf16))
+    check(got.returncode == 0 and got.stdout.split(b"\n")[1].startswith(("冷水" * 1000 + ",").encode()),
+          f"shared texts in UTF-16: {got.returncode} {got.stderr}")
+
     # A run that stops on a fault, before the header or after it, writes no
     # output file and leaves one that is there as it was.
     for target in ("none.xlsx", "none.csv"):
@@ -451,6 +547,42 @@ def check_exact_texts():
     if os.path.exists(path("with-nul.xlsx")):
         kept = [row[0].value for row in openpyxl.load_workbook(path("with-nul.xlsx")).worksheets[0].iter_rows(min_row=2)]
         check("A" not in kept, f"a NUL cuts no cell: {kept!r}")
+
+    # Excel's 32,767 characters a cell, at the bound and one past it, as the
+    # text is stored: libxlsxwriter holds an escaped "_xHHHH_" to the limit
+    # with its escape. A refused run leaves the workbook there as it was.
+    stored_at = "_x0041_" * 2520 + "x" * 7  # 2520 * 13 + 7 characters stored
+    for text, says in [("x" * 32767, None), ("x" * 32768, b"row 3 holds a text longer than the 32,767 characters"),
+                       (stored_at, None), (stored_at + "x", b"row 3 holds a text that, stored escaped")]:
+        with open(path("long.csv"), "w", encoding="utf-8", newline="") as f:
+            csv.writer(f, lineterminator="\n").writerows([["tag", "flow"], ["A", 4], [text, 4]])
+        before = open(path("long.xlsx"), "rb").read() if os.path.exists(path("long.xlsx")) else None
+        got = run(BATCH, path("long.csv"), "-o", path("long.xlsx"))
+        if says is None:
+            rows = list(openpyxl.load_workbook(path("long.xlsx")).worksheets[0].iter_rows(values_only=True))
+            written = [unescape(r[0]) for r in rows[1:]]
+            check(got.returncode == 0 and written == ["A", text], f"{len(text)} characters: {got.stderr}")
+        else:
+            check(got.returncode == 1 and says in got.stderr and open(path("long.xlsx"), "rb").read() == before,
+                  f"{len(text)} characters: {got.returncode} {got.stderr}")
+
+    # A catalogue model that is not UTF-8 (SQLite keeps any bytes as text)
+    # would make a workbook no reader opens: the run says so instead.
+    with open(path("models.csv"), "w", encoding="utf-8") as f:
+        f.write("类型,kv,阀门编号,驱动器编号\n" + "".join(f"二通阀,{kv},VB,ACT\n" for kv in
+                                                    (1, 1.6, 2.5, 4, 6.3, 10, 16, 25, 40, 63, 100)))
+    got = run(CATALOGUE, "build", path("models.csv"), path("models.db"))
+    check(got.returncode == 0, f"catalogue for the models: {got.stderr}")
+    db = sqlite3.connect(path("models.db"))
+    db.execute("UPDATE valve SET 阀门编号 = CAST(X'56EDA08042FF' AS TEXT)")  # a surrogate, a stray byte
+    db.commit()
+    db.close()
+    with open(path("one.csv"), "w") as f:
+        f.write("tag,flow,dp\nA,4,5\n")
+    got = run(BATCH, "--catalogue", path("models.db"), path("one.csv"), "-o", path("models.xlsx"))
+    check(got.returncode == 1 and b"row 2 holds a text that is not UTF-8 (a catalogue model?)" in got.stderr,
+          f"a model not in UTF-8: {got.returncode} {got.stderr}")
+    check(not os.path.exists(path("models.xlsx")), "a model not in UTF-8 leaves no workbook")
 
 
 # --- kelbrin-catalogue build from .xlsx and GB18030 ---------------------------

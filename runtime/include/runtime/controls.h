@@ -1,38 +1,114 @@
 #pragma once
-// What the sizing run needs of the window's controls, as plain interfaces, so
-// that code which computes never sees the toolkit. The Qt classes in
-// qt_controls.h implement them.
+// The controls the window is written over, as plain interfaces that each
+// toolkit (runtime/qt, runtime/plain) implements. Places and sizes are in the
+// layout's own units, twips (1/1440 inch). Every event runs inside the call
+// that causes it, before that call returns: writing a box's text runs its
+// change handler, selecting another option button from code runs its group's
+// click handler.
 
 #include "runtime/color.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace rt {
 
-class TextField {
+using Handler = std::function<void()>;
+using IndexHandler = std::function<void(int index)>;
+
+// The length of a UTF-8 text in the characters a box counts (UTF-16 code
+// units, as the box's selection and its length limit do).
+int boxLength(std::string_view utf8);
+
+// What every control has. visible() and enabled() are the control's own
+// properties: a control inside a hidden or disabled frame keeps its own.
+class Control {
 public:
-    virtual ~TextField() = default;
+    virtual ~Control() = default;
+    virtual bool visible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual std::string toolTip() const = 0;
+    virtual void setToolTip(std::string_view tip) = 0;
+    virtual int left() const = 0;
+    virtual int top() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void move(int left, int top) = 0;
+};
+
+class TextBox : public Control {
+public:
     virtual std::string text() const = 0;
-    // Runs the change handler before returning when the text changes.
+    // Runs the change handler before returning when the text changes. The
+    // whole text is kept, however long: the length limit is the user's.
     virtual void setText(std::string_view text) = 0;
     // Reads back exactly what was written.
     virtual Color backColor() const = 0;
     virtual void setBackColor(Color color) = 0;
+    // Locked: the user can focus and select but not change the text.
+    virtual bool locked() const = 0;
+    virtual void setLocked(bool locked) = 0;
+    // In characters of the text (boxLength).
+    virtual int selStart() const = 0;
+    virtual int selLength() const = 0;
+    virtual void setSelection(int start, int length) = 0;
+    virtual void onChange(Handler handler) = 0;
+    virtual void onGotFocus(Handler handler) = 0;
 };
 
-class OptionChoice {
+// The buttons of one frame: exactly one is selected once one has been.
+class OptionGroup {
 public:
-    virtual ~OptionChoice() = default;
+    virtual ~OptionGroup() = default;
     // Index of the selected button, -1 when none is.
     virtual int selected() const = 0;
+    // Selecting another button runs the click handler before returning;
+    // selecting the button that is already set runs nothing.
+    virtual void select(int index) = 0;
+    virtual bool enabled(int index) const = 0;
+    virtual void setEnabled(int index, bool enabled) = 0;
+    virtual void onClick(IndexHandler handler) = 0;
 };
 
-class ListText {
+// A drop-down list the user only picks from.
+class PickList : public Control {
 public:
-    virtual ~ListText() = default;
     // The selected entry's text; empty when no entry is selected.
     virtual std::string text() const = 0;
+    // Writing an entry's text selects that entry; any other text selects nothing.
+    virtual void setText(std::string_view text) = 0;
+    virtual std::string entry(int index) const = 0;
+    virtual int count() const = 0;
+};
+
+// An auto-sized label takes the width and height of its caption on one line
+// whenever the caption changes; its top-left corner stays where it is.
+class Label : public Control {
+public:
+    virtual std::string caption() const = 0;
+    virtual void setCaption(std::string_view caption) = 0;
+};
+
+// Disabling a frame disables what it holds for the user; hiding it hides them.
+class Frame : public Control {};
+
+class CommandButton : public Control {
+public:
+    virtual void onClick(Handler handler) = 0;
+};
+
+// The window itself: what the handlers ask of it beyond its controls.
+class Window {
+public:
+    virtual ~Window() = default;
+    // A message with an OK button that does not block: the handler goes on
+    // and returns, and the window takes events again once it is closed.
+    virtual void messageBox(std::string_view text) = 0;
+    // Closes the window; as the only window, that ends the program.
+    virtual void unload() = 0;
 };
 
 } // namespace rt

@@ -1,52 +1,102 @@
 #pragma once
-// Thin control classes over Qt widgets with the behaviour the window's logic
-// relies on: a background colour that reads back exactly as written, change
-// handlers that run inside a write from code, option groups whose handler runs
-// whenever the selection changes (by click, arrow key or code) and that Tab
-// enters at the selected button, lists that hold no selection until one is
-// picked, and labels that size themselves.
+// The Qt toolkit: the control interfaces over Qt widgets, with the behaviour
+// the window relies on: a background colour that reads back exactly as
+// written, change handlers that run inside a write from code, option groups
+// whose handler runs whenever the selection changes (by click, arrow key or
+// code) and that Tab enters at the selected button, lists that hold no
+// selection until one is picked, and labels that size themselves. Places and
+// sizes are twips outside and device-independent pixels inside, 15 twips a
+// pixel; Qt scales those for the screen.
 
 #include "runtime/controls.h"
+#include "runtime/layout.h"
+#include "runtime/qt_look.h"
 
 #include <QColor>
 #include <QString>
+#include <QWidget>
 
-#include <functional>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-class QAbstractButton;
-class QObject;
 class QButtonGroup;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
-class QWidget;
 
-namespace rt {
+namespace qtkit {
 
 QString qs(std::string_view utf8);
 std::string utf8(const QString& text);
 
-// The on-screen colour of a colour in the forms encoding.
-QColor qtColor(Color color);
+constexpr int px(int twips) { return (twips * 2 + 15) / 30; }  // the nearest pixel
+constexpr int twips(int px) { return px * 15; }
 
-class TextBox final : public TextField {
+// The on-screen colour of a colour in the forms encoding.
+QColor qtColor(rt::Color color);
+
+// The window: a fixed-size top-level widget that holds every control.
+class QtWindow final : public QWidget, public rt::Window {
 public:
-    explicit TextBox(QWidget* parent);
+    explicit QtWindow(const rt::WindowLayout& form);
+
+    void messageBox(std::string_view text) override;
+    void unload() override { close(); }
+
+private:
+    // Before any control, so that none has to take the language change.
+    QtChineseTexts m_qtTexts;
+};
+
+// The properties every control has, over its widget.
+template <class Interface>
+class QtControl : public Interface {
+public:
+    explicit QtControl(QWidget* widget) : m_widget(widget) {}
+
+    bool visible() const override { return !m_widget->isHidden(); }
+    void setVisible(bool visible) override { m_widget->setVisible(visible); }
+    bool enabled() const override { return m_widget->isEnabledTo(m_widget->parentWidget()); }
+    void setEnabled(bool enabled) override { m_widget->setEnabled(enabled); }
+    std::string toolTip() const override { return utf8(m_widget->toolTip()); }
+    void setToolTip(std::string_view tip) override { m_widget->setToolTip(qs(tip)); }
+    int left() const override { return twips(m_widget->x()); }
+    int top() const override { return twips(m_widget->y()); }
+    int width() const override { return twips(m_widget->width()); }
+    int height() const override { return twips(m_widget->height()); }
+    void move(int left, int top) override { m_widget->move(px(left), px(top)); }
+
+protected:
+    QWidget* m_widget;
+};
+
+class QtFrame final : public QtControl<rt::Frame> {
+public:
+    explicit QtFrame(QGroupBox* box);
+    QGroupBox* widget() const;
+};
+
+class QtTextBox final : public QtControl<rt::TextBox> {
+public:
+    explicit QtTextBox(QWidget* parent);
 
     QLineEdit* widget() const { return m_edit; }
 
     std::string text() const override;
     void setText(std::string_view text) override;
-    Color backColor() const override { return m_backColor; }
-    void setBackColor(Color color) override;
-
-    bool locked() const;
-    void setLocked(bool locked);
+    rt::Color backColor() const override { return m_backColor; }
+    void setBackColor(rt::Color color) override;
+    bool locked() const override;
+    void setLocked(bool locked) override;
+    int selStart() const override;
+    int selLength() const override;
+    void setSelection(int start, int length) override;
+    void onChange(rt::Handler handler) override;
+    void onGotFocus(rt::Handler handler) override;
 
     // The box refuses typed or pasted input that would make its text longer
     // than this; a text written by code is kept whole, so a figure the
@@ -54,76 +104,65 @@ public:
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
 
-    int selStart() const;
-    int selLength() const;
-    // Select `length` characters from `start` (both in characters of the text).
-    void setSelection(int start, int length);
-
-    void onChange(std::function<void()> handler);
-    void onGotFocus(std::function<void()> handler);
-
 private:
     QLineEdit* m_edit;
-    Color m_backColor = kSystemWindowBackground;
+    rt::Color m_backColor = rt::kSystemWindowBackground;
     int m_maxLength = 0;  // 0: no limit
 };
 
-class OptionGroup final : public OptionChoice {
+class QtOptionGroup final : public rt::OptionGroup {
 public:
-    explicit OptionGroup(QObject* parent);
+    explicit QtOptionGroup(QObject* parent);
 
     // Adds the button for `index`; the group owns no widget, the frame does.
     QRadioButton* add(int index, QRadioButton* button);
     QRadioButton* button(int index) const;
 
     int selected() const override;
-    bool isSet(int index) const { return selected() == index; }
-    // Selecting another button runs the click handler before returning;
-    // selecting the button that is already set runs nothing.
-    void select(int index);
-
-    void onClick(std::function<void(int index)> handler);
+    void select(int index) override;
+    bool enabled(int index) const override;
+    void setEnabled(int index, bool enabled) override;
+    void onClick(rt::IndexHandler handler) override { m_handler = std::move(handler); }
 
 private:
     void keepTabOnSelected();
 
     QButtonGroup* m_group;
-    std::function<void(int)> m_handler;
+    rt::IndexHandler m_handler;
 };
 
-class ComboList final : public ListText {
+class QtPickList final : public QtControl<rt::PickList> {
 public:
-    explicit ComboList(QWidget* parent, std::initializer_list<std::string_view> entries = {});
+    QtPickList(QWidget* parent, std::span<const std::string_view> entries);
 
-    QComboBox* widget() const { return m_combo; }
+    QComboBox* widget() const;
 
     std::string text() const override;
-    // Writing an entry's text selects that entry; any other text selects nothing.
-    void setText(std::string_view text);
-    std::string entry(int index) const;
-    int count() const;
-
-private:
-    QComboBox* m_combo;
+    void setText(std::string_view text) override;
+    std::string entry(int index) const override;
+    int count() const override;
 };
 
-class Label {
+class QtLabel final : public QtControl<rt::Label> {
 public:
-    Label(QWidget* parent, std::string_view caption, bool autoSize = false);
+    QtLabel(QWidget* parent, std::string_view caption, bool autoSize = false);
 
-    QLabel* widget() const { return m_label; }
+    QLabel* widget() const;
 
-    std::string caption() const;
-    // An auto-sized label takes the width and height of its caption on one line;
-    // its top-left corner stays where it is.
-    void setCaption(std::string_view caption);
-    int left() const;
-    int width() const;
-    void setLeft(int left);
+    std::string caption() const override;
+    void setCaption(std::string_view caption) override;
 
 private:
-    QLabel* m_label;
     bool m_autoSize;
 };
 
-} // namespace rt
+class QtCommandButton final : public QtControl<rt::CommandButton> {
+public:
+    QtCommandButton(QWidget* parent, std::string_view caption);
+
+    QPushButton* widget() const;
+
+    void onClick(rt::Handler handler) override;
+};
+
+} // namespace qtkit

@@ -3,10 +3,12 @@
 // and "宋体" for its controls, where they come from on a system that lacks
 // them, and the classic raised look the layout was drawn for.
 
+#include "runtime/layout.h"
+
 #include <QFont>
 #include <QTranslator>
 
-namespace window {
+namespace qtkit {
 
 // Process-wide Qt settings, made once before the window is built; running it
 // again changes nothing:
@@ -17,7 +19,9 @@ namespace window {
 //   drawn for, so every caption fits its box; the Noto faces are wider;
 // - the "Windows" style: frames with the caption in their top line, sunken
 //   boxes, raised buttons and embossed disabled captions;
-// - what has no font of its own (tool tips, the error box) is set in "宋体".
+// - what has no font of its own (tool tips, the message box) is set in
+//   kDefaultFont.
+inline constexpr rt::Font kDefaultFont{"宋体", 10.5, 134, 400};
 void installApplicationLook();
 
 // Qt's own Simplified Chinese texts (the message box's buttons, the edit
@@ -33,7 +37,6 @@ private:
     QTranslator m_translator;
 };
 
-QFont windowFont();   // "黑体" 12 pt
-QFont controlFont();  // "宋体" 10.5 pt, normal weight
+QFont qtFont(const rt::Font& font);
 
-} // namespace window
+} // namespace qtkit

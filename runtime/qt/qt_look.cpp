@@ -1,4 +1,4 @@
-#include "window/look.h"
+#include "runtime/qt_look.h"
 
 #include "runtime/qt_controls.h"
 
@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-namespace window {
+namespace qtkit {
 
 namespace {
 
@@ -16,30 +16,19 @@ const char* const kHei = "黑体";
 const char* const kSong = "宋体";
 const char* const kStyle = "windows";
 
-QFont face(const char* family, double points)
-{
-    QFont font(rt::qs(family));
-    font.setPointSizeF(points);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    return font;
-}
-
 } // namespace
 
 void installApplicationLook()
 {
     // Qt adds only the faces not in the list yet.
-    QFont::insertSubstitutions(rt::qs(kHei), {QStringLiteral("SimHei"), QStringLiteral("WenQuanYi Zen Hei Mono"),
+    QFont::insertSubstitutions(qs(kHei), {QStringLiteral("SimHei"), QStringLiteral("WenQuanYi Zen Hei Mono"),
                                                 QStringLiteral("Noto Sans CJK SC")});
-    QFont::insertSubstitutions(rt::qs(kSong), {QStringLiteral("SimSun"), QStringLiteral("AR PL SungtiL GB"),
+    QFont::insertSubstitutions(qs(kSong), {QStringLiteral("SimSun"), QStringLiteral("AR PL SungtiL GB"),
                                                  QStringLiteral("Noto Serif CJK SC")});
     if (QApplication::style()->name().compare(QLatin1String(kStyle), Qt::CaseInsensitive) != 0) {
         if (QStyle* style = QStyleFactory::create(QLatin1String(kStyle))) QApplication::setStyle(style);
     }
-    if (QApplication::font() != controlFont()) QApplication::setFont(controlFont());
+    if (QApplication::font() != qtFont(kDefaultFont)) QApplication::setFont(qtFont(kDefaultFont));
 }
 
 QtChineseTexts::QtChineseTexts()
@@ -49,8 +38,15 @@ QtChineseTexts::QtChineseTexts()
     }
 }
 
-QFont windowFont() { return face(kHei, 12); }
+QFont qtFont(const rt::Font& f)
+{
+    QFont font(qs(f.family));
+    font.setPointSizeF(f.points);
+    font.setWeight(static_cast<QFont::Weight>(f.weight));
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeout);
+    return font;
+}
 
-QFont controlFont() { return face(kSong, 10.5); }
-
-} // namespace window
+} // namespace qtkit

@@ -1,0 +1,266 @@
+#include "runtime/plain_controls.h"
+
+#include "runtime/utf16.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace plain {
+
+
+void PlainWindow::messageBox(std::string_view text)
+{
+    m_messages.emplace_back(text);
+    note("messageBox=" + std::string(text));
+}
+
+void PlainWindow::unload()
+{
+    m_unloaded = true;
+    note("unload");
+}
+
+void PlainWindow::tab(bool backwards)
+{
+    const auto n = static_cast<std::ptrdiff_t>(m_tabOrder.size());
+    if (n == 0) return;
+    std::ptrdiff_t at = -1;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        if (m_tabOrder[static_cast<std::size_t>(i)].control == m_focus) at = i;
+    }
+    if (at < 0) at = backwards ? 0 : n - 1;
+    for (std::ptrdiff_t step = 1; step <= n; ++step) {
+        const TabStop& stop = m_tabOrder[static_cast<std::size_t>(((at + (backwards ? -step : step)) % n + n) % n)];
+        if (!stop.control->usable()) continue;
+        if (stop.group != nullptr && stop.group->selected() != stop.index) continue;
+        stop.control->takeFocus();
+        return;
+    }
+}
+
+template <class Interface>
+PlainControl<Interface>::PlainControl(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent)
+    : m_window(window),
+      m_name(rt::fullName(row)),
+      m_parent(parent),
+      m_visible(row.visible),
+      m_enabled(row.enabled),
+      m_toolTip(row.toolTip),
+      m_left(row.left),
+      m_top(row.top),
+      m_width(row.width),
+      m_height(row.height)
+{
+}
+
+template <class Interface>
+void PlainControl<Interface>::move(int left, int top)
+{
+    m_left = left;
+    m_top = top;
+    note("place", std::to_string(left) + "," + std::to_string(top));
+}
+
+template <class Interface>
+bool PlainControl<Interface>::usable() const
+{
+    if (!m_visible || !m_enabled) return false;
+    return m_parent == nullptr || m_parent->usable();
+}
+
+template <class Interface>
+void PlainControl<Interface>::note(std::string_view property, std::string_view value)
+{
+    m_window.note(m_name + "." + std::string(property) + "=" + std::string(value));
+}
+
+template class PlainControl<rt::Control>;
+template class PlainControl<rt::Frame>;
+template class PlainControl<rt::TextBox>;
+template class PlainControl<rt::PickList>;
+template class PlainControl<rt::Label>;
+template class PlainControl<rt::CommandButton>;
+
+// --- text box ------------------------------------------------------------------
+
+PlainTextBox::PlainTextBox(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent)
+    : PlainControl(window, row, parent),
+      m_text(rt::utf16(row.caption)),
+      m_backColor(row.backColor.value_or(rt::kSystemWindowBackground)),
+      m_locked(row.locked),
+      m_tabStop(row.tabStop),
+      m_maxLength(row.maxLength)
+{
+}
+
+std::string PlainTextBox::text() const { return rt::utf8(m_text); }
+
+// As the desktop's box does: a text written by code leaves the caret at its
+// start and nothing selected.
+void PlainTextBox::setText(std::string_view text) { replace(rt::utf16(text), 0); }
+
+void PlainTextBox::replace(std::u16string text, int caret)
+{
+    const bool changed = text != m_text;
+    m_text = std::move(text);
+    m_selStart = caret;
+    m_selLength = 0;
+    if (!changed) return;
+    note("text", rt::utf8(m_text));
+    if (m_change) m_change();
+}
+
+void PlainTextBox::setBackColor(rt::Color color)
+{
+    m_backColor = color;
+    note("backColor", color == rt::kRed ? "red" : color == rt::kSystemWindowBackground ? "normal" : std::to_string(color));
+}
+
+void PlainTextBox::setSelection(int start, int length)
+{
+    const int size = static_cast<int>(m_text.size());
+    m_selStart = std::clamp(start, 0, size);
+    m_selLength = std::clamp(length, 0, size - m_selStart);
+    note("selection", std::to_string(m_selStart) + "+" + std::to_string(m_selLength));
+}
+
+bool PlainTextBox::focus()
+{
+    if (!usable()) return false;
+    if (hasFocus()) return true;
+    m_window.setFocus(this);
+    if (m_gotFocus) m_gotFocus();
+    return true;
+}
+
+void PlainTextBox::type(std::string_view typed)
+{
+    for (const char16_t c : rt::utf16(typed)) {
+        if (!takesKeys()) return;
+        std::u16string next = m_text;
+        next.replace(static_cast<std::size_t>(m_selStart), static_cast<std::size_t>(m_selLength), 1, c);
+        const bool grows = next.size() > m_text.size();
+        if (m_maxLength > 0 && grows && static_cast<int>(next.size()) > m_maxLength) continue;  // refused
+        replace(std::move(next), m_selStart + 1);
+    }
+}
+
+void PlainTextBox::backspace()
+{
+    if (!takesKeys()) return;
+    std::u16string next = m_text;
+    int caret = m_selStart;
+    if (m_selLength > 0) {
+        next.erase(static_cast<std::size_t>(m_selStart), static_cast<std::size_t>(m_selLength));
+    } else if (m_selStart > 0) {
+        next.erase(static_cast<std::size_t>(--caret), 1);
+    }
+    replace(std::move(next), caret);
+}
+
+// --- option group --------------------------------------------------------------
+
+PlainOptionGroup::PlainOptionGroup(PlainWindow& window, std::span<const rt::ControlRow* const> buttons,
+                                   PlainFrame* parent)
+    : m_window(window), m_name(buttons.empty() ? std::string() : std::string(buttons.front()->name))
+{
+    for (const rt::ControlRow* b : buttons) {
+        m_indices.push_back(b->index);
+        m_buttons.push_back(std::make_unique<PlainControl<rt::Control>>(window, *b, parent));
+        if (b->selected) m_selected = b->index;
+    }
+}
+
+PlainControl<rt::Control>* PlainOptionGroup::button(int index) const
+{
+    const auto at = std::find(m_indices.begin(), m_indices.end(), index);
+    if (at == m_indices.end()) throw std::out_of_range(m_name + " has no member " + std::to_string(index));
+    return m_buttons[static_cast<std::size_t>(at - m_indices.begin())].get();
+}
+
+void PlainOptionGroup::select(int index)
+{
+    button(index);
+    if (index == m_selected) return;
+    m_selected = index;
+    m_window.note(m_name + ".selected=" + std::to_string(index));
+    if (m_click) m_click(index);
+}
+
+bool PlainOptionGroup::enabled(int index) const { return button(index)->enabled(); }
+
+void PlainOptionGroup::setEnabled(int index, bool enabled) { button(index)->setEnabled(enabled); }
+
+void PlainOptionGroup::click(int index)
+{
+    if (button(index)->usable()) select(index);
+}
+
+void PlainOptionGroup::arrow(int from, bool down)
+{
+    if (!button(from)->usable()) return;
+    const auto at = std::find(m_indices.begin(), m_indices.end(), from);
+    const auto n = static_cast<std::ptrdiff_t>(m_indices.size());
+    for (std::ptrdiff_t i = (at - m_indices.begin()) + (down ? 1 : -1); i >= 0 && i < n; i += down ? 1 : -1) {
+        PlainControl<rt::Control>& b = *m_buttons[static_cast<std::size_t>(i)];
+        if (!b.usable()) continue;
+        b.takeFocus();
+        select(m_indices[static_cast<std::size_t>(i)]);
+        return;
+    }
+}
+
+// --- pick list -----------------------------------------------------------------
+
+PlainPickList::PlainPickList(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent)
+    : PlainControl(window, row, parent), m_entries(row.entries.begin(), row.entries.end())
+{
+}
+
+void PlainPickList::setText(std::string_view text)
+{
+    const auto at = std::find(m_entries.begin(), m_entries.end(), text);
+    m_current = at == m_entries.end() ? -1 : static_cast<int>(at - m_entries.begin());
+    note("text", this->text());
+}
+
+std::string PlainPickList::entry(int index) const
+{
+    return index >= 0 && index < count() ? m_entries[static_cast<std::size_t>(index)] : std::string();
+}
+
+void PlainPickList::pick(int index)
+{
+    if (usable() && index >= 0 && index < count()) setText(m_entries[static_cast<std::size_t>(index)]);
+}
+
+// --- label ---------------------------------------------------------------------
+
+PlainLabel::PlainLabel(PlainWindow& window, const rt::ControlRow& row, PlainFrame* parent)
+    : PlainControl(window, row, parent), m_caption(row.caption), m_autoSize(row.autoSize)
+{
+    if (m_autoSize) resize(captionWidth(m_caption), kLineHeight);
+}
+
+int PlainLabel::captionWidth(std::string_view caption)
+{
+    int width = 0;
+    for (const char16_t c : rt::utf16(caption)) width += c < 0x100 ? 105 : 210;
+    return width;
+}
+
+void PlainLabel::setCaption(std::string_view caption)
+{
+    m_caption = caption;
+    note("caption", caption);
+    if (m_autoSize) resize(captionWidth(m_caption), kLineHeight);
+}
+
+// --- command button ------------------------------------------------------------
+
+void PlainCommandButton::click()
+{
+    if (usable() && m_click) m_click();
+}
+
+} // namespace plain
