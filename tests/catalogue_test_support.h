@@ -44,7 +44,9 @@ inline void writeBytes(const std::filesystem::path& file, std::string_view bytes
 inline void makeDatabase(const std::filesystem::path& file, const std::string& sql)
 {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    // SQLite takes UTF-8 names on every system.
+    const std::u8string name = file.u8string();
+    ASSERT_EQ(sqlite3_open(reinterpret_cast<const char*>(name.c_str()), &db), SQLITE_OK);
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
     const std::string message = error ? error : "";

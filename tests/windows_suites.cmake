@@ -22,3 +22,7 @@ kelbrin_windows_test(batch_tests batch_csv_test.cpp batch_run_test.cpp batch_che
 target_link_libraries(batch_tests PRIVATE batch)
 target_compile_definitions(batch_tests PRIVATE KELBRIN_SAMPLE_CATALOGUE="${KELBRIN_SAMPLE_CATALOGUE}")
 add_dependencies(batch_tests sample_catalogue)
+
+# The window's behaviour cases on the real Win32 controls, in this process.
+kelbrin_windows_test(window_win32_tests window_behaviour_cases.cpp window_ui_win32.cpp test_platform_win32.cpp)
+target_link_libraries(window_win32_tests PRIVATE window runtime_win32)

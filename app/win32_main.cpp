@@ -1,0 +1,21 @@
+// Start-up on Windows: the one window, built by the Win32 toolkit over the
+// catalogue at its fixed place, loaded, shown, and the message loop until the
+// window is unloaded.
+
+#include "catalogue/catalogue.h"
+#include "runtime/win32_factory.h"
+#include "window/form2.h"
+#include "window/form2_layout.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
+{
+    catalogue::Catalogue catalogue(catalogue::Catalogue::defaultPath());
+    const auto controls = win32kit::build(window::form2Layout());
+    window::Form2 form(*controls, catalogue);
+    form.Form_Load();
+    win32kit::Win32Window& w = win32kit::window(*controls);
+    ShowWindow(w.hwnd(), show);
+    UpdateWindow(w.hwnd());
+    win32kit::pumpMessages(w, true);
+    return 0;
+}

@@ -1,0 +1,249 @@
+#pragma once
+// The Win32 toolkit: the control interfaces over the system's own controls
+// (group boxes, auto radio buttons, single-line edits, drop-down lists,
+// static labels, push buttons), all children of the one top-level window and
+// placed from the frames' corners, so that every notification reaches the
+// window procedure. Places and sizes are twips outside and pixels at the
+// system's DPI inside; what was laid down or moved reads back as written.
+// Each control finds its object through GWLP_USERDATA.
+
+#include "runtime/controls.h"
+#include "runtime/layout.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win32kit {
+
+std::wstring wide(std::string_view utf8);
+std::string utf8(std::wstring_view text);
+
+// What the window procedure asks of a child: a notification (WM_COMMAND) and
+// the brush it is painted with (WM_CTLCOLOR*), nullptr for the window's own.
+class Child {
+public:
+    virtual ~Child() = default;
+    virtual void command(int /*code*/) {}
+    virtual HBRUSH paint(HDC /*dc*/) { return nullptr; }
+};
+
+class Win32Frame;
+
+// One control's own state (visible, enabled) and where it lies; what the
+// system shows is its own state within its frame's.
+class Node {
+public:
+    Node(HWND hwnd, Win32Frame* frame, const rt::ControlRow& row, int dpi);
+    virtual ~Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    HWND hwnd() const { return m_hwnd; }
+    bool ownVisible() const { return m_visible; }
+    bool ownEnabled() const { return m_enabled; }
+    void setOwnVisible(bool visible);
+    void setOwnEnabled(bool enabled);
+    // Shows the own state within the frames'.
+    virtual void apply();
+    int leftTwips() const { return m_left; }
+    int topTwips() const { return m_top; }
+    int widthTwips() const { return m_width; }
+    int heightTwips() const { return m_height; }
+    void moveTo(int left, int top);
+    void resizeTo(int width, int height);
+    int dpi() const { return m_dpi; }
+    std::string tip() const { return m_tip; }
+    void setTip(std::string_view tip) { m_tip = std::string(tip); }
+
+protected:
+    int px(int twips) const { return MulDiv(twips, m_dpi, 1440); }
+    void place();
+
+    HWND m_hwnd;
+    Win32Frame* m_frame;
+    bool m_visible, m_enabled;
+    int m_left, m_top, m_width, m_height;
+    int m_dpi;
+    std::string m_tip;
+};
+
+template <class Interface>
+class Win32Control : public Interface, public Node, public Child {
+public:
+    using Node::Node;
+    bool visible() const override { return ownVisible(); }
+    void setVisible(bool visible) override { setOwnVisible(visible); }
+    bool enabled() const override { return ownEnabled(); }
+    void setEnabled(bool enabled) override { setOwnEnabled(enabled); }
+    std::string toolTip() const override { return tip(); }
+    void setToolTip(std::string_view t) override { setTip(t); }
+    int left() const override { return leftTwips(); }
+    int top() const override { return topTwips(); }
+    int width() const override { return widthTwips(); }
+    int height() const override { return heightTwips(); }
+    void move(int left, int top) override { moveTo(left, top); }
+};
+
+class Win32Frame final : public Win32Control<rt::Frame> {
+public:
+    using Win32Control::Win32Control;
+    void adopt(Node* member) { m_members.push_back(member); }
+    // Visible and enabled as the user meets it: its own and its frames'.
+    bool shown() const;
+    bool usable() const;
+    // The frame's outer corner in the window's client area, in pixels.
+    POINT origin() const;
+    void apply() override;
+
+private:
+    std::vector<Node*> m_members;
+};
+
+class Win32TextBox final : public Win32Control<rt::TextBox> {
+public:
+    Win32TextBox(HWND hwnd, Win32Frame* frame, const rt::ControlRow& row, int dpi);
+    ~Win32TextBox() override;
+
+    std::string text() const override;
+    void setText(std::string_view text) override;
+    rt::Color backColor() const override { return m_backColor; }
+    void setBackColor(rt::Color color) override;
+    bool locked() const override;
+    void setLocked(bool locked) override;
+    int selStart() const override;
+    int selLength() const override;
+    void setSelection(int start, int length) override;
+    void onChange(rt::Handler handler) override { m_change = std::move(handler); }
+    void onGotFocus(rt::Handler handler) override { m_gotFocus = std::move(handler); }
+
+    void command(int code) override;
+    HBRUSH paint(HDC dc) override;
+
+private:
+    rt::Color m_backColor = rt::kSystemWindowBackground;
+    HBRUSH m_brush = nullptr;  // ours when the colour is not a system one
+    rt::Handler m_change, m_gotFocus;
+};
+
+class Win32OptionButton final : public Node, public Child {
+public:
+    Win32OptionButton(HWND hwnd, Win32Frame* frame, const rt::ControlRow& row, int dpi, class Win32OptionGroup& group,
+                      int index)
+        : Node(hwnd, frame, row, dpi), m_group(group), m_index(index) {}
+    void command(int code) override;
+
+private:
+    Win32OptionGroup& m_group;
+    int m_index;
+};
+
+class Win32OptionGroup final : public rt::OptionGroup {
+public:
+    int selected() const override;
+    void select(int index) override;
+    bool enabled(int index) const override;
+    void setEnabled(int index, bool enabled) override;
+    void onClick(rt::IndexHandler handler) override { m_handler = std::move(handler); }
+
+    void add(int index, std::unique_ptr<Win32OptionButton> button);
+    Win32OptionButton* button(int index) const;
+    // The system has checked a button (a click, an arrow key).
+    void clicked(int index);
+
+private:
+    void check(int index);
+    void keepTabOnSelected();
+
+    std::vector<std::pair<int, std::unique_ptr<Win32OptionButton>>> m_buttons;
+    int m_selected = -1;
+    rt::IndexHandler m_handler;
+};
+
+class Win32PickList final : public Win32Control<rt::PickList> {
+public:
+    Win32PickList(HWND hwnd, Win32Frame* frame, const rt::ControlRow& row, int dpi);
+
+    std::string text() const override;
+    void setText(std::string_view text) override;
+    std::string entry(int index) const override;
+    int count() const override;
+};
+
+class Win32Label final : public Win32Control<rt::Label> {
+public:
+    Win32Label(HWND hwnd, Win32Frame* frame, const rt::ControlRow& row, int dpi);
+
+    std::string caption() const override;
+    void setCaption(std::string_view caption) override;
+
+private:
+    bool m_autoSize;
+};
+
+class Win32CommandButton final : public Win32Control<rt::CommandButton> {
+public:
+    using Win32Control::Win32Control;
+    void onClick(rt::Handler handler) override { m_click = std::move(handler); }
+    void command(int code) override;
+
+private:
+    rt::Handler m_click;
+};
+
+// The top-level window: fixed in size, its controls' fonts, brushes and
+// notifications, and the message box.
+class Win32Window final : public rt::Window {
+public:
+    explicit Win32Window(const rt::WindowLayout& layout);
+    ~Win32Window() override;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    HWND hwnd() const { return m_hwnd; }
+    int dpi() const { return m_dpi; }
+    std::wstring title() const { return m_title; }
+    // The face of a row, made once per face.
+    HFONT font(const rt::Font& font);
+    HBRUSH backBrush() const { return m_backBrush; }
+    COLORREF backColor() const { return m_backColor; }
+
+    // Queued and shown from the message loop, so the handler that tells it
+    // goes on and returns.
+    void messageBox(std::string_view text) override;
+    void unload() override;
+    bool unloaded() const { return m_unloaded; }
+    // The messages told and not shown yet; they are dropped.
+    std::vector<std::string> takePending();
+
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l);
+
+private:
+    LRESULT handle(UINT message, WPARAM w, LPARAM l);
+    void showNextMessage();
+
+    HWND m_hwnd = nullptr;
+    int m_dpi = 96;
+    std::wstring m_title;
+    COLORREF m_backColor = 0;
+    HBRUSH m_backBrush = nullptr;
+    HICON m_icon = nullptr;
+    std::vector<std::pair<rt::Font, HFONT>> m_fonts;
+    std::deque<std::string> m_pending;
+    bool m_unloaded = false;
+};
+
+// The colour a forms colour stands for on the screen.
+COLORREF systemColor(rt::Color color);
+// A 16 × 16 icon from its XPM lines; nullptr for a picture it cannot read.
+HICON iconFromXpm(std::span<const char* const> xpm);
+
+} // namespace win32kit

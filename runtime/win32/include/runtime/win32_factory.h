@@ -1,0 +1,27 @@
+#pragma once
+// Builds a window of the Win32 toolkit from its layout. Each control's id is
+// its place in the layout's rows plus one, so another program can find it.
+
+#include "runtime/win32_controls.h"
+#include "runtime/window_builder.h"
+
+#include <memory>
+#include <string_view>
+
+namespace win32kit {
+
+// The first control in tab order has the focus once the window is shown.
+std::unique_ptr<rt::Controls> build(const rt::WindowLayout& layout);
+
+// The window of a Win32 build; std::bad_cast for another toolkit's.
+Win32Window& window(const rt::Controls& controls);
+
+// The window handle of a control by its full name ("optMedium(1)"), nullptr
+// for none.
+HWND controlHandle(const Win32Window& window, const rt::WindowLayout& layout, std::string_view fullName);
+
+// Runs the messages waiting for this thread's windows, Tab and the arrow
+// keys through the dialog manager; false once the window has been unloaded.
+bool pumpMessages(Win32Window& window, bool wait);
+
+} // namespace win32kit

@@ -1,0 +1,329 @@
+#include "runtime/win32_controls.h"
+
+#include <algorithm>
+
+namespace win32kit {
+
+std::wstring wide(std::string_view utf8)
+{
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string utf8(std::wstring_view text)
+{
+    if (text.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+namespace {
+
+std::wstring windowText(HWND hwnd)
+{
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+} // namespace
+
+COLORREF systemColor(rt::Color color)
+{
+    if (color & 0x80000000u) return GetSysColor(static_cast<int>(color & 0xFFu));
+    return static_cast<COLORREF>(color & 0xFFFFFFu);
+}
+
+// --- node --------------------------------------------------------------------
+
+Node::Node(HWND hwnd, Win32Frame* frame, const rt::ControlRow& row, int dpi)
+    : m_hwnd(hwnd), m_frame(frame), m_visible(row.visible), m_enabled(row.enabled), m_left(row.left),
+      m_top(row.top), m_width(row.width), m_height(row.height), m_dpi(dpi), m_tip(row.toolTip)
+{
+    if (frame != nullptr) frame->adopt(this);
+    place();
+}
+
+void Node::setOwnVisible(bool visible)
+{
+    m_visible = visible;
+    apply();
+}
+
+void Node::setOwnEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    apply();
+}
+
+void Node::apply()
+{
+    const bool shown = m_visible && (m_frame == nullptr || m_frame->shown());
+    const bool usable = m_enabled && (m_frame == nullptr || m_frame->usable());
+    // A hidden control that has the focus gives it up, as it does on the desktop.
+    if (!shown && GetFocus() == m_hwnd) SetFocus(GetParent(m_hwnd));
+    ShowWindow(m_hwnd, shown ? SW_SHOWNA : SW_HIDE);
+    EnableWindow(m_hwnd, usable ? TRUE : FALSE);
+}
+
+void Node::moveTo(int left, int top)
+{
+    m_left = left;
+    m_top = top;
+    place();
+}
+
+void Node::resizeTo(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+    place();
+}
+
+void Node::place()
+{
+    POINT at{0, 0};
+    if (m_frame != nullptr) at = m_frame->origin();
+    SetWindowPos(m_hwnd, nullptr, at.x + px(m_left), at.y + px(m_top), px(m_width), px(m_height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// --- frame -------------------------------------------------------------------
+
+bool Win32Frame::shown() const { return m_visible && (m_frame == nullptr || m_frame->shown()); }
+bool Win32Frame::usable() const { return m_enabled && (m_frame == nullptr || m_frame->usable()); }
+
+POINT Win32Frame::origin() const
+{
+    POINT at{0, 0};
+    if (m_frame != nullptr) at = m_frame->origin();
+    return POINT{at.x + px(m_left), at.y + px(m_top)};
+}
+
+void Win32Frame::apply()
+{
+    Node::apply();
+    for (Node* member : m_members) member->apply();
+}
+
+// --- text box ----------------------------------------------------------------
+
+Win32TextBox::Win32TextBox(HWND hwnd, Win32Frame* frame, const rt::ControlRow& row, int dpi)
+    : Win32Control(hwnd, frame, row, dpi)
+{
+    // The box refuses typing beyond the limit; a text written by code is kept
+    // whole, as the system's edit does with WM_SETTEXT.
+    SendMessageW(hwnd, EM_SETLIMITTEXT, row.maxLength > 0 ? static_cast<WPARAM>(row.maxLength) : 0, 0);
+    if (row.backColor) setBackColor(*row.backColor);
+}
+
+Win32TextBox::~Win32TextBox()
+{
+    if (m_brush != nullptr) DeleteObject(m_brush);
+}
+
+std::string Win32TextBox::text() const { return utf8(windowText(m_hwnd)); }
+
+void Win32TextBox::setText(std::string_view text)
+{
+    const std::wstring w = wide(text);
+    if (w == windowText(m_hwnd)) return;
+    // EN_CHANGE arrives inside WM_SETTEXT, so the handler has run on return.
+    SetWindowTextW(m_hwnd, w.c_str());
+    SendMessageW(m_hwnd, EM_SETSEL, 0, 0);
+}
+
+void Win32TextBox::setBackColor(rt::Color color)
+{
+    m_backColor = color;
+    if (m_brush != nullptr) DeleteObject(m_brush);
+    m_brush = (color & 0x80000000u) ? nullptr : CreateSolidBrush(systemColor(color));
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+HBRUSH Win32TextBox::paint(HDC dc)
+{
+    SetBkColor(dc, systemColor(m_backColor));
+    return m_brush != nullptr ? m_brush : GetSysColorBrush(static_cast<int>(m_backColor & 0xFFu));
+}
+
+bool Win32TextBox::locked() const { return (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & ES_READONLY) != 0; }
+
+void Win32TextBox::setLocked(bool locked) { SendMessageW(m_hwnd, EM_SETREADONLY, locked ? TRUE : FALSE, 0); }
+
+int Win32TextBox::selStart() const
+{
+    DWORD start = 0, end = 0;
+    SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(start);
+}
+
+int Win32TextBox::selLength() const
+{
+    DWORD start = 0, end = 0;
+    SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(end - start);
+}
+
+void Win32TextBox::setSelection(int start, int length)
+{
+    SendMessageW(m_hwnd, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+}
+
+void Win32TextBox::command(int code)
+{
+    if (code == EN_CHANGE && m_change) m_change();
+    if (code == EN_SETFOCUS && m_gotFocus) m_gotFocus();
+}
+
+// --- option buttons ----------------------------------------------------------
+
+void Win32OptionButton::command(int code)
+{
+    if (code == BN_CLICKED) m_group.clicked(m_index);
+}
+
+void Win32OptionGroup::add(int index, std::unique_ptr<Win32OptionButton> button)
+{
+    if (SendMessageW(button->hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED) m_selected = index;
+    m_buttons.emplace_back(index, std::move(button));
+    keepTabOnSelected();
+}
+
+Win32OptionButton* Win32OptionGroup::button(int index) const
+{
+    for (const auto& [i, b] : m_buttons) {
+        if (i == index) return b.get();
+    }
+    return nullptr;
+}
+
+int Win32OptionGroup::selected() const { return m_selected; }
+
+void Win32OptionGroup::check(int index)
+{
+    for (const auto& [i, b] : m_buttons) {
+        SendMessageW(b->hwnd(), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+void Win32OptionGroup::select(int index)
+{
+    if (button(index) == nullptr || index == m_selected) return;
+    // BM_SETCHECK sends no notification: the group's handler runs here.
+    check(index);
+    clicked(index);
+}
+
+void Win32OptionGroup::clicked(int index)
+{
+    if (index == m_selected) return;
+    m_selected = index;
+    // An auto radio button unchecks only its own group's others; the array
+    // is the group.
+    check(index);
+    keepTabOnSelected();
+    if (m_handler) m_handler(index);
+}
+
+void Win32OptionGroup::keepTabOnSelected()
+{
+    // Tab enters the group at its selected button, the arrow keys move within.
+    const int stop = m_selected >= 0 ? m_selected : (m_buttons.empty() ? -1 : m_buttons.front().first);
+    for (const auto& [i, b] : m_buttons) {
+        LONG_PTR style = GetWindowLongPtrW(b->hwnd(), GWL_STYLE);
+        style = i == stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+        SetWindowLongPtrW(b->hwnd(), GWL_STYLE, style);
+    }
+}
+
+bool Win32OptionGroup::enabled(int index) const
+{
+    const Win32OptionButton* b = button(index);
+    return b != nullptr && b->ownEnabled();
+}
+
+void Win32OptionGroup::setEnabled(int index, bool enabled)
+{
+    if (Win32OptionButton* b = button(index)) b->setOwnEnabled(enabled);
+}
+
+// --- pick list ---------------------------------------------------------------
+
+Win32PickList::Win32PickList(HWND hwnd, Win32Frame* frame, const rt::ControlRow& row, int dpi)
+    : Win32Control(hwnd, frame, row, dpi)
+{
+    for (std::string_view e : row.entries) {
+        const std::wstring w = wide(e);
+        SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w.c_str()));
+    }
+    SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
+std::string Win32PickList::text() const
+{
+    const LRESULT at = SendMessageW(m_hwnd, CB_GETCURSEL, 0, 0);
+    return at == CB_ERR ? std::string() : entry(static_cast<int>(at));
+}
+
+// CB_FINDSTRINGEXACT ignores case; the entries are compared as they stand.
+void Win32PickList::setText(std::string_view text)
+{
+    int found = -1;
+    for (int i = 0; i < count() && found < 0; ++i) {
+        if (entry(i) == text) found = i;
+    }
+    SendMessageW(m_hwnd, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+}
+
+std::string Win32PickList::entry(int index) const
+{
+    const LRESULT n = SendMessageW(m_hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (n == CB_ERR) return {};
+    std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+    SendMessageW(m_hwnd, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(w.data()));
+    w.resize(static_cast<size_t>(n));
+    return utf8(w);
+}
+
+int Win32PickList::count() const { return static_cast<int>(SendMessageW(m_hwnd, CB_GETCOUNT, 0, 0)); }
+
+// --- label, command button ---------------------------------------------------
+
+Win32Label::Win32Label(HWND hwnd, Win32Frame* frame, const rt::ControlRow& row, int dpi)
+    : Win32Control(hwnd, frame, row, dpi), m_autoSize(row.autoSize)
+{
+    if (m_autoSize) setCaption(row.caption);
+}
+
+std::string Win32Label::caption() const { return utf8(windowText(m_hwnd)); }
+
+void Win32Label::setCaption(std::string_view caption)
+{
+    const std::wstring w = wide(caption);
+    SetWindowTextW(m_hwnd, w.c_str());
+    if (!m_autoSize) return;
+    // One line in the label's own face; the corner stays.
+    HDC dc = GetDC(m_hwnd);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(m_hwnd, WM_GETFONT, 0, 0)));
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(m_hwnd, dc);
+    resizeTo(MulDiv(size.cx, 1440, m_dpi), MulDiv(std::max<LONG>(size.cy, metrics.tmHeight), 1440, m_dpi));
+}
+
+void Win32CommandButton::command(int code)
+{
+    if (code == BN_CLICKED && m_click) m_click();
+}
+
+} // namespace win32kit
