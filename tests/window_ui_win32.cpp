@@ -126,7 +126,7 @@ private:
         keys[VK_SHIFT] = shift ? 0x80 : 0;
         SetKeyboardState(keys);
         MSG msg{h, WM_KEYDOWN, vk, 1, static_cast<DWORD>(GetMessageTime()), {0, 0}};
-        if (!IsDialogMessageW(window().hwnd(), &msg)) SendMessageW(h, WM_KEYDOWN, vk, 1);
+        if (!win32kit::preTranslate(window(), msg)) SendMessageW(h, WM_KEYDOWN, vk, 1);
         keys[VK_SHIFT] = was;
         SetKeyboardState(keys);
         settle();

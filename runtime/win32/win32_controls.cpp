@@ -189,6 +189,32 @@ void Win32OptionButton::command(int code)
     if (code == BN_CLICKED) m_group.clicked(m_index);
 }
 
+// The dialog manager would wrap round from the last button to the first; the
+// window's groups stop at their ends, as on every toolkit.
+bool Win32OptionButton::key(UINT virtualKey)
+{
+    if (virtualKey != VK_DOWN && virtualKey != VK_RIGHT && virtualKey != VK_UP && virtualKey != VK_LEFT) return false;
+    m_group.step(m_index, virtualKey == VK_DOWN || virtualKey == VK_RIGHT);
+    return true;
+}
+
+void Win32OptionGroup::step(int from, bool forward)
+{
+    std::vector<int> order;
+    for (const auto& [i, b] : m_buttons) order.push_back(i);
+    std::sort(order.begin(), order.end());
+    if (!forward) std::reverse(order.begin(), order.end());
+    const auto at = std::find(order.begin(), order.end(), from);
+    if (at == order.end()) return;
+    for (auto next = at + 1; next != order.end(); ++next) {
+        HWND h = button(*next)->hwnd();
+        if (!IsWindowVisible(h) || !IsWindowEnabled(h)) continue;
+        SetFocus(h);
+        clicked(*next);
+        return;
+    }
+}
+
 void Win32OptionGroup::add(int index, std::unique_ptr<Win32OptionButton> button)
 {
     if (SendMessageW(button->hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED) m_selected = index;

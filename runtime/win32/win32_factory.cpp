@@ -156,13 +156,22 @@ HWND controlHandle(const Win32Window& window, const rt::WindowLayout& layout, st
     return nullptr;
 }
 
+bool preTranslate(const Win32Window& window, const MSG& msg)
+{
+    if (msg.message == WM_KEYDOWN && GetParent(msg.hwnd) == window.hwnd()) {
+        auto* child = reinterpret_cast<Child*>(GetWindowLongPtrW(msg.hwnd, GWLP_USERDATA));
+        if (child != nullptr && child->key(static_cast<UINT>(msg.wParam))) return true;
+    }
+    return IsDialogMessageW(window.hwnd(), const_cast<MSG*>(&msg)) != 0;
+}
+
 bool pumpMessages(Win32Window& window, bool wait)
 {
     MSG msg;
     while (!window.unloaded() && (wait ? GetMessageW(&msg, nullptr, 0, 0) > 0
                                        : PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != 0)) {
         if (msg.message == WM_QUIT) break;
-        if (IsDialogMessageW(window.hwnd(), &msg)) continue;
+        if (preTranslate(window, msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -34,6 +34,8 @@ public:
     virtual ~Child() = default;
     virtual void command(int /*code*/) {}
     virtual HBRUSH paint(HDC /*dc*/) { return nullptr; }
+    // A key pressed in it that it handles itself, before the dialog manager.
+    virtual bool key(UINT /*virtualKey*/) { return false; }
 };
 
 class Win32Frame;
@@ -140,6 +142,7 @@ public:
                       int index)
         : Node(hwnd, frame, row, dpi), m_group(group), m_index(index) {}
     void command(int code) override;
+    bool key(UINT virtualKey) override;
 
 private:
     Win32OptionGroup& m_group;
@@ -156,8 +159,12 @@ public:
 
     void add(int index, std::unique_ptr<Win32OptionButton> button);
     Win32OptionButton* button(int index) const;
-    // The system has checked a button (a click, an arrow key).
+    // The system has checked a button (a click).
     void clicked(int index);
+    // An arrow key on the button at `from`: the next button in reach in that
+    // direction takes the focus and is chosen; at the end of the group,
+    // nothing moves.
+    void step(int from, bool forward);
 
 private:
     void check(int index);

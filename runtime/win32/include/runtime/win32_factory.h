@@ -20,6 +20,11 @@ Win32Window& window(const rt::Controls& controls);
 // for none.
 HWND controlHandle(const Win32Window& window, const rt::WindowLayout& layout, std::string_view fullName);
 
+// What the message loop does with a message before dispatching it: the keys
+// a control handles itself, then Tab and the arrows through the dialog
+// manager. True when it has been handled.
+bool preTranslate(const Win32Window& window, const MSG& msg);
+
 // Runs the messages waiting for this thread's windows, Tab and the arrow
 // keys through the dialog manager; false once the window has been unloaded.
 bool pumpMessages(Win32Window& window, bool wait);
