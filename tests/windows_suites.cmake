@@ -24,5 +24,6 @@ target_compile_definitions(batch_tests PRIVATE KELBRIN_SAMPLE_CATALOGUE="${KELBR
 add_dependencies(batch_tests sample_catalogue)
 
 # The window's behaviour cases on the real Win32 controls, in this process.
-kelbrin_windows_test(window_win32_tests window_behaviour_cases.cpp window_ui_win32.cpp test_platform_win32.cpp)
+kelbrin_windows_test(window_win32_tests window_behaviour_cases.cpp window_ui_win32.cpp window_win32_test.cpp
+  test_platform_win32.cpp)
 target_link_libraries(window_win32_tests PRIVATE window runtime_win32)

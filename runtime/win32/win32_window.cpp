@@ -169,6 +169,12 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l)
         FillRect(reinterpret_cast<HDC>(w), &r, m_backBrush);
         return 1;
     }
+    // A window of our own class keeps its face only if it is told to.
+    case WM_SETFONT:
+        m_font = reinterpret_cast<HFONT>(w);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_font);
     case kShowMessage:
         showNextMessage();
         return 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows tools (kelbrin-batch.exe, kelbrin-catalogue.exe and
-# the Access reader) and the unit suites that need nothing of the system but
-# files, and runs them under Wine, with the tools' own tests against the
-# .exe files:
+# the Access reader), the window (kelbrin.exe) and the unit suites that need
+# nothing of the system but files and a screen, and runs them under Wine (the
+# window's behaviour cases on its real controls, under Xvfb), with the tools'
+# own tests against the .exe files:
 #
 #   bash scripts/windows/test.sh [LINUX_BIN]
 #
@@ -50,7 +51,18 @@ export WINEPREFIX="$out/wine"
 wineserver -p 2>/dev/null || true  # already running is as good
 trap 'wineserver -k 2>/dev/null || true' EXIT
 "$root/scripts/windows/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
+# The window's suite and kelbrin.exe open their windows in a Wine desktop of
+# their own: on a bare X server (no window manager) Wine waits two seconds at
+# every window's end for a state no one sets, and the desktop keeps the exit
+# code, which `explorer /desktop=` loses.
+for program in window_win32_tests.exe kelbrin.exe; do
+  "$root/scripts/windows/wine-run.sh" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer" \
+    /v Desktop /d kelbrin-tests /f </dev/null >/dev/null 2>&1
+done
+"$root/scripts/windows/wine-run.sh" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v kelbrin-tests /d 1280x1024 /f \
+  </dev/null >/dev/null 2>&1
 # The unit suites as .exe files (each test under Wine, the toolchain's
-# emulator), then the tools' tests against the .exe files.
-ctest --test-dir "$out/tree" -j "$jobs" --output-on-failure
+# emulator; the window's on an X server of its own), then the tools' tests
+# against the .exe files.
+xvfb-run -a ctest --test-dir "$out/tree" -j "$jobs" --output-on-failure
 ctest --test-dir "$out/host" -j "$jobs" --output-on-failure

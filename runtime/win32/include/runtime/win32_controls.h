@@ -243,6 +243,7 @@ private:
     COLORREF m_backColor = 0;
     HBRUSH m_backBrush = nullptr;
     HICON m_icon = nullptr;
+    HFONT m_font = nullptr;  // the window's own face, one of m_fonts
     std::vector<std::pair<rt::Font, HFONT>> m_fonts;
     std::deque<std::string> m_pending;
     bool m_unloaded = false;

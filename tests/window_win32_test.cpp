@@ -1,0 +1,145 @@
+// What only the Win32 toolkit has to show: the system's own controls with
+// the faces, sizes and styles the layout lays down, the red mark as the box
+// is painted, and the message box as the system draws it, read from another
+// thread while it is open.
+
+#include "runtime/win32_factory.h"
+#include "window/form2_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using win32kit::Win32Window;
+
+class Win32Form : public ::testing::Test {
+protected:
+    Win32Form() : controls(win32kit::build(layout)), window(win32kit::window(*controls))
+    {
+        ShowWindow(window.hwnd(), SW_SHOW);
+        UpdateWindow(window.hwnd());
+    }
+    HWND handle(std::string_view name) const { return win32kit::controlHandle(window, layout, name); }
+    int px(int twips) const { return MulDiv(twips, window.dpi(), 1440); }
+
+    const rt::WindowLayout& layout = window::form2Layout();
+    std::unique_ptr<rt::Controls> controls;
+    Win32Window& window;
+};
+
+LOGFONTW faceOf(HWND h)
+{
+    LOGFONTW face{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)), sizeof face, &face);
+    return face;
+}
+
+TEST_F(Win32Form, EveryControlIsAWideWindowInTheFaceItsRowLaysDown)
+{
+    for (const rt::ControlRow& row : layout.controls) {
+        if (row.kind == rt::Kind::DataControl) continue;
+        HWND h = handle(rt::fullName(row));
+        ASSERT_NE(h, nullptr) << rt::fullName(row);
+        EXPECT_TRUE(IsWindowUnicode(h)) << rt::fullName(row);
+        const LOGFONTW face = faceOf(h);
+        EXPECT_EQ(win32kit::utf8(face.lfFaceName), row.font.family) << rt::fullName(row);
+        EXPECT_EQ(face.lfCharSet, row.font.charset) << rt::fullName(row);
+        EXPECT_EQ(face.lfWeight, row.font.weight) << rt::fullName(row);
+    }
+    const LOGFONTW windowFace = faceOf(window.hwnd());
+    EXPECT_EQ(win32kit::utf8(windowFace.lfFaceName), layout.font.family);
+    EXPECT_EQ(windowFace.lfCharSet, 134);
+}
+
+TEST_F(Win32Form, FixedInSizeWithTheClientAreaOfTheLayoutAtTheSystemsDpi)
+{
+    RECT client;
+    GetClientRect(window.hwnd(), &client);
+    EXPECT_EQ(client.right, px(layout.clientWidth));
+    EXPECT_EQ(client.bottom, px(layout.clientHeight));
+    const LONG_PTR style = GetWindowLongPtrW(window.hwnd(), GWL_STYLE);
+    EXPECT_EQ(style & WS_THICKFRAME, 0) << "the user cannot resize it";
+    EXPECT_EQ(style & WS_MAXIMIZEBOX, layout.maxButton ? WS_MAXIMIZEBOX : 0);
+    EXPECT_EQ(win32kit::utf8(window.title()), layout.title);
+}
+
+TEST_F(Win32Form, ControlsAreTheSystemsOwnOfTheirKind)
+{
+    struct Case {
+        const char* control;
+        const wchar_t* cls;
+        LONG_PTR style, mask;
+    };
+    for (const Case& c : {Case{"txtFlow", L"Edit", 0, ES_READONLY}, Case{"txtKv", L"Edit", ES_READONLY, ES_READONLY},
+                          Case{"optMedium(0)", L"Button", BS_AUTORADIOBUTTON, BS_TYPEMASK},
+                          Case{"Command1", L"Button", BS_PUSHBUTTON, BS_TYPEMASK},
+                          Case{"cboUnits(0)", L"ComboBox", CBS_DROPDOWNLIST, 3},
+                          Case{"fraRuslt", L"Button", BS_GROUPBOX, BS_TYPEMASK}}) {
+        HWND h = handle(c.control);
+        wchar_t cls[32] = {};
+        GetClassNameW(h, cls, 32);
+        EXPECT_EQ(CompareStringOrdinal(cls, -1, c.cls, -1, TRUE), CSTR_EQUAL) << c.control;
+        EXPECT_EQ(GetWindowLongPtrW(h, GWL_STYLE) & c.mask, c.style) << c.control;
+    }
+}
+
+// The colour the box is painted in, read from the screen inside its border.
+COLORREF paintedBackground(HWND box)
+{
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT r;
+    GetClientRect(box, &r);
+    HDC dc = GetDC(box);
+    const COLORREF c = GetPixel(dc, r.right - 2, r.bottom / 2);
+    ReleaseDC(box, dc);
+    return c;
+}
+
+TEST_F(Win32Form, TheRedMarkIsPaintedAndTakenOffAgain)
+{
+    auto& box = controls->textBox("txtFlow");
+    HWND h = handle("txtFlow");
+    box.setBackColor(rt::kRed);
+    EXPECT_EQ(paintedBackground(h), RGB(255, 0, 0));
+    box.setBackColor(rt::kSystemWindowBackground);
+    EXPECT_EQ(paintedBackground(h), GetSysColor(COLOR_WINDOW));
+}
+
+// The box is found from a second thread, read, and closed with its button, as
+// a user would; the window's thread sits in the system's modal loop meanwhile.
+TEST_F(Win32Form, ARunTimeErrorIsToldInABoxWithTheButtonQueding)
+{
+    std::wstring text, button, title;
+    std::atomic<bool> found{false};
+    std::thread reader([&] {
+        for (int i = 0; i < 500 && !found; ++i) {
+            HWND box = FindWindowW(L"#32770", L"Kelbrin");
+            if (box != nullptr && IsWindowVisible(box)) {
+                wchar_t buffer[256] = {};
+                GetDlgItemTextW(box, IDOK, buffer, 256);
+                button = buffer;
+                GetDlgItemTextW(box, 0xFFFF, buffer, 256);
+                text = buffer;
+                GetWindowTextW(box, buffer, 256);
+                title = buffer;
+                found = true;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    window.messageBox("运行时错误 '6':\n\n溢出");
+    win32kit::pumpMessages(window, false);
+    reader.join();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(button, L"确定");
+    EXPECT_EQ(text, L"运行时错误 '6':\n\n溢出");
+    EXPECT_EQ(title, L"Kelbrin");
+}
+
+} // namespace
