@@ -31,7 +31,9 @@ void registerClass(HINSTANCE instance)
 // when the layout asks for it.
 DWORD styleFor(const rt::WindowLayout& layout)
 {
-    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    // No WS_CLIPCHILDREN: a group box paints only its line and caption, so
+    // the window's own background has to go beneath it.
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     if (layout.maxButton) style |= WS_MAXIMIZEBOX;
     if (!layout.fixedSize) style |= WS_THICKFRAME;
     return style;
