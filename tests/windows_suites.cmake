@@ -24,6 +24,11 @@ target_compile_definitions(batch_tests PRIVATE KELBRIN_SAMPLE_CATALOGUE="${KELBR
 add_dependencies(batch_tests sample_catalogue)
 
 # The window's behaviour cases on the real Win32 controls, in this process.
-kelbrin_windows_test(window_win32_tests window_behaviour_cases.cpp window_ui_win32.cpp window_win32_test.cpp
+# One process for the suite: the windows share one Wine desktop, where a
+# window opening in a parallel test takes the focus the cases follow, and a
+# Wine process and its desktop for each case would cost a second apiece.
+add_executable(window_win32_tests window_behaviour_cases.cpp window_ui_win32.cpp window_win32_test.cpp
   test_platform_win32.cpp)
-target_link_libraries(window_win32_tests PRIVATE window runtime_win32)
+target_link_libraries(window_win32_tests PRIVATE GTest::gtest_main window runtime_win32)
+add_test(NAME window_win32_tests COMMAND window_win32_tests)
+set_tests_properties(window_win32_tests PROPERTIES RESOURCE_LOCK wine_desktop TIMEOUT 300)
