@@ -3,6 +3,8 @@
 // is painted, and the message box as the system draws it, read from another
 // thread while it is open.
 
+#include "window_ui.h"
+
 #include "runtime/win32_factory.h"
 #include "window/form2_layout.h"
 
@@ -108,6 +110,26 @@ TEST_F(Win32Form, TheRedMarkIsPaintedAndTakenOffAgain)
     EXPECT_EQ(paintedBackground(h), RGB(255, 0, 0));
     box.setBackColor(rt::kSystemWindowBackground);
     EXPECT_EQ(paintedBackground(h), GetSysColor(COLOR_WINDOW));
+}
+
+// The caret the click puts down comes after the focus handler's selection.
+TEST(Win32Box, AClickIntoABoxSelectsItsTextAsTabDoes)
+{
+    catalogue::Catalogue catalogue{wintest::missingCatalogue()};
+    const auto ui = wintest::makeUi(catalogue);
+    window::Form2& form = ui->form();
+    HWND box = win32kit::controlHandle(win32kit::window(ui->controls()), window::form2Layout(), "txtDP");
+    ASSERT_NE(GetFocus(), box);
+    const LPARAM at = MAKELPARAM(3, 3);
+    SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(box, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(GetFocus(), box);
+    EXPECT_EQ(form.txtDP().selStart(), 0);
+    EXPECT_EQ(form.txtDP().selLength(), rt::boxLength(form.txtDP().text()));
+    // A second click in the box that has the focus is the user's own.
+    SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(box, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(form.txtDP().selLength(), 0);
 }
 
 // The box is found from a second thread, read, and closed with its button, as

@@ -1,5 +1,7 @@
 #include "runtime/win32_controls.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace win32kit {
@@ -121,10 +123,27 @@ Win32TextBox::Win32TextBox(HWND hwnd, Win32Frame* frame, const rt::ControlRow& r
     // whole, as the system's edit does with WM_SETTEXT.
     SendMessageW(hwnd, EM_SETLIMITTEXT, row.maxLength > 0 ? static_cast<WPARAM>(row.maxLength) : 0, 0);
     if (row.backColor) setBackColor(*row.backColor);
+    SetWindowSubclass(hwnd, &Win32TextBox::mouse, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// A click that brings the focus puts the caret where the mouse is, after the
+// focus handler has run: a selection made on focus is made again once the
+// button is up, unless the user has dragged one of their own.
+LRESULT CALLBACK Win32TextBox::mouse(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self)
+{
+    auto* box = reinterpret_cast<Win32TextBox*>(self);
+    if (message == WM_LBUTTONDOWN) box->m_focusByMouse = GetFocus() != hwnd;
+    const LRESULT result = DefSubclassProc(hwnd, message, w, l);
+    if (message == WM_LBUTTONUP && box->m_focusByMouse) {
+        box->m_focusByMouse = false;
+        if (box->selLength() == 0 && box->m_gotFocus) box->m_gotFocus();
+    }
+    return result;
 }
 
 Win32TextBox::~Win32TextBox()
 {
+    RemoveWindowSubclass(m_hwnd, &Win32TextBox::mouse, 1);
     if (m_brush != nullptr) DeleteObject(m_brush);
 }
 

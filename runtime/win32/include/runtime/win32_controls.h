@@ -131,7 +131,10 @@ public:
     HBRUSH paint(HDC dc) override;
 
 private:
+    static LRESULT CALLBACK mouse(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR self);
+
     rt::Color m_backColor = rt::kSystemWindowBackground;
+    bool m_focusByMouse = false;
     HBRUSH m_brush = nullptr;  // ours when the colour is not a system one
     rt::Handler m_change, m_gotFocus;
 };
