@@ -92,7 +92,7 @@ void Node::place()
 {
     POINT at{0, 0};
     if (m_frame != nullptr) at = m_frame->origin();
-    SetWindowPos(m_hwnd, nullptr, at.x + px(m_left), at.y + px(m_top), px(m_width), px(m_height),
+    SetWindowPos(m_hwnd, nullptr, at.x + px(m_left), at.y + px(m_top), px(m_width), systemHeight(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -309,6 +309,7 @@ Win32PickList::Win32PickList(HWND hwnd, Win32Frame* frame, const rt::ControlRow&
         SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w.c_str()));
     }
     SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    place();  // again, now with the open list's height
 }
 
 std::string Win32PickList::text() const

@@ -64,13 +64,8 @@ public:
 
     std::unique_ptr<rt::PickList> pickList(const rt::ControlRow& row, rt::Frame* parent) override
     {
-        // The height is the closed box's; the open list drops below it.
         HWND h = make(L"COMBOBOX", row, CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP);
         auto list = std::make_unique<Win32PickList>(h, in(parent), row, m_window->dpi());
-        const int drop = MulDiv(row.height, m_window->dpi(), 1440) * 8;
-        RECT r;
-        GetWindowRect(h, &r);
-        SetWindowPos(h, nullptr, 0, 0, r.right - r.left, drop, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return finishChild(std::move(list), row);
     }
 

@@ -62,8 +62,9 @@ Win32Window::Win32Window(const rt::WindowLayout& layout) : m_title(wide(layout.t
     m_dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     m_backColor = systemColor(layout.backColor);
-    m_backBrush = (layout.backColor & 0x80000000u) ? GetSysColorBrush(static_cast<int>(layout.backColor & 0xFFu))
-                                                   : CreateSolidBrush(m_backColor);
+    m_ownBrush = (layout.backColor & 0x80000000u) == 0;
+    m_backBrush = m_ownBrush ? CreateSolidBrush(m_backColor)
+                             : GetSysColorBrush(static_cast<int>(layout.backColor & 0xFFu));
     const DWORD style = styleFor(layout);
     // The layout gives the client area; the frame goes around it.
     RECT area{0, 0, MulDiv(layout.clientWidth, m_dpi, 1440), MulDiv(layout.clientHeight, m_dpi, 1440)};
@@ -87,6 +88,7 @@ Win32Window::~Win32Window()
     }
     for (auto& [f, h] : m_fonts) DeleteObject(h);
     if (m_icon != nullptr) DestroyIcon(m_icon);
+    if (m_ownBrush) DeleteObject(m_backBrush);
 }
 
 HFONT Win32Window::font(const rt::Font& f)

@@ -69,6 +69,8 @@ public:
 protected:
     int px(int twips) const { return MulDiv(twips, m_dpi, 1440); }
     void place();
+    // The height the system is given; a drop-down list's takes its open list.
+    virtual int systemHeight() const { return px(m_height); }
 
     HWND m_hwnd;
     Win32Frame* m_frame;
@@ -186,6 +188,10 @@ public:
     void setText(std::string_view text) override;
     std::string entry(int index) const override;
     int count() const override;
+
+private:
+    // The closed box is as high as its face makes it; the list drops below.
+    int systemHeight() const override { return px(m_height) * 8; }
 };
 
 class Win32Label final : public Win32Control<rt::Label> {
@@ -245,6 +251,7 @@ private:
     std::wstring m_title;
     COLORREF m_backColor = 0;
     HBRUSH m_backBrush = nullptr;
+    bool m_ownBrush = false;  // made for a colour that is no system one
     HICON m_icon = nullptr;
     HFONT m_font = nullptr;  // the window's own face, one of m_fonts
     std::vector<std::pair<rt::Font, HFONT>> m_fonts;
