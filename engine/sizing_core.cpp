@@ -51,11 +51,11 @@ struct Entries {
 };
 
 // Red for a text that is no number, and for a number of 0 or less.
-bool gatePasses(const SizingCase& c, const CaseBoxes& boxes, SizingOutcome& out, Entries& entries)
+bool gatePasses(const SizingCase& c, std::span<const Box> boxes, SizingOutcome& out, Entries& entries)
 {
     bool pass = true;
-    for (std::uint8_t i = 0; i < boxes.count; ++i) {
-        const Box box = boxes.boxes[i];
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box box = boxes[i];
         const auto entry = rt::readNumber(boxText(c, box));
         if (entry) {
             entries.numbers[static_cast<std::size_t>(box)] = *entry;
@@ -65,7 +65,7 @@ bool gatePasses(const SizingCase& c, const CaseBoxes& boxes, SizingOutcome& out,
         out.marks[i] = {box, mark};
         pass = pass && mark == FieldMark::Normal;
     }
-    out.markCount = boxes.count;
+    out.markCount = static_cast<std::uint8_t>(boxes.size());
     return pass;
 }
 
@@ -141,21 +141,32 @@ private:
 
 } // namespace
 
+std::span<const Box> caseBoxes(Medium medium, SizingMethod method)
+{
+    const auto boxes = [](const CaseBoxes& c) { return std::span<const Box>(c.boxes.data(), c.count); };
+    if (method == SizingMethod::ByFlow && (medium == Medium::Water || medium == Medium::Steam)) return boxes(kByFlowBoxes);
+    if (method == SizingMethod::ByLoad && medium == Medium::Water) return boxes(kByLoadBoxes);
+    return {};
+}
+
 FieldMark textMark(std::string_view text) { return rt::isNumeric(text) ? FieldMark::Normal : FieldMark::Red; }
 
 SizingOutcome size(const SizingCase& c, const SizingState& before)
 {
     SizingOutcome out;
     out.state = before;
-    const bool water = c.medium == static_cast<int>(Medium::Water);
     const bool steam = c.medium == static_cast<int>(Medium::Steam);
-    const bool byFlow = c.method == static_cast<int>(SizingMethod::ByFlow);
     const bool byLoad = c.method == static_cast<int>(SizingMethod::ByLoad);
-    if (!(byFlow && (water || steam)) && !(byLoad && water)) return out;
+    // A button index of no button (-1 when none is set) has no case.
+    const bool known = (steam || c.medium == static_cast<int>(Medium::Water)) &&
+                       (byLoad || c.method == static_cast<int>(SizingMethod::ByFlow));
+    const auto boxes = known ? caseBoxes(static_cast<Medium>(c.medium), static_cast<SizingMethod>(c.method))
+                             : std::span<const Box>();
+    if (boxes.empty()) return out;
 
     out.end = SizingOutcome::End::Rejected;
     Entries entries;
-    if (!gatePasses(c, byLoad ? kByLoadBoxes : kByFlowBoxes, out, entries)) return out;
+    if (!gatePasses(c, boxes, out, entries)) return out;
 
     Run run(c, entries, out);
     try {

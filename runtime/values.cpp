@@ -152,6 +152,8 @@ std::optional<double> parseNumber(std::string_view text)
 
 bool isNumeric(std::string_view text) { return parseNumber(text).has_value(); }
 
+bool hasNumberForm(std::string_view text) { return scan(text).has_value(); }
+
 double toDouble(std::string_view text)
 {
     const auto v = parseNumber(text);

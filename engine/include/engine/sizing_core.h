@@ -73,6 +73,10 @@ struct SizingOutcome {
 
 SizingOutcome size(const SizingCase& input, const SizingState& before);
 
+// The boxes the case of a medium and method validates, in the order it checks
+// them; empty for a pair that has no case.
+std::span<const Box> caseBoxes(Medium medium, SizingMethod method);
+
 // The mark a box takes when its text changes: red unless the text is a number.
 FieldMark textMark(std::string_view text);
 

@@ -19,6 +19,9 @@ namespace rt {
 std::optional<double> parseNumber(std::string_view text);
 
 bool isNumeric(std::string_view text);
+// The text is written as a number by that grammar, whatever its size: true
+// for "1e999" too, which is no number.
+bool hasNumberForm(std::string_view text);
 
 // Both raise TypeMismatch for a text that is not numeric; toSingle raises
 // Overflow for a value beyond the single-precision range.
