@@ -24,7 +24,7 @@ std::optional<InvalidRow> cellError(const ScheduleSource& source, const Header& 
 } // namespace
 
 int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, catalogue::Catalogue& catalogue,
-                const CheckLimits& limits, const std::function<bool()>& interrupted)
+                const CheckLimits& limits, const std::function<bool()>& interrupted, const UnitOptions& units)
 {
     std::vector<std::string> fields;
     const auto inputFault = [&](long at, const std::string& message) {
@@ -67,7 +67,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
         if (const auto bad = cellError(source, header, names, fields)) {
             sink.write(fields, RowSizer::invalid(*bad), false);
         } else {
-            const auto row = readRow(header, fields);
+            const auto row = readRow(header, fields, units);
             if (const auto* entries = std::get_if<Entries>(&row)) {
                 auto result = sizer.size(*entries);
                 if (result.status == "ok") result.message = entries->sizedAs;
@@ -84,11 +84,11 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
 }
 
 int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format, catalogue::Catalogue& catalogue,
-                const CheckLimits& limits, bool terminal)
+                const CheckLimits& limits, bool terminal, const UnitOptions& units)
 {
     CsvSchedule source(in, csv::Encoding::Utf8);
     ResultWriter writer(out, format, terminal);
-    return runSchedule(source, writer, err, catalogue, limits);
+    return runSchedule(source, writer, err, catalogue, limits, {}, units);
 }
 
 } // namespace batch

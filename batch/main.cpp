@@ -3,6 +3,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/checks.h"
+#include "batch/unit_options.h"
 #include "batch/xlsx_writer.h"
 #include "catalogue/catalogue.h"
 #include "csv/csv.h"
@@ -62,7 +63,9 @@ Input columns (first line; any order; each optional; unknown names are an error)
   flow, dp, load, dt
              the texts as typed into the window's boxes, full-width digits,
              point, signs and spaces as ASCII; a figure with a comma (4,5) is
-             invalid: use a full stop. Defaults "", "5.5", "", "5"
+             invalid: use a full stop. No defaults: a row whose case reads a
+             box the schedule has no column for (flow or load, dt by load, dp
+             always) is invalid, naming the column
   flow_unit  water: m3/h | l/s | l/m | gpm; steam: kg/h | kg/m | kg/s | lb/h | t/h
   dp_unit    psi | kg/cm2 | kPa | bar | MPa
   load_unit  kw | kcal/h
@@ -70,8 +73,13 @@ Input columns (first line; any order; each optional; unknown names are an error)
              a usual spelling (m³/h, 立方米/时, 千帕, 公斤/时, ...: the table is in
              the manual page), whatever its blanks, width and letter case;
              MPa and t/h are sized in kPa and kg/h, the figure's point moved
-             three places in its text, and an ok row's message says so;
-             default: the first entry of the list. Blank choice cells take the default.
+             three places in its text, and an ok row's message says so.
+             No default: a row takes the unit of its own cell, else (an empty
+             cell, no such column) the one of --flow-unit, --dp-unit or
+             --load-unit; a row needs a flow unit (by load, for the flow it
+             derives), a dp unit and, by load, a load unit, and is invalid
+             without one ("dp: no unit: add a dp_unit column or --dp-unit kPa").
+             Blank choice cells (medium, type, method) take the default.
   dp_circuit the pressure difference of the rest of the circuit (coil, pipes,
              fittings), in the row's dp_unit, for the valve authority; blank:
              none. Not a number of 0 or more: the row is invalid.
@@ -83,11 +91,16 @@ Output columns:
                    by-load row the derived flow; kv: 计算Kv; kv_standard: 阀Kv;
                    dn: 阀径(mm); dp_actual and dp_unit: 实际压差 and its unit;
                    valve_body and actuator: the catalogue models, 无 when none)
-  status rejected  a box was marked red; message names the fields (e.g. flow;dp)
+  status rejected  a box was marked red; message names each column as the
+                   header writes it and says why, joined by ";" (e.g.
+                   flow: the cell is empty;dp: "abc" is not a number; also
+                   "0" is not above 0, "1e999" is beyond the range of numbers)
   status error     the run stopped on a run-time error; message says which
                    (overflow, division by zero, ...)
-  status invalid   the row asks for something the window cannot do; message
-                   names the column; the run goes on with the next row
+  status invalid   the row asks for something the window cannot do, or lacks a
+                   unit or a column it needs; message names the column (an
+                   unknown unit with the one it is a slip from: "did you mean
+                   kPa?"); the run goes on with the next row
   checks           for an ok row, each check that fails, "code: figures", joined
                    by ";"; empty when all pass (the other columns never change)
   authority        two-way water valves with a dp_circuit: the valve authority
@@ -147,6 +160,12 @@ Options:
                        A FILE named here that cannot be read stops the run
                        (exit 1) before anything is written; the program's own
                        missing is a warning, once, and the models read 无
+  --flow-unit UNIT     the flow unit of rows whose flow_unit cell is empty or
+                       missing, spelled as a unit cell; once for water and once
+                       for steam at most (--flow-unit m3/h --flow-unit t/h)
+  --dp-unit UNIT       the same for dp_unit
+  --load-unit UNIT     the same for load_unit; a unit its list does not take
+                       is a usage error (exit 2)
   --max-velocity M/S   the limit of the velocity check, above 0 (default 3)
   --min-authority N    the limit of the authority check, 0 to 1 (default 0.5)
   --version            print the version and exit
@@ -214,9 +233,11 @@ int run(int argc, char** argv)
     std::optional<std::string> cataloguePath, outputPath, sheet, encodingName;
     std::optional<std::string> input;
     batch::CheckLimits limits;
-    // A limit option as "--name VALUE" or "--name=VALUE".
+    batch::UnitOptions units;
+    // A limit or unit option as "--name VALUE" or "--name=VALUE".
     const auto limitOption = [](const std::string& arg) -> std::optional<std::string_view> {
-        for (auto name : {batch::kMaxVelocityOption, batch::kMinAuthorityOption}) {
+        for (auto name : {batch::kMaxVelocityOption, batch::kMinAuthorityOption, batch::kFlowUnitOption,
+                          batch::kDpUnitOption, batch::kLoadUnitOption}) {
             if (arg == name || (arg.rfind(name, 0) == 0 && arg.size() > name.size() && arg[name.size()] == '=')) {
                 return name;
             }
@@ -258,7 +279,10 @@ int run(int argc, char** argv)
             } else if (++i < argc) {
                 value = argv[i];
             }
-            const auto fault = batch::setLimit(limits, *option, value.value_or(""));
+            const bool unit = *option == batch::kFlowUnitOption || *option == batch::kDpUnitOption ||
+                              *option == batch::kLoadUnitOption;
+            const auto fault =
+                unit ? batch::setUnitOption(units, *option, value.value_or("")) : batch::setLimit(limits, *option, value.value_or(""));
             if (fault) return usageError(*fault);
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError("unknown option " + text::quoted(arg));
@@ -381,7 +405,7 @@ int run(int argc, char** argv)
     std::optional<csv::HeldSignals> signals;
     if (partial) signals.emplace();
     const int exit =
-        batch::runSchedule(*source, sink, std::cerr, catalogue, limits, [&signals] { return signals && signals->arrived(); });
+        batch::runSchedule(*source, sink, std::cerr, catalogue, limits, [&signals] { return signals && signals->arrived(); }, units);
     if (signals && signals->arrived()) {
         if (book) book->abandon();
         // Closed first: Windows deletes no file that is still open.

@@ -4,7 +4,9 @@
 #include "engine/sizing_core.h"
 #include "engine/units.h"
 #include "engine/window_facts.h"
+#include "csv/text.h"
 #include "runtime/errors.h"
+#include "runtime/values.h"
 
 #include <optional>
 #include <utility>
@@ -23,29 +25,47 @@ std::size_t utf16Length(std::string_view utf8)
     return n;
 }
 
-// The column that holds each box's entry.
-const char* columnOf(engine::Box box)
+// What messages call a box's column.
+std::string columnText(const Entries& e, engine::Box box)
+{
+    const auto& column = e.cells[static_cast<std::size_t>(box)].column;
+    return column.empty() ? std::string(columnName(columnOf(box))) : column;
+}
+
+// The text a box is given.
+const std::string& textOf(const Entries& e, engine::Box box)
 {
     switch (box) {
-    case engine::Box::Flow: return "flow";
-    case engine::Box::Dp: return "dp";
-    case engine::Box::Load: return "load";
-    case engine::Box::Dt: return "dt";
+    case engine::Box::Flow: return e.flow;
+    case engine::Box::Dp: return e.dp;
+    case engine::Box::Load: return e.load;
+    case engine::Box::Dt: return e.dt;
     }
-    return "";
+    return e.flow;
 }
 
 std::optional<InvalidRow> tooLongForTheWindow(const Entries& e)
 {
-    const std::pair<engine::Box, const std::string*> boxes[] = {
-        {engine::Box::Flow, &e.flow}, {engine::Box::Dp, &e.dp}, {engine::Box::Load, &e.load}, {engine::Box::Dt, &e.dt}};
-    for (const auto& [box, text] : boxes) {
-        if (utf16Length(*text) > engine::kBoxMaxLength) {
-            return InvalidRow{e.tag, std::string(columnOf(box)) + ": longer than the " +
+    for (const auto box : {engine::Box::Flow, engine::Box::Dp, engine::Box::Load, engine::Box::Dt}) {
+        if (utf16Length(textOf(e, box)) > engine::kBoxMaxLength) {
+            return InvalidRow{e.tag, columnText(e, box) + ": longer than the " +
                                          std::to_string(engine::kBoxMaxLength) + " characters the box takes"};
         }
     }
     return std::nullopt;
+}
+
+// Why the window marks a box red, from the text it was given; the cell is
+// quoted as the user typed it.
+std::string whyMarked(std::string_view box, std::string_view typed)
+{
+    if (text::trimmed(box).empty()) return "the cell is empty";
+    const auto value = rt::parseNumber(box);
+    if (!value) {
+        return text::quoted(typed) +
+               (rt::hasNumberForm(box) ? " is beyond the range of numbers" : " is not a number");
+    }
+    return text::quoted(typed) + " is not above 0";
 }
 
 // The window after start-up with the row's choices and entries made. The
@@ -89,7 +109,10 @@ RowResult RowSizer::size(const Entries& e)
         r.status = "rejected";
         // The boxes of the case, in the order the run validates them.
         for (const auto& [box, mark] : outcome.boxMarks()) {
-            if (mark == engine::FieldMark::Red) r.message += (r.message.empty() ? "" : ";") + std::string(columnOf(box));
+            if (mark != engine::FieldMark::Red) continue;
+            const auto& typed = e.cells[static_cast<std::size_t>(box)].typed;
+            r.message += (r.message.empty() ? "" : ";") + columnText(e, box) + ": " +
+                         whyMarked(textOf(e, box), typed.empty() ? textOf(e, box) : typed);
         }
         return r;
     }

@@ -4,7 +4,7 @@
 
 #include "csv/text.h"
 #include "engine/units.h"
-#include "engine/window_facts.h"
+#include "engine/sizing_core.h"
 #include "runtime/errors.h"
 #include "runtime/values.h"
 #include "vocabulary/options.h"
@@ -88,6 +88,25 @@ std::string_view unitSymbol(std::string_view entry)
     return entry.substr(open + 1, entry.size() - open - 2);
 }
 
+std::string_view columnName(Column c) { return nameOf(c); }
+
+Column columnOf(engine::Box box)
+{
+    switch (box) {
+    case engine::Box::Flow: return Column::Flow;
+    case engine::Box::Dp: return Column::Dp;
+    case engine::Box::Load: return Column::Load;
+    case engine::Box::Dt: return Column::Dt;
+    }
+    return Column::Flow;
+}
+
+std::string_view Header::name(Column c) const
+{
+    const auto i = static_cast<std::size_t>(c);
+    return m_fields[i] ? std::string_view(m_names[i]) : nameOf(c);
+}
+
 std::variant<Header, std::string> Header::parse(const std::vector<std::string>& names)
 {
     Header h;
@@ -102,14 +121,17 @@ std::variant<Header, std::string> Header::parse(const std::vector<std::string>& 
             for (const std::string_view n : kNames) known += (known.empty() ? "" : ", ") + std::string(n);
             return s + " (known: " + known + ")";
         }
-        auto& slot = h.m_fields[static_cast<std::size_t>(it - kNames.begin())];
+        const auto column = static_cast<std::size_t>(it - kNames.begin());
+        auto& slot = h.m_fields[column];
         if (slot) return "column " + text::quoted(name) + " appears twice";
         slot = i;
+        h.m_names[column] = name;
     }
     return h;
 }
 
-std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields)
+std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields,
+                                          const UnitOptions& units)
 {
     const auto get = [&](Column c) -> std::optional<std::string_view> {
         const auto f = header.field(c);
@@ -122,70 +144,103 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         if (!v || trimmed(*v).empty()) return std::nullopt;
         return trimmed(*v);
     };
+    const auto named = [&](Column c) { return std::string(header.name(c)); };
 
     Entries e;
     if (auto v = get(Column::Tag)) e.tag = *v;
     const auto invalid = [&](std::string message) { return InvalidRow{e.tag, std::move(message)}; };
 
     if (auto v = choice(Column::Medium)) {
-        const auto m = chosen(*v, "medium", {{"water", vocab::kMediumCaptions[0], 0}, {"steam", vocab::kMediumCaptions[1], 1}});
+        const auto m = chosen(*v, named(Column::Medium),
+                              {{"water", vocab::kMediumCaptions[0], 0}, {"steam", vocab::kMediumCaptions[1], 1}});
         if (const auto* message = std::get_if<std::string>(&m)) return invalid(*message);
         e.medium = static_cast<engine::Medium>(std::get<int>(m));
     }
     if (auto v = choice(Column::Type)) {
-        const auto t = chosen(*v, "type", {{"two-way", vocab::kValveTypeNames[0], 0},
-                                           {"three-way-mixing", vocab::kValveTypeNames[1], 1},
-                                           {"three-way-diverting", vocab::kValveTypeNames[2], 2}});
+        const auto t = chosen(*v, named(Column::Type), {{"two-way", vocab::kValveTypeNames[0], 0},
+                                                        {"three-way-mixing", vocab::kValveTypeNames[1], 1},
+                                                        {"three-way-diverting", vocab::kValveTypeNames[2], 2}});
         if (const auto* message = std::get_if<std::string>(&t)) return invalid(*message);
         e.type = static_cast<engine::ValveType>(std::get<int>(t));
     }
     if (auto v = choice(Column::Method)) {
-        if (*v == vocab::kMethodCaptions[2] || equalAsciiCase(*v, "air")) return invalid("method: sizing by air volume is not offered");
-        const auto m = chosen(*v, "method", {{"flow", vocab::kMethodCaptions[0], 0}, {"load", vocab::kMethodCaptions[1], 1}});
+        if (*v == vocab::kMethodCaptions[2] || equalAsciiCase(*v, "air")) {
+            return invalid(named(Column::Method) + ": sizing by air volume is not offered");
+        }
+        const auto m = chosen(*v, named(Column::Method),
+                              {{"flow", vocab::kMethodCaptions[0], 0}, {"load", vocab::kMethodCaptions[1], 1}});
         if (const auto* message = std::get_if<std::string>(&m)) return invalid(*message);
         e.method = static_cast<engine::SizingMethod>(std::get<int>(m));
     }
     const bool steam = e.medium == engine::Medium::Steam;
-    if (!engine::offers(e.medium, e.type)) return invalid("type: steam takes only a two-way valve");
-    if (!engine::offers(e.medium, e.method)) return invalid("method: steam is sized by flow only");
+    if (!engine::offers(e.medium, e.type)) return invalid(named(Column::Type) + ": steam takes only a two-way valve");
+    if (!engine::offers(e.medium, e.method)) return invalid(named(Column::Method) + ": steam is sized by flow only");
 
+    // What the row's case reads. Every case shows a flow in the flow unit:
+    // by load, the flow it derives.
+    const auto boxes = engine::caseBoxes(e.medium, e.method);
+    const auto needs = [&](engine::Box box) { return std::find(boxes.begin(), boxes.end(), box) != boxes.end(); };
+
+    std::string faults;
+    const auto fault = [&](const std::string& message) { faults += (faults.empty() ? "" : ";") + message; };
+
+    // A unit cell is the row's own statement; an empty one or none takes the
+    // option's unit; a unit the row needs from neither is a fault.
     UnitChoice flowUnit, dpUnit, loadUnit;
-    const auto unitOf = [&](Column c, UnitList list, UnitChoice& into) -> std::optional<std::string> {
-        const auto v = choice(c);
-        if (!v) return std::nullopt;
-        const auto u = findUnit(list, *v);
-        if (!u) return std::string(nameOf(c)) + ": " + unknownUnit(list, *v);
-        into = *u;
-        return std::nullopt;
+    const auto unitOf = [&](Column c, Column quantity, UnitList list, bool needed, UnitChoice& into) {
+        if (const auto v = choice(c)) {
+            if (const auto u = findUnit(list, *v)) into = *u;
+            else fault(named(c) + ": " + unknownUnit(list, *v));
+        } else if (const auto& given = units.of(list)) {
+            into = *given;
+        } else if (needed) {
+            const std::string option = std::string(unitOptionOf(list)) + " " + std::string(exampleUnit(list));
+            fault(named(quantity) + ": no unit: " +
+                  (header.field(c) ? "the " + named(c) + " cell is empty: fill it in or give " + option
+                                   : "add a " + named(c) + " column or " + option));
+        }
     };
-    if (auto m = unitOf(Column::FlowUnit, steam ? UnitList::SteamFlow : UnitList::Flow, flowUnit)) return invalid(*m);
-    if (auto m = unitOf(Column::DpUnit, UnitList::Pressure, dpUnit)) return invalid(*m);
-    if (auto m = unitOf(Column::LoadUnit, UnitList::Load, loadUnit)) return invalid(*m);
+    unitOf(Column::FlowUnit, Column::Flow, steam ? UnitList::SteamFlow : UnitList::Flow, true, flowUnit);
+    unitOf(Column::DpUnit, Column::Dp, UnitList::Pressure, needs(engine::Box::Dp), dpUnit);
+    unitOf(Column::LoadUnit, Column::Load, UnitList::Load, needs(engine::Box::Load), loadUnit);
     e.flowUnit = flowUnit.entry;
     e.dpUnit = dpUnit.entry;
     e.loadUnit = loadUnit.entry;
 
+    const std::tuple<engine::Box, std::string*, const UnitChoice*> cells[] = {
+        {engine::Box::Flow, &e.flow, &flowUnit},
+        {engine::Box::Dp, &e.dp, &dpUnit},
+        {engine::Box::Load, &e.load, &loadUnit},
+        {engine::Box::Dt, &e.dt, nullptr}};
+    for (const auto box : boxes) {
+        if (!header.field(columnOf(box))) fault("the schedule has no " + std::string(nameOf(columnOf(box))) + " column");
+    }
+    if (!faults.empty()) return invalid(faults);
+
     if (auto v = choice(Column::DpCircuit)) {
         const auto typed = boxText(*v, dpUnit.shift);
-        if (const auto* r = std::get_if<Refusal>(&typed)) return invalid("dp_circuit: " + r->message);
+        if (const auto* r = std::get_if<Refusal>(&typed)) return invalid(named(Column::DpCircuit) + ": " + r->message);
         e.dpCircuit = circuitPressure(std::get<std::string>(typed));
-        if (!e.dpCircuit) return invalid("dp_circuit: " + text::quoted(*v) + " is not a number of 0 or more");
+        if (!e.dpCircuit) {
+            return invalid(named(Column::DpCircuit) + ": " + text::quoted(*v) + " is not a number of 0 or more");
+        }
     }
 
     // The boxes take the texts as a user types them, with full-width forms in
-    // ASCII, and a figure of a shifted unit moved into the entry's unit; so is
-    // a box's start-up text where the schedule has no column for it.
-    const std::tuple<Column, std::string*, const UnitChoice*> boxes[] = {
-        {Column::Flow, &e.flow, &flowUnit}, {Column::Dp, &e.dp, &dpUnit}, {Column::Load, &e.load, &loadUnit},
-        {Column::Dt, &e.dt, nullptr}};
-    for (const auto& [column, box, unit] : boxes) {
-        const std::string v(get(column).value_or(*box));
+    // ASCII, and a figure of a shifted unit moved into the entry's unit.
+    for (const auto& [box, text, unit] : cells) {
+        const Column column = columnOf(box);
+        const auto v = get(column);
+        auto& cell = e.cells[static_cast<std::size_t>(box)];
+        cell.column = named(column);
+        if (!v) continue;
+        cell.typed = *v;
         const int shift = unit ? unit->shift : 0;
-        auto typed = boxText(v, shift);
-        if (const auto* r = std::get_if<Refusal>(&typed)) return invalid(std::string(nameOf(column)) + ": " + r->message);
-        *box = std::get<std::string>(std::move(typed));
-        if (shift && rt::isNumeric(*box)) {
-            e.sizedAs += (e.sizedAs.empty() ? "" : "; ") + std::string(nameOf(column)) + ": " + sizedAs(*unit, v, *box);
+        auto typed = boxText(*v, shift);
+        if (const auto* r = std::get_if<Refusal>(&typed)) return invalid(cell.column + ": " + r->message);
+        *text = std::get<std::string>(std::move(typed));
+        if (shift && rt::isNumeric(*text)) {
+            e.sizedAs += (e.sizedAs.empty() ? "" : "; ") + cell.column + ": " + sizedAs(*unit, *v, *text);
         }
     }
     return e;

@@ -51,16 +51,34 @@ std::string unitKey(std::string_view s)
     return key;
 }
 
-std::string_view listName(UnitList list)
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string_view> characters(std::string_view s)
 {
-    switch (list) {
-    case UnitList::Flow: return "water flow unit";
-    case UnitList::Pressure: return "pressure unit";
-    case UnitList::Load: return "load unit";
-    case UnitList::SteamFlow: return "steam flow unit";
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = 1;
+        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+        out.push_back(s.substr(i, n));
+        i += n;
     }
-    return {};
+    return out;
 }
+
+// One character added, dropped or changed, no more.
+bool oneEditApart(std::string_view a, std::string_view b)
+{
+    const auto x = characters(a), y = characters(b);
+    const auto& shorter = x.size() <= y.size() ? x : y;
+    const auto& longer = x.size() <= y.size() ? y : x;
+    if (longer.size() - shorter.size() > 1) return false;
+    std::size_t i = 0;
+    while (i < shorter.size() && shorter[i] == longer[i]) ++i;
+    if (i == shorter.size()) return longer.size() != shorter.size();
+    const std::size_t skip = longer.size() == shorter.size() ? 1 : 0;
+    return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(i + skip), shorter.end(),
+                      longer.begin() + static_cast<std::ptrdiff_t>(i + 1));
+}
+
 
 // Every name the list answers to: its entries, their symbols, the table's spellings.
 std::vector<std::string_view> acceptedNames(UnitList list)
@@ -73,6 +91,25 @@ std::vector<std::string_view> acceptedNames(UnitList list)
     return names;
 }
 
+// The one unit a typing slip away from what was typed (kpaa, 千帕帕), by the
+// name of the first spelling that is; nothing when none is or units of two
+// entries are (Pa: kPa or MPa).
+std::optional<std::string_view> closeUnit(UnitList list, std::string_view typed)
+{
+    const std::string key = unitKey(typed);
+    if (characters(key).size() < 2) return std::nullopt;
+    std::optional<std::string_view> found;
+    std::optional<UnitChoice> unit;
+    for (const auto name : acceptedNames(list)) {
+        if (!oneEditApart(key, unitKey(name))) continue;
+        const auto named = findUnit(list, name);
+        if (unit && (named->entry != unit->entry || named->shift != unit->shift)) return std::nullopt;
+        if (!found) found = name;
+        unit = named;
+    }
+    return found;
+}
+
 std::string_view shiftedName(UnitList list, int entry, int shift)
 {
     for (const auto& s : kUnitSpellings) {
@@ -82,6 +119,17 @@ std::string_view shiftedName(UnitList list, int entry, int shift)
 }
 
 } // namespace
+
+std::string_view unitListName(UnitList list)
+{
+    switch (list) {
+    case UnitList::Flow: return "water flow unit";
+    case UnitList::Pressure: return "pressure unit";
+    case UnitList::Load: return "load unit";
+    case UnitList::SteamFlow: return "steam flow unit";
+    }
+    return {};
+}
 
 std::span<const std::string_view> unitEntries(UnitList list)
 {
@@ -113,9 +161,10 @@ std::optional<UnitChoice> findUnit(UnitList list, std::string_view typed)
 
 std::string unknownUnit(UnitList list, std::string_view typed)
 {
-    std::string s = std::string(listName(list)) + " unknown " + text::quoted(typed);
+    std::string s = std::string(unitListName(list)) + " unknown " + text::quoted(typed);
     const auto names = acceptedNames(list);
     if (const auto near = text::nearMatch(typed, names, true)) return s + ": did you mean " + std::string(*near) + "?";
+    if (const auto near = closeUnit(list, typed)) return s + ": did you mean " + std::string(*near) + "?";
     std::string choices;
     for (const auto entry : unitEntries(list)) choices += (choices.empty() ? "" : ", ") + std::string(unitSymbol(entry));
     for (const auto& u : kUnitSpellings) {
@@ -126,7 +175,7 @@ std::string unknownUnit(UnitList list, std::string_view typed)
     s += " (" + choices + ")";
     // A steam unit on a water row is most often a row that does not say it is steam.
     const auto other = list == UnitList::Flow ? UnitList::SteamFlow : list == UnitList::SteamFlow ? UnitList::Flow : list;
-    if (other != list && findUnit(other, typed)) s += ": it is a " + std::string(listName(other));
+    if (other != list && findUnit(other, typed)) s += ": it is a " + std::string(unitListName(other));
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "batch/checks.h"
 #include "batch/row_sizer.h"
 #include "batch/schedule.h"
+#include "batch/unit_options.h"
 #include "catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,12 @@ batch::RowResult sized(const std::string& columns, const std::string& values, ba
 {
     auto header = batch::Header::parse(split(columns));
     EXPECT_TRUE(std::holds_alternative<batch::Header>(header)) << columns;
-    const auto row = batch::readRow(std::get<batch::Header>(header), split(values));
+    // The cases' figures are in m3/h, psi and kW where their columns do not say.
+    batch::UnitOptions units;
+    for (const auto& [option, value] : {std::pair{"--flow-unit", "m3/h"}, {"--dp-unit", "psi"}, {"--load-unit", "kW"}}) {
+        EXPECT_FALSE(batch::setUnitOption(units, option, value));
+    }
+    const auto row = batch::readRow(std::get<batch::Header>(header), split(values), units);
     if (const auto* invalid = std::get_if<batch::InvalidRow>(&row)) return batch::RowSizer::invalid(*invalid);
     catalogue::Catalogue none("/nonexistent/Valve.mdb");
     return batch::RowSizer(none, limits).size(std::get<batch::Entries>(row));

@@ -1,9 +1,11 @@
 #include "batch/output.h"
 #include "csv/csv.h"
 #include "batch/schedule.h"
+#include "batch/unit_options.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -84,11 +86,31 @@ struct RowCase {
 
 class ScheduleRows : public ::testing::TestWithParam<RowCase> {};
 
+// Every unit, for rows whose unit cells are empty or missing.
+batch::UnitOptions everyUnit()
+{
+    batch::UnitOptions units;
+    for (const auto& [option, value] : {std::pair{"--flow-unit", "m3/h"}, {"--flow-unit", "kg/h"}, {"--dp-unit", "psi"},
+                                        {"--load-unit", "kW"}}) {
+        EXPECT_FALSE(batch::setUnitOption(units, option, value));
+    }
+    return units;
+}
+
 TEST_P(ScheduleRows, ValidOrNamingTheColumn)
 {
     const auto& c = GetParam();
-    const auto header = std::get<batch::Header>(batch::Header::parse(c.header));
-    const auto row = batch::readRow(header, c.row);
+    // The boxes any case reads, where the case does not give them.
+    auto names = c.header;
+    auto fields = c.row;
+    for (const auto& [name, value] : {std::pair{"flow", "4"}, {"dp", "5"}, {"load", "100"}, {"dt", "5"}}) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+            fields.push_back(value);
+        }
+    }
+    const auto header = std::get<batch::Header>(batch::Header::parse(names));
+    const auto row = batch::readRow(header, fields, everyUnit());
     if (!c.invalidColumn) {
         EXPECT_TRUE(std::holds_alternative<batch::Entries>(row)) << std::get<batch::InvalidRow>(row).message;
     } else {
@@ -117,21 +139,138 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"unknown_load_unit", {"load_unit"}, {"BTU/h"}, "load_unit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScheduleRows, DefaultsAreTheWindowsStartUpTexts)
+struct GapCase {
+    const char* name;
+    std::vector<std::string> header;
+    std::vector<std::string> row;
+    std::vector<std::pair<const char*, const char*>> options;
+    const char* message;  // the invalid row's, or nullptr: the row is read
+};
+
+class ScheduleGaps : public ::testing::TestWithParam<GapCase> {};
+
+// No start-up text of the window and no first entry of a list stands in for
+// what a schedule does not say.
+TEST_P(ScheduleGaps, AreNamedNotFilled)
 {
-    const auto header = std::get<batch::Header>(batch::Header::parse({"tag"}));
-    const auto e = std::get<batch::Entries>(batch::readRow(header, {"V-1"}));
-    EXPECT_EQ(e.tag, "V-1");
-    EXPECT_EQ(e.flow, "");
-    EXPECT_EQ(e.dp, "5.5");
-    EXPECT_EQ(e.load, "");
-    EXPECT_EQ(e.dt, "5");
-    EXPECT_EQ(e.flowUnit, 0);
-    // Box texts are kept as typed, blanks included.
+    const auto& c = GetParam();
+    batch::UnitOptions units;
+    for (const auto& [option, value] : c.options) ASSERT_FALSE(batch::setUnitOption(units, option, value));
+    const auto row = batch::readRow(std::get<batch::Header>(batch::Header::parse(c.header)), c.row, units);
+    if (!c.message) {
+        EXPECT_TRUE(std::holds_alternative<batch::Entries>(row)) << std::get<batch::InvalidRow>(row).message;
+    } else {
+        ASSERT_TRUE(std::holds_alternative<batch::InvalidRow>(row));
+        EXPECT_EQ(std::get<batch::InvalidRow>(row).message, c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScheduleGaps,
+    ::testing::Values(
+        GapCase{"no_dp_unit", {"flow", "flow_unit", "dp"}, {"10", "m3/h", "30"}, {},
+                "dp: no unit: add a dp_unit column or --dp-unit kPa"},
+        GapCase{"dp_unit_by_option", {"flow", "flow_unit", "dp"}, {"10", "m3/h", "30"}, {{"--dp-unit", "kPa"}}, nullptr},
+        GapCase{"empty_dp_unit_cell", {"flow", "flow_unit", "dp", "dp_unit"}, {"10", "m3/h", "30", " "}, {},
+                "dp: no unit: the dp_unit cell is empty: fill it in or give --dp-unit kPa"},
+        GapCase{"neither_unit", {"flow", "dp"}, {"10", "30"}, {},
+                "flow: no unit: add a flow_unit column or --flow-unit m3/h;"
+                "dp: no unit: add a dp_unit column or --dp-unit kPa"},
+        GapCase{"steam_flow_unit", {"medium", "flow", "dp", "dp_unit"}, {"steam", "1000", "5", "bar"}, {},
+                "flow: no unit: add a flow_unit column or --flow-unit kg/h"},
+        // A steam unit given for the run is no unit of a water row.
+        GapCase{"water_row_with_a_steam_option", {"flow", "dp", "dp_unit"}, {"10", "30", "kPa"},
+                {{"--flow-unit", "t/h"}}, "flow: no unit: add a flow_unit column or --flow-unit m3/h"},
+        GapCase{"each_medium_its_option", {"medium", "flow", "dp", "dp_unit"}, {"steam", "1", "5", "bar"},
+                {{"--flow-unit", "m3/h"}, {"--flow-unit", "t/h"}}, nullptr},
+        GapCase{"no_dp_column", {"flow", "flow_unit", "dp_unit"}, {"10", "m3/h", "kPa"}, {},
+                "the schedule has no dp column"},
+        GapCase{"no_flow_column", {"dp", "flow_unit", "dp_unit"}, {"30", "m3/h", "kPa"}, {},
+                "the schedule has no flow column"},
+        GapCase{"by_load_without_dt_or_load", {"method", "dp"}, {"load", "30"}, {{"--flow-unit", "m3/h"},
+                {"--dp-unit", "kPa"}, {"--load-unit", "kW"}}, "the schedule has no load column;the schedule has no dt column"},
+        GapCase{"by_load_without_a_load_unit", {"method", "load", "dt", "dp"}, {"load", "100", "5", "30"},
+                {{"--flow-unit", "m3/h"}, {"--dp-unit", "kPa"}}, "load: no unit: add a load_unit column or --load-unit kW"},
+        // By load, the derived flow is shown in the flow unit.
+        GapCase{"by_load_without_a_flow_unit", {"method", "load", "dt", "dp"}, {"load", "100", "5", "30"},
+                {{"--dp-unit", "kPa"}, {"--load-unit", "kW"}}, "flow: no unit: add a flow_unit column or --flow-unit m3/h"},
+        GapCase{"by_flow_needs_no_load_or_dt", {"flow", "dp"}, {"10", "30"}, {{"--flow-unit", "m3/h"}, {"--dp-unit", "kPa"}},
+                nullptr},
+        GapCase{"unknown_unit_with_its_near_match", {"flow", "flow_unit", "dp", "dp_unit"}, {"10", "m3/h", "30", "kpaa"},
+                {{"--dp-unit", "kPa"}}, "dp_unit: pressure unit unknown \"kpaa\": did you mean kPa?"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScheduleRows, AUnitCellWinsOverTheOptionAnEmptyOneTakesIt)
+{
+    batch::UnitOptions units;
+    ASSERT_FALSE(batch::setUnitOption(units, "--dp-unit", "kPa"));
+    ASSERT_FALSE(batch::setUnitOption(units, "--flow-unit", "l/s"));
+    const auto header = std::get<batch::Header>(batch::Header::parse({"flow", "flow_unit", "dp", "dp_unit"}));
+    const auto own = std::get<batch::Entries>(batch::readRow(header, {"4", "gpm", "30", "bar"}, units));
+    EXPECT_EQ(own.flowUnit, 3);
+    EXPECT_EQ(own.dpUnit, 3);
+    const auto given = std::get<batch::Entries>(batch::readRow(header, {"4", "", "30", ""}, units));
+    EXPECT_EQ(given.flowUnit, 1);
+    EXPECT_EQ(given.dpUnit, 2);
+    // A shifted unit by option moves the figure as a cell's would.
+    batch::UnitOptions mpa;
+    ASSERT_FALSE(batch::setUnitOption(mpa, "--dp-unit", "MPa"));
+    const auto shifted = std::get<batch::Entries>(batch::readRow(header, {"4", "m3/h", "0.03", ""}, mpa));
+    EXPECT_EQ(shifted.dp, "30");
+    EXPECT_EQ(shifted.sizedAs, "dp: 0.03 MPa sized as 30 kPa");
+}
+
+TEST(ScheduleRows, BoxTextsAreKeptAsTyped)
+{
     const auto h2 = std::get<batch::Header>(batch::Header::parse({"flow", "dp"}));
-    const auto e2 = std::get<batch::Entries>(batch::readRow(h2, {" 4 ", ""}));
+    const auto e2 = std::get<batch::Entries>(batch::readRow(h2, {" 4 ", ""}, everyUnit()));
     EXPECT_EQ(e2.flow, " 4 ");
     EXPECT_EQ(e2.dp, "");
+    EXPECT_EQ(e2.load, "");
+    EXPECT_EQ(e2.dt, "");
+}
+
+struct OptionCase {
+    const char* option;
+    const char* value;
+    const char* fault;  // nullptr: taken
+};
+
+class UnitOptionValues : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(UnitOptionValues, AreSpelledAsUnitCells)
+{
+    const auto& c = GetParam();
+    batch::UnitOptions units;
+    const auto fault = batch::setUnitOption(units, c.option, c.value);
+    if (!c.fault) {
+        EXPECT_FALSE(fault) << *fault;
+    } else {
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(*fault, c.fault);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, UnitOptionValues,
+    ::testing::Values(OptionCase{"--dp-unit", "KPA", nullptr}, OptionCase{"--dp-unit", "千帕", nullptr},
+                      OptionCase{"--dp-unit", "MPa", nullptr}, OptionCase{"--flow-unit", "m³/h", nullptr},
+                      OptionCase{"--flow-unit", "公斤/时", nullptr}, OptionCase{"--load-unit", "kcal/h", nullptr},
+                      OptionCase{"--dp-unit", "kpaa", "--dp-unit: pressure unit unknown \"kpaa\": did you mean kPa?"},
+                      OptionCase{"--dp-unit", "Pa", "--dp-unit: pressure unit unknown \"Pa\" (psi, kg/cm2, kPa, bar, MPa)"},
+                      OptionCase{"--flow-unit", "t/hh", "--flow-unit: steam flow unit unknown \"t/hh\": did you mean t/h?"},
+                      OptionCase{"--load-unit", "", "--load-unit: load unit unknown \"\" (kw, kcal/h)"},
+                      OptionCase{"--load-unit", "m3/h", "--load-unit: load unit unknown \"m3/h\" (kw, kcal/h)"}));
+
+TEST(UnitOptionValues, AListGivenTwiceIsAFault)
+{
+    batch::UnitOptions units;
+    EXPECT_FALSE(batch::setUnitOption(units, "--flow-unit", "m3/h"));
+    EXPECT_FALSE(batch::setUnitOption(units, "--flow-unit", "kg/h"));
+    EXPECT_EQ(batch::setUnitOption(units, "--flow-unit", "l/s"),
+              "--flow-unit \"l/s\": a water flow unit is given already");
+    EXPECT_FALSE(batch::setUnitOption(units, "--dp-unit", "bar"));
+    EXPECT_EQ(batch::setUnitOption(units, "--dp-unit", "bar"), "--dp-unit \"bar\": a pressure unit is given already");
 }
 
 } // namespace

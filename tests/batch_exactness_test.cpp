@@ -145,9 +145,16 @@ TEST(BatchRows, RejectedFieldsAreNamedInValidationOrder)
 {
     catalogue::Catalogue none("/nonexistent/Valve.mdb");
     batch::RowSizer sizer(none);
-    EXPECT_EQ(sizer.size(entries("a", W, Two, F, "x", "0", "", "5", 0, 0, 0)).message, "flow;dp");
-    EXPECT_EQ(sizer.size(entries("b", W, Two, L, "x", "", "-1", "0", 0, 0, 0)).message, "load;dt;dp");
-    EXPECT_EQ(sizer.size(entries("c", W, Two, L, "x", "5", "1", "0", 0, 0, 0)).message, "dt");
+    // Each marked box says why, as the window would have marked it.
+    EXPECT_EQ(sizer.size(entries("a", W, Two, F, "x", "0", "", "5", 0, 0, 0)).message,
+              "flow: \"x\" is not a number;dp: \"0\" is not above 0");
+    EXPECT_EQ(sizer.size(entries("b", W, Two, L, "x", "", "-1", "0", 0, 0, 0)).message,
+              "load: \"-1\" is not above 0;dt: \"0\" is not above 0;dp: the cell is empty");
+    EXPECT_EQ(sizer.size(entries("c", W, Two, L, "x", "5", "1", "0", 0, 0, 0)).message, "dt: \"0\" is not above 0");
+    EXPECT_EQ(sizer.size(entries("g", W, Two, F, "1e309", " \t ", "", "5", 0, 0, 0)).message,
+              "flow: \"1e309\" is beyond the range of numbers;dp: the cell is empty");
+    // The largest double is a number: it is refused later, by the run.
+    EXPECT_EQ(sizer.size(entries("h", W, Two, F, "1.7e308", "5.5", "", "5", 0, 0, 0)).status, "error");
     const auto ok = sizer.size(entries("d", W, Two, F, "4", "5.5", "", "5", 0, 0, 0));
     EXPECT_EQ(ok.valve_body, "无");
     EXPECT_EQ(ok.actuator, "无");

@@ -194,12 +194,11 @@ TEST(ScheduleRows, TakeWhatEngineersType)
     EXPECT_EQ(e.dpCircuit, 45.0f);
     EXPECT_EQ(e.sizedAs, "dp: 0.03 MPa sized as 30 kPa");
 
-    // The start-up text of a box the schedule has no column for is in the
-    // row's unit too.
-    const auto noDp = std::get<batch::Entries>(batch::readRow(
-        std::get<batch::Header>(batch::Header::parse({"flow", "dp_unit"})), {"4", "MPa"}));
-    EXPECT_EQ(noDp.dp, "5500");
-    EXPECT_EQ(noDp.sizedAs, "dp: 5.5 MPa sized as 5500 kPa");
+    // No start-up text of the window is moved into a unit for a box the
+    // schedule has no column for: the row lacks it.
+    const auto noDp = std::get<batch::InvalidRow>(batch::readRow(
+        std::get<batch::Header>(batch::Header::parse({"flow", "flow_unit", "dp_unit"})), {"4", "m3/h", "MPa"}));
+    EXPECT_EQ(noDp.message, "the schedule has no dp column");
 
     const auto comma = std::get<batch::InvalidRow>(batch::readRow(header, {"V-2", "4,5", "m3/h", "30", "kPa", ""}));
     EXPECT_EQ(comma.message.rfind("flow: \"4,5\"", 0), 0u) << comma.message;
@@ -253,9 +252,9 @@ TEST(ShiftedUnits, SizeAsTheWindowDoesTheShiftedText)
 // A box takes 20 characters: a shifted figure must fit once shifted.
 TEST(ShiftedUnits, TheShiftedTextFitsTheBoxOrTheRowIsInvalid)
 {
-    const auto out = sized("tag,flow,dp,dp_unit\n"
-                           "fits,1,12345678901234567,MPa\n"
-                           "over,1,123456789012345678,MPa\n");
+    const auto out = sized("tag,flow,flow_unit,dp,dp_unit\n"
+                           "fits,1,m3/h,12345678901234567,MPa\n"
+                           "over,1,m3/h,123456789012345678,MPa\n");
     EXPECT_NE(out.find("\nfits,ok,"), std::string::npos) << out;
     EXPECT_NE(out.find("\nover,invalid,,,,,,,,,dp: longer than the 20 characters"), std::string::npos) << out;
 }

@@ -34,6 +34,6 @@ expected='类型,kv,阀门编号,驱动器编号,备注,DN,"x""); DROP TABLE val
 "$tool" build shown.csv again.mdb 2>/dev/null && "$tool" show again.mdb | cmp -s - shown.csv ||
   fail "show, then build, then show does not give the same listing"
 
-sized="$(printf 'tag,flow,dp,dp_unit\nA,4,30,kPa\n' | "$batch" --catalogue V.mdb)"
+sized="$(printf 'tag,flow,flow_unit,dp,dp_unit\nA,4,m3/h,30,kPa\n' | "$batch" --catalogue V.mdb)"
 case "$sized" in *",VB-2,ACT-2,"*) ;; *) fail "kelbrin-batch with the catalogue: $sized" ;; esac
 exit $status

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
              "printf \"\\357\\273\\277" + kHeader + "\\n二通阀,1,A,B\\n\" > in.csv; $CATALOGUE build --encoding gb18030 in.csv o.mdb",
              2, "in.csv:1: the file is UTF-8 text (it begins with UTF-8's byte-order mark), not GB18030",
              "[ ! -e o.mdb ]"},
-        Case{"BatchUtf8MarkAsUtf8", "printf \"\\357\\273\\277tag,flow\\nA,4\\n\" | $BATCH", 0, "", "grep -q ^A,ok, $OUT"},
+        Case{"BatchUtf8MarkAsUtf8", "printf \"\\357\\273\\277tag,flow,dp\\nA,4,5.5\\n\" | $BATCH --flow-unit m3/h --dp-unit psi", 0, "", "grep -q ^A,ok, $OUT"},
         Case{"BatchUtf16WithMark", "printf \"\\377\\376t\\000a\\000g\\000\\n\\000\" | $BATCH", 2,
              "line 1: the file is UTF-16 text; save it as CSV in UTF-8"},
         Case{"BatchUtf16BigEndianAskedAsGb18030", "printf \"\\376\\377\\000t\\000a\\000g\" | $BATCH --encoding gb18030",
@@ -355,16 +355,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BuildTrimsSpacesAndTabs",
              "printf \"类型,kv,阀门编号,驱动器编号\\n \\t二通阀\\t , 6.3\\t,VB,ACT\\n\" | $CATALOGUE build - o.mdb", 0,
              "wrote 1 row to o.mdb"},
+        Case{"BatchUnitOptionOfNoUnit", "$BATCH --dp-unit kpaa $SCHEDULE", 2,
+             "kelbrin-batch: --dp-unit: pressure unit unknown \"kpaa\": did you mean kPa?", "[ ! -s $OUT ]"},
+        Case{"BatchUnitOptionWithoutValue", "$BATCH $SCHEDULE --flow-unit", 2,
+             "kelbrin-batch: --flow-unit: water flow unit unknown \"\"", "[ ! -s $OUT ]"},
+        Case{"BatchUnitOptionFillsAnEmptyCell",
+             "printf 'tag,flow,dp,dp_unit\\nV-1,10,30,\\nV-2,10,30,psi\\n' | $BATCH --flow-unit=m3/h --dp-unit=KPA", 0,
+             "", "grep -q '^V-1,ok,10,18.07,' $OUT && grep -q '^V-2,ok,10,6.88,' $OUT"},
         Case{"BatchTrimsSpacesAndTabsAlike",
-             "printf \"tag,type,flow\\nA, \\t二通阀\\t ,4\\n\" | $BATCH", 0, "", "grep -q ^A,ok, $OUT"},
+             "printf \"tag,type,flow,dp\\nA, \\t二通阀\\t ,4,5.5\\n\" | $BATCH --flow-unit m3/h --dp-unit psi", 0, "", "grep -q ^A,ok, $OUT"},
         Case{"ModelWithEscapeStaysExactInAFile",
              "printf \"类型,kv,阀门编号,驱动器编号\\n二通阀,6.3,VB\\033[31m,ACT\\n\" | $CATALOGUE build - V.mdb"
-             " && $CATALOGUE show V.mdb && printf \"type,flow\\ntwo-way,3.92\\n\" | $BATCH --catalogue V.mdb",
+             " && $CATALOGUE show V.mdb && printf \"type,flow,dp\\ntwo-way,3.92,5.5\\n\" | $BATCH --flow-unit m3/h --dp-unit psi --catalogue V.mdb",
              0, "", "[ $(grep -cF \"$(printf \"VB\\033[31m,ACT\")\" $OUT) = 2 ]"},
         Case{"ModelWithEscapeIsShownEscapedOnATerminal",
              "printf \"类型,kv,阀门编号,驱动器编号\\n二通阀,6.3,VB\\033[31m,ACT\\n\" | $CATALOGUE build - V.mdb"
-             " && printf \"type,flow\\ntwo-way,3.92\\n\" > s.csv"
-             " && script -qec \"$CATALOGUE show V.mdb; $BATCH --catalogue V.mdb s.csv; $BATCH --json --catalogue V.mdb"
+             " && printf \"type,flow,dp\\ntwo-way,3.92,5.5\\n\" > s.csv"
+             " && script -qec \"$CATALOGUE show V.mdb; $BATCH --flow-unit m3/h --dp-unit psi --catalogue V.mdb s.csv; $BATCH --flow-unit m3/h --dp-unit psi --json --catalogue V.mdb"
              " s.csv\" /dev/null",
              0, "",
              "[ $(grep -cF \"VB\\x1B[31m,ACT\" $OUT) = 2 ] && grep -qF \"VB\\u001b[31m\" $OUT"
@@ -412,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
              1, "an Access file larger than 512 MiB"},
         // Models past 64 KiB: 60,000 Chinese characters, whole and valid UTF-8 in every output.
         Case{"LongModelsPassWhole",
-             "printf 'type,flow\\ntwo-way,3.92\\n' | $BATCH --catalogue $ACCESS/long-texts-jet4.mdb", 0, "",
+             "printf 'type,flow,dp\\ntwo-way,3.92,5.5\\n' | $BATCH --flow-unit m3/h --dp-unit psi --catalogue $ACCESS/long-texts-jet4.mdb", 0, "",
              "[ $(tail -n 1 $OUT | LC_ALL=C awk -F, '{print length($9)}') = 180000 ] && iconv -f UTF-8 -t UTF-8 $OUT"
              " > /dev/null"},
         Case{"BuildFromLongAccessModels",
@@ -434,7 +441,9 @@ PY
 )";
 
 // Texts a spreadsheet would run as formulas, in every CSV the tools write.
-const std::string kFormulaSchedule = "printf \"tag,flow\\n=1+2,4\\n@SUM(A1),4\\n-2,4\\n+3,4\\n\\t=x,4\\n'=y,4\\n\"";
+const std::string kFormulaSchedule =
+    "printf \"tag,flow,dp,flow_unit,dp_unit\\n=1+2,4,5.5,m3/h,psi\\n@SUM(A1),4,5.5,m3/h,psi\\n-2,4,5.5,m3/h,psi\\n"
+    "+3,4,5.5,m3/h,psi\\n\\t=x,4,5.5,m3/h,psi\\n'=y,4,5.5,m3/h,psi\\n\"";
 const std::string kFormulasGuarded = "grep -q \"^'=1+2,ok\" F && grep -q \"^'@SUM(A1),ok\" F && grep -q '^-2,ok' F && "
                                      "grep -q '^+3,ok' F && grep -qP \"^'\\t=x,ok\" F && grep -q \"^''=y,ok\" F";
 std::string formulasGuardedIn(const std::string& file)
@@ -457,7 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ShowCsvCellsAreNoFormulasAndReadBackExactly",
              "printf '类型,kv,阀门编号,驱动器编号\\n二通阀,6.3,\"=HYPERLINK(\"\"http://x\"\")\",-1.5\\n' > in.csv && "
              "$CATALOGUE build in.csv V.mdb && $CATALOGUE show V.mdb > s.csv && $CATALOGUE build s.csv W.mdb && "
-             "$CATALOGUE show W.mdb | cmp - s.csv && printf 'type,flow\\ntwo-way,3.92\\n' | $BATCH --json --catalogue W.mdb",
+             "$CATALOGUE show W.mdb | cmp - s.csv && printf 'type,flow,dp\\ntwo-way,3.92,5.5\\n' | $BATCH --flow-unit m3/h --dp-unit psi --json "
+             "--catalogue W.mdb",
              0, "",
              "grep -qF \"6.3,\\\"'=HYPERLINK(\\\"\\\"http://x\\\"\\\")\\\",-1.5\" s.csv && "
              "grep -qF '\"valve_body\":\"=HYPERLINK(\\\"http://x\\\")\",\"actuator\":\"-1.5\"' $OUT"}),

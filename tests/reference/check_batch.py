@@ -180,7 +180,10 @@ def expected(typed):
     boxes = ['load', 'dt', 'dp'] if method == 'load' else ['flow', 'dp']
     red = [b for b in boxes if float(row[b]) <= 0]
     if red:
-        return 'rejected', ';'.join(red)
+        # Each marked box with its cell as typed: the ideographic space of a
+        # full-width entry shows as its escape.
+        said = [f'{b}: "' + typed[b].replace('\u3000', '\\u3000') + '" is not above 0' for b in red]
+        return 'rejected', ';'.join(said)
     if medium == 'steam':
         figures = steam(row['flow'], fu, row['dp'], pu)
     else:

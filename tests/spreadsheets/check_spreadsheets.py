@@ -31,6 +31,8 @@ failures = []
 HEADER = ["tag", "medium", "type", "method", "flow", "dp", "load", "dt", "flow_unit", "dp_unit", "load_unit",
           "dp_circuit"]
 FIGURES = {"kv", "kv_standard", "dn", "dp_actual", "authority"}
+# The units of the rows above whose unit cells are empty.
+UNITS = ("--flow-unit", "m3/h", "--dp-unit", "psi")
 
 # A schedule as cell values: texts, numbers (ints, floats, one that is not
 # short in binary), Chinese captions and units, blanks, a by-load row, steam.
@@ -167,7 +169,7 @@ def check_xlsx_in():
     csv_file = path("schedule.csv")
     with open(csv_file, "w", encoding="utf-8", newline="") as f:
         f.write(csv_text([HEADER] + [[shortest(v) for v in row] for row in ROWS]))
-    expected = run(BATCH, csv_file)
+    expected = run(BATCH, *UNITS, csv_file)
     check(expected.returncode == 0, f"CSV schedule runs: {expected.stderr}")
 
     inline = schedule_workbook("inline.xlsx", ROWS)
@@ -177,7 +179,7 @@ def check_xlsx_in():
         check(b"<r><rPr>" in z.read("xl/sharedStrings.xml"), "the fixture holds rich text")
         check(b'<row r="1"/><row r="2">' in z.read("xl/worksheets/sheet1.xml"), "the fixture has empty rows first")
     for name, workbook in (("inline strings", inline), ("shared and rich strings, blank first rows", shared)):
-        got = run(BATCH, workbook)
+        got = run(BATCH, *UNITS, workbook)
         check(got.returncode == 0, f"{name}: exit {got.returncode} {got.stderr}")
         check(results_of(got) == results_of(expected),
               f"{name}: results differ from the CSV's:\n{results_of(got)}\n---\n{results_of(expected)}")
@@ -185,7 +187,7 @@ def check_xlsx_in():
     # Another sheet by name; a missing one is named with the sheets there are.
     both = schedule_workbook("two.xlsx", [["X", None, None, None, 1, 1]],
                              extra_sheet=("second", [HEADER[:6], ["Y", None, None, None, 4, 5.5]]))
-    got = run(BATCH, "--sheet", "second", both)
+    got = run(BATCH, *UNITS, "--sheet", "second", both)
     check(got.returncode == 0 and "\nY,ok,4,6.43," in results_of(got), f"--sheet: {got.stdout} {got.stderr}")
     got = run(BATCH, "--sheet", "third", both)
     check(got.returncode == 2 and b'no sheet named "third"' in got.stderr and b"second" in got.stderr,
@@ -216,7 +218,7 @@ def check_cells():
         return text.replace('t="inlineStr"><is><t>#N/A</t></is>', 't="e"><v>#N/A</v>')
 
     rewrite(workbook, cache)
-    got = run(BATCH, workbook)
+    got = run(BATCH, *UNITS, workbook)
     out = results_of(got)
     check(got.returncode == 0, f"cells: {got.stderr}")
     check("\nF1,ok,3.92,6.30,6.3,20,5.50," in out, f"formula by its saved value: {out}")
@@ -238,7 +240,7 @@ def check_xlsx_out():
     csv_file = path("schedule.csv")
     out_csv, out_xlsx, out_json = path("results.csv"), path("results.xlsx"), path("results.json")
     for target in (out_csv, out_xlsx, out_json):
-        got = run(BATCH, csv_file, "-o", target)
+        got = run(BATCH, *UNITS, csv_file, "-o", target)
         check(got.returncode == 0 and got.stdout == b"", f"-o {target}: {got.returncode} {got.stderr}")
     with open(out_csv, encoding="utf-8", newline="") as f:
         results = list(csv.reader(f))
@@ -247,7 +249,7 @@ def check_xlsx_out():
         inputs = list(csv.reader(f))
     with open(out_json, encoding="utf-8") as f:
         check(f.readline().startswith('{"tag":"W1","status":"ok"'), "-o .json writes JSON lines")
-    check(results_of(run(BATCH, csv_file)) == open(out_csv, encoding="utf-8").read(), "-o .csv is stdout's CSV")
+    check(results_of(run(BATCH, *UNITS, csv_file)) == open(out_csv, encoding="utf-8").read(), "-o .csv is stdout's CSV")
 
     wb = openpyxl.load_workbook(out_xlsx)
     check(len(wb.worksheets) == 1, "one worksheet")
@@ -289,7 +291,7 @@ def check_xlsx_out():
 
     # The exactness rule over the Excel round trip: schedule.xlsx -> results.xlsx
     inline = path("inline.xlsx")
-    got = run(BATCH, inline, "-o", path("round.xlsx"))
+    got = run(BATCH, *UNITS, inline, "-o", path("round.xlsx"))
     check(got.returncode == 0, f"round trip: {got.stderr}")
     def cells(name):
         return [[(c.value, c.data_type, c.number_format) for c in row]
@@ -303,7 +305,7 @@ def check_xlsx_out():
 def check_encodings():
     utf8 = open(path("schedule.csv"), encoding="utf-8").read()
     # Long enough that the decoder's chunks of 64 KiB end inside characters.
-    long_rows = [[f"冷水{'阀' * (n % 7)}𠀀{n}", "冷/热水", "二通阀", "根据流量计算", "4", "5.5", "", "", "", "", "", ""]
+    long_rows = [[f"冷水{'阀' * (n % 7)}𠀀{n}", "冷/热水", "二通阀", "根据流量计算", "4", "5.5", "", "", "m3/h", "psi", "", ""]
                  for n in range(3000)]
     long_text = csv_text([HEADER] + long_rows)
     for name, text in (("schedule", utf8), ("long", long_text)):
@@ -578,7 +580,7 @@ def check_exact_texts():
     db.commit()
     db.close()
     with open(path("one.csv"), "w") as f:
-        f.write("tag,flow,dp\nA,4,5\n")
+        f.write("tag,flow,flow_unit,dp,dp_unit\nA,4,m3/h,5,psi\n")
     got = run(BATCH, "--catalogue", path("models.db"), path("one.csv"), "-o", path("models.xlsx"))
     check(got.returncode == 1 and b"row 2 holds a text that is not UTF-8 (a catalogue model?)" in got.stderr,
           f"a model not in UTF-8: {got.returncode} {got.stderr}")

@@ -73,6 +73,9 @@ inline constexpr UnitSpelling kUnitSpellings[] = {
     {UnitList::SteamFlow, 0, "吨/小时", 3},
 };
 
+// What messages call a list: "pressure unit".
+std::string_view unitListName(UnitList list);
+
 // The entry texts of a list, in list order.
 std::span<const std::string_view> unitEntries(UnitList list);
 
@@ -91,8 +94,9 @@ std::optional<UnitChoice> findUnit(UnitList list, std::string_view typed);
 // How a figure typed in a shifted unit was sized: "0.25 MPa sized as 250 kPa".
 std::string sizedAs(const UnitChoice& unit, std::string_view typed, std::string_view box);
 
-// Why a unit cell names no entry of the list, with what it takes: `water flow
-// unit unknown "x" (m3/h, l/s, l/m, gpm)`.
+// Why a unit cell names no entry of the list, with the unit it is one slip
+// from (`pressure unit unknown "kpaa": did you mean kPa?`) or else what the
+// list takes: `water flow unit unknown "x" (m3/h, l/s, l/m, gpm)`.
 std::string unknownUnit(UnitList list, std::string_view typed);
 
 // Full-width forms (U+FF01..U+FF5E: digits, full stop, signs, comma, letters)
