@@ -169,8 +169,8 @@ for i in range(400000): print(f\"二通阀,{i % 300 + 1},VB-{i},ACT-{i}\")" >big
 check ctrl_c_keeps_the_old_batch_output '
   echo old >r.csv
   /usr/bin/python3 -c "
-print(\"tag,flow\")
-for i in range(400000): print(f\"T{i},4\")" >long.csv
+print(\"tag,flow,flow_unit,dp,dp_unit\")
+for i in range(400000): print(f\"T{i},4,m3/h,5.5,psi\")" >long.csv
   status=0
   (for _ in $(seq 200); do ls -A | grep -q partial && break; sleep 0.05; done; sleep 0.3; printf "\003"; sleep 5) |
     script -qec "\"$wine_run\" \"$win/kelbrin-batch.exe\" long.csv -o r.csv" console.txt >/dev/null ||
@@ -184,8 +184,8 @@ for i in range(400000): print(f\"T{i},4\")" >long.csv
 check killed_run_keeps_the_old_output_and_the_next_clears_up '
   echo old >r.csv
   /usr/bin/python3 -c "
-print(\"tag,flow\")
-for i in range(400000): print(f\"T{i},4\")" >long.csv
+print(\"tag,flow,flow_unit,dp,dp_unit\")
+for i in range(400000): print(f\"T{i},4,m3/h,5.5,psi\")" >long.csv
   "$wine_run" "$win/kelbrin-batch.exe" long.csv -o r.csv & run=$!
   for _ in $(seq 200); do ls -A | grep -q partial && break; sleep 0.05; done
   kill -KILL $run; wait $run || true
