@@ -48,8 +48,8 @@ std::optional<InvalidRow> tooLongForTheWindow(const Entries& e)
 {
     for (const auto box : {engine::Box::Flow, engine::Box::Dp, engine::Box::Load, engine::Box::Dt}) {
         if (utf16Length(textOf(e, box)) > engine::kBoxMaxLength) {
-            return InvalidRow{e.tag, columnText(e, box) + ": longer than the " +
-                                         std::to_string(engine::kBoxMaxLength) + " characters the box takes"};
+            return InvalidRow{e.tag, text::substituted("{0}: longer than the {1} characters the box takes",
+                                                       {columnText(e, box), std::to_string(engine::kBoxMaxLength)})};
         }
     }
     return std::nullopt;
@@ -57,15 +57,13 @@ std::optional<InvalidRow> tooLongForTheWindow(const Entries& e)
 
 // Why the window marks a box red, from the text it was given; the cell is
 // quoted as the user typed it.
-std::string whyMarked(std::string_view box, std::string_view typed)
+std::string whyMarked(std::string_view column, std::string_view box, std::string_view typed)
 {
-    if (text::trimmed(box).empty()) return "the cell is empty";
-    const auto value = rt::parseNumber(box);
-    if (!value) {
-        return text::quoted(typed) +
-               (rt::hasNumberForm(box) ? " is beyond the range of numbers" : " is not a number");
-    }
-    return text::quoted(typed) + " is not above 0";
+    const char* why = text::trimmed(box).empty()   ? "{0}: the cell is empty"
+                      : rt::isNumeric(box)         ? "{0}: {1} is not above 0"
+                      : rt::hasNumberForm(box)     ? "{0}: {1} is beyond the range of numbers"
+                                                   : "{0}: {1} is not a number";
+    return text::substituted(why, {column, text::quoted(typed)});
 }
 
 // The window after start-up with the row's choices and entries made. The
@@ -111,8 +109,8 @@ RowResult RowSizer::size(const Entries& e)
         for (const auto& [box, mark] : outcome.boxMarks()) {
             if (mark != engine::FieldMark::Red) continue;
             const auto& typed = e.cells[static_cast<std::size_t>(box)].typed;
-            r.message += (r.message.empty() ? "" : ";") + columnText(e, box) + ": " +
-                         whyMarked(textOf(e, box), typed.empty() ? textOf(e, box) : typed);
+            r.message += (r.message.empty() ? "" : ";") +
+                         whyMarked(columnText(e, box), textOf(e, box), typed.empty() ? textOf(e, box) : typed);
         }
         return r;
     }

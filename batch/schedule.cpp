@@ -190,14 +190,13 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
     const auto unitOf = [&](Column c, Column quantity, UnitList list, bool needed, UnitChoice& into) {
         if (const auto v = choice(c)) {
             if (const auto u = findUnit(list, *v)) into = *u;
-            else fault(named(c) + ": " + unknownUnit(list, *v));
+            else fault(text::substituted("{0}: {1}", {named(c), unknownUnit(list, *v)}));
         } else if (const auto& given = units.of(list)) {
             into = *given;
         } else if (needed) {
-            const std::string option = std::string(unitOptionOf(list)) + " " + std::string(exampleUnit(list));
-            fault(named(quantity) + ": no unit: " +
-                  (header.field(c) ? "the " + named(c) + " cell is empty: fill it in or give " + option
-                                   : "add a " + named(c) + " column or " + option));
+            fault(text::substituted(header.field(c) ? "{0}: no unit: the {1} cell is empty: fill it in or give {2} {3}"
+                                                    : "{0}: no unit: add a {1} column or {2} {3}",
+                                    {named(quantity), named(c), unitOptionOf(list), exampleUnit(list)}));
         }
     };
     unitOf(Column::FlowUnit, Column::Flow, steam ? UnitList::SteamFlow : UnitList::Flow, true, flowUnit);
@@ -213,7 +212,7 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         {engine::Box::Load, &e.load, &loadUnit},
         {engine::Box::Dt, &e.dt, nullptr}};
     for (const auto box : boxes) {
-        if (!header.field(columnOf(box))) fault("the schedule has no " + std::string(nameOf(columnOf(box))) + " column");
+        if (!header.field(columnOf(box))) fault(text::substituted("the schedule has no {0} column", {nameOf(columnOf(box))}));
     }
     if (!faults.empty()) return invalid(faults);
 

@@ -41,8 +41,8 @@ std::optional<std::string> setUnitOption(UnitOptions& units, std::string_view op
 {
     const auto set = [&](std::optional<UnitChoice>& slot, const UnitChoice& unit) -> std::optional<std::string> {
         if (slot) {
-            return std::string(option) + " " + text::quoted(value) + ": a " + std::string(unitListName(unit.list)) +
-                   " is given already";
+            return text::substituted("{0} {1}: the {2} list has a unit from {0} already",
+                                     {option, text::quoted(value), unitListName(unit.list)});
         }
         slot = unit;
         return std::nullopt;
@@ -52,11 +52,11 @@ std::optional<std::string> setUnitOption(UnitOptions& units, std::string_view op
         if (const auto steam = findUnit(UnitList::SteamFlow, value)) return set(units.steamFlow, *steam);
         // The message of the list the value is nearer to.
         const bool steamNear = unknownUnit(UnitList::SteamFlow, value).find("did you mean") != std::string::npos;
-        return std::string(option) + ": " + unknownUnit(steamNear ? UnitList::SteamFlow : UnitList::Flow, value);
+        return text::substituted("{0}: {1}", {option, unknownUnit(steamNear ? UnitList::SteamFlow : UnitList::Flow, value)});
     }
     const UnitList list = option == kDpUnitOption ? UnitList::Pressure : UnitList::Load;
     const auto unit = findUnit(list, value);
-    if (!unit) return std::string(option) + ": " + unknownUnit(list, value);
+    if (!unit) return text::substituted("{0}: {1}", {option, unknownUnit(list, value)});
     return set(list == UnitList::Pressure ? units.pressure : units.load, *unit);
 }
 

@@ -139,6 +139,24 @@ std::optional<std::string_view> nearMatch(std::string_view value, std::span<cons
     return std::nullopt;
 }
 
+std::string substituted(std::string_view text, std::initializer_list<std::string_view> args)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' && text[i + 2] == '}') {
+            const auto n = static_cast<std::size_t>(text[i + 1] - '0');
+            if (n < args.size()) {
+                out += args.begin()[n];
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 std::string counted(std::size_t n, std::string_view singular, std::string_view plural)
 {
     return std::to_string(n) + ' ' + std::string(n == 1 ? singular : plural);

@@ -257,6 +257,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"--dp-unit", "MPa", nullptr}, OptionCase{"--flow-unit", "m³/h", nullptr},
                       OptionCase{"--flow-unit", "公斤/时", nullptr}, OptionCase{"--load-unit", "kcal/h", nullptr},
                       OptionCase{"--dp-unit", "kpaa", "--dp-unit: pressure unit unknown \"kpaa\": did you mean kPa?"},
+                      // One slip is the most a near match allows.
+                      OptionCase{"--dp-unit", "kpaaa",
+                                 "--dp-unit: pressure unit unknown \"kpaaa\" (psi, kg/cm2, kPa, bar, MPa)"},
+                      OptionCase{"--dp-unit", "千帕帕", "--dp-unit: pressure unit unknown \"千帕帕\": did you mean 千帕?"},
                       OptionCase{"--dp-unit", "Pa", "--dp-unit: pressure unit unknown \"Pa\" (psi, kg/cm2, kPa, bar, MPa)"},
                       OptionCase{"--flow-unit", "t/hh", "--flow-unit: steam flow unit unknown \"t/hh\": did you mean t/h?"},
                       OptionCase{"--load-unit", "", "--load-unit: load unit unknown \"\" (kw, kcal/h)"},
@@ -268,9 +272,9 @@ TEST(UnitOptionValues, AListGivenTwiceIsAFault)
     EXPECT_FALSE(batch::setUnitOption(units, "--flow-unit", "m3/h"));
     EXPECT_FALSE(batch::setUnitOption(units, "--flow-unit", "kg/h"));
     EXPECT_EQ(batch::setUnitOption(units, "--flow-unit", "l/s"),
-              "--flow-unit \"l/s\": a water flow unit is given already");
+              "--flow-unit \"l/s\": the water flow unit list has a unit from --flow-unit already");
     EXPECT_FALSE(batch::setUnitOption(units, "--dp-unit", "bar"));
-    EXPECT_EQ(batch::setUnitOption(units, "--dp-unit", "bar"), "--dp-unit \"bar\": a pressure unit is given already");
+    EXPECT_EQ(batch::setUnitOption(units, "--dp-unit", "bar"), "--dp-unit \"bar\": the pressure unit list has a unit from --dp-unit already");
 }
 
 } // namespace

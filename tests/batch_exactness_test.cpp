@@ -151,10 +151,11 @@ TEST(BatchRows, RejectedFieldsAreNamedInValidationOrder)
     EXPECT_EQ(sizer.size(entries("b", W, Two, L, "x", "", "-1", "0", 0, 0, 0)).message,
               "load: \"-1\" is not above 0;dt: \"0\" is not above 0;dp: the cell is empty");
     EXPECT_EQ(sizer.size(entries("c", W, Two, L, "x", "5", "1", "0", 0, 0, 0)).message, "dt: \"0\" is not above 0");
-    EXPECT_EQ(sizer.size(entries("g", W, Two, F, "1e309", " \t ", "", "5", 0, 0, 0)).message,
-              "flow: \"1e309\" is beyond the range of numbers;dp: the cell is empty");
-    // The largest double is a number: it is refused later, by the run.
-    EXPECT_EQ(sizer.size(entries("h", W, Two, F, "1.7e308", "5.5", "", "5", 0, 0, 0)).status, "error");
+    EXPECT_EQ(sizer.size(entries("g", W, Two, F, "1.8e308", " \t ", "", "5", 0, 0, 0)).message,
+              "flow: \"1.8e308\" is beyond the range of numbers;dp: the cell is empty");
+    // A double just below the largest, in the 20 characters a box takes, is a
+    // number: the run refuses it later, beyond the single range.
+    EXPECT_EQ(sizer.size(entries("h", W, Two, F, "1797693134862315e293", "5.5", "", "5", 0, 0, 0)).status, "error");
     const auto ok = sizer.size(entries("d", W, Two, F, "4", "5.5", "", "5", 0, 0, 0));
     EXPECT_EQ(ok.valve_body, "无");
     EXPECT_EQ(ok.actuator, "无");

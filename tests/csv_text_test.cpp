@@ -177,4 +177,14 @@ TEST(Reader, TellsAQuotedEmptyFieldFromAnEmptyOne)
     EXPECT_TRUE(reader.wasQuoted(3));
 }
 
+TEST(Substituting, PutsEachArgumentInItsPlaceInAnyOrder)
+{
+    EXPECT_EQ(text::substituted("{1} before {0}", {"a", "b"}), "b before a");
+    EXPECT_EQ(text::substituted("{0} {0}", {"x"}), "x x");
+    // A place with no argument, and braces that are no place, stay as written.
+    EXPECT_EQ(text::substituted("{0} {1} {x} {", {"a"}), "a {1} {x} {");
+    // An argument is put in as it is, never read for places itself.
+    EXPECT_EQ(text::substituted("{0}!", {"{0}"}), "{0}!");
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 // blanks are trimmed. Plain C++, no state.
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +52,11 @@ std::string visible(std::string_view s);
 // when the value itself is not one.
 std::optional<std::string_view> nearMatch(std::string_view value, std::span<const std::string_view> known,
                                           bool ignoreAsciiCase = false);
+
+// A message's text with its places {0}, {1}, ... replaced by args, so that
+// each message is one sentence a translation can reorder; a place without an
+// argument stays as written.
+std::string substituted(std::string_view text, std::initializer_list<std::string_view> args);
 
 // "1 row", "2 rows".
 std::string counted(std::size_t n, std::string_view singular, std::string_view plural);
