@@ -65,9 +65,8 @@ std::vector<std::string_view> characters(std::string_view s)
 }
 
 // One character added, dropped or changed, no more.
-bool oneEditApart(std::string_view a, std::string_view b)
+bool oneEditApart(const std::vector<std::string_view>& x, const std::vector<std::string_view>& y)
 {
-    const auto x = characters(a), y = characters(b);
     const auto& shorter = x.size() <= y.size() ? x : y;
     const auto& longer = x.size() <= y.size() ? y : x;
     if (longer.size() - shorter.size() > 1) return false;
@@ -78,7 +77,6 @@ bool oneEditApart(std::string_view a, std::string_view b)
     return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(i + skip), shorter.end(),
                       longer.begin() + static_cast<std::ptrdiff_t>(i + 1));
 }
-
 
 // Every name the list answers to: its entries, their symbols, the table's spellings.
 std::vector<std::string_view> acceptedNames(UnitList list)
@@ -96,12 +94,18 @@ std::vector<std::string_view> acceptedNames(UnitList list)
 // entries are (Pa: kPa or MPa).
 std::optional<std::string_view> closeUnit(UnitList list, std::string_view typed)
 {
+    // Far longer than any unit's name: a cell of a megabyte is no slip and
+    // costs no comparisons.
+    constexpr std::size_t kLongestSlip = 64;
     const std::string key = unitKey(typed);
-    if (characters(key).size() < 2) return std::nullopt;
+    if (key.size() > kLongestSlip) return std::nullopt;
+    const auto typedCharacters = characters(key);
+    if (typedCharacters.size() < 2) return std::nullopt;
     std::optional<std::string_view> found;
     std::optional<UnitChoice> unit;
     for (const auto name : acceptedNames(list)) {
-        if (!oneEditApart(key, unitKey(name))) continue;
+        const std::string nameKey = unitKey(name);
+        if (!oneEditApart(typedCharacters, characters(nameKey))) continue;
         const auto named = findUnit(list, name);
         if (unit && (named->entry != unit->entry || named->shift != unit->shift)) return std::nullopt;
         if (!found) found = name;
