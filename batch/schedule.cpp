@@ -227,7 +227,7 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
 
     // The boxes take the texts as a user types them, with full-width forms in
     // ASCII, and a figure of a shifted unit moved into the entry's unit.
-    for (const auto& [box, text, unit] : cells) {
+    for (const auto& [box, entry, unit] : cells) {
         const Column column = columnOf(box);
         const auto v = get(column);
         auto& cell = e.cells[static_cast<std::size_t>(box)];
@@ -237,9 +237,9 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         const int shift = unit ? unit->shift : 0;
         auto typed = boxText(*v, shift);
         if (const auto* r = std::get_if<Refusal>(&typed)) return invalid(cell.column + ": " + r->message);
-        *text = std::get<std::string>(std::move(typed));
-        if (shift && rt::isNumeric(*text)) {
-            e.sizedAs += (e.sizedAs.empty() ? "" : "; ") + cell.column + ": " + sizedAs(*unit, *v, *text);
+        *entry = std::get<std::string>(std::move(typed));
+        if (shift && rt::isNumeric(*entry)) {
+            e.sizedAs += (e.sizedAs.empty() ? "" : "; ") + cell.column + ": " + sizedAs(*unit, *v, *entry);
         }
     }
     return e;
