@@ -37,7 +37,9 @@ int main()
         finish(writer);
     }
     std::vector<unsigned char> bytes;
-    switch (catalogue::reader::readStandardInput(bytes, catalogue::kMaxAccessFileBytes, size)) {
+    const catalogue::reader::OpenedInput input =
+        catalogue::reader::openStandardInput(bytes, catalogue::kMaxAccessFileBytes, size);
+    switch (input.status) {
     case catalogue::reader::Input::Read: break;
     case catalogue::reader::Input::TooLarge:
         writer.error(catalogue::LoadCause::TooLarge,
@@ -45,6 +47,6 @@ int main()
         finish(writer);
     case catalogue::reader::Input::Unreadable: catalogue::reader::exitNow(1);
     }
-    catalogue::readAccessTable(bytes, writer, pages);
+    catalogue::readAccessTable(input.mdb, writer, pages);
     finish(writer);
 }

@@ -1,8 +1,8 @@
-// Table valve of an Access file (Jet 3, Jet 4, ACE), read with libmdb from a
-// copy of the file in memory, in the reader process. Rows are taken apart with libmdb's row decoder, which keeps a Null
-// apart from an empty text; numbers are taken from their stored bytes, so a
-// Single keeps its single value (widened exactly) and a Currency its exact
-// ten-thousandths.
+// Table valve of an Access file (Jet 3, Jet 4, ACE), read with libmdb in the
+// reader process. Rows are taken apart with libmdb's row decoder, which keeps
+// a Null apart from an empty text; numbers are taken from their stored bytes,
+// so a Single keeps its single value (widened exactly) and a Currency its
+// exact ten-thousandths.
 
 #include "access_rows.h"
 
@@ -257,12 +257,9 @@ std::optional<iconv_t> CodePages::take(unsigned page)
     return converter;
 }
 
-void readAccessTable(std::span<const unsigned char> bytes, access_stream::Writer& out, CodePages& pages)
+void readAccessTable(MdbHandle* opened, access_stream::Writer& out, CodePages& pages)
 {
-    // libmdb reads through fmemopen and never writes with MDB_NOFLAGS; the
-    // cast only meets its signature.
-    std::unique_ptr<MdbHandle, CloseMdb> mdb(
-        mdb_open_buffer(const_cast<unsigned char*>(bytes.data()), bytes.size(), MDB_NOFLAGS));
+    std::unique_ptr<MdbHandle, CloseMdb> mdb(opened);
     if (!mdb) return out.error(LoadCause::Damaged, "an Access file that cannot be opened (damaged or encrypted)");
 
     out.text(access_stream::kVersion, versionText(mdb.get()));

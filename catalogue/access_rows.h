@@ -1,10 +1,12 @@
 #pragma once
-// The Access reader process's work: table valve of an Access file in memory,
-// decoded with libmdb and sent as records (access_stream.h).
+// The Access reader process's work: table valve of an Access file open in
+// libmdb, decoded and sent as records (access_stream.h).
 
 #include "access_stream.h"
 
+#include <glib.h>
 #include <iconv.h>
+#include <mdbtools.h>
 
 #include <map>
 #include <span>
@@ -28,6 +30,8 @@ private:
     std::map<unsigned, iconv_t> m_open;
 };
 
-void readAccessTable(std::span<const unsigned char> bytes, access_stream::Writer& out, CodePages& pages);
+// Table valve of the file libmdb has open (taken over and closed; null: a
+// file libmdb could not open).
+void readAccessTable(MdbHandle* opened, access_stream::Writer& out, CodePages& pages);
 
 } // namespace catalogue

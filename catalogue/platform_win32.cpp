@@ -1,9 +1,10 @@
 // What the catalogue asks of Windows: what a path names and its stamp, opening
 // a regular file, the Access reader process, and where the program's own
-// catalogue lives. Files are opened and looked at through the C library's
-// wide calls, which set errno as on POSIX; the reader runs in a job object
-// that ends it with its parent, at its deadline or past its processor time,
-// and lets it start no process of its own.
+// catalogue lives. Files are opened and looked at
+// through the C library's wide calls, which set errno as on POSIX; the reader
+// runs on a restricted token at low integrity, in a job object that ends it
+// with its parent, at its deadline or past its processor time, and lets it
+// start no process of its own.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/file_probe.h"
@@ -205,8 +206,83 @@ bool limitJob(HANDLE job)
     return SetInformationJobObject(job, JobObjectBasicUIRestrictions, &ui, sizeof ui);
 }
 
-// The reader's standard input is the catalogue file itself, its output our
-// pipe, its errors nowhere; it inherits those three handles and no other.
+// What the token says of one kind, or nothing.
+std::vector<unsigned char> tokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS kind)
+{
+    DWORD size = 0;
+    GetTokenInformation(token, kind, nullptr, 0, &size);
+    std::vector<unsigned char> info(size);
+    if (size == 0 || !GetTokenInformation(token, kind, info.data(), size, &size)) info.clear();
+    return info;
+}
+
+// The reader's token: ours, with every privilege gone but the one to pass
+// through folders, every group deny-only but those any plain user of this
+// desktop has (with the user's own SID, so that it still loads itself from
+// wherever the programs were unpacked, the system's libraries, and reaches
+// its desktop), and the low integrity level, at which Windows lets it write
+// nothing the user owns (files, registry keys), open no process of the
+// user's and send nothing to the user's windows.
+Handle sandboxToken(std::string& error)
+{
+    Handle own;
+    if (!OpenProcessToken(GetCurrentProcess(),
+                          TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ASSIGN_PRIMARY | TOKEN_ADJUST_DEFAULT, own.out())) {
+        error = lastError("cannot sandbox the Access reader");
+        return Handle();
+    }
+    const std::vector<unsigned char> groupInfo = tokenInformation(own.get(), TokenGroups);
+    const std::vector<unsigned char> privilegeInfo = tokenInformation(own.get(), TokenPrivileges);
+    LUID changeNotify{};
+    if (groupInfo.empty() || privilegeInfo.empty() ||
+        !LookupPrivilegeValueW(nullptr, L"SeChangeNotifyPrivilege", &changeNotify)) {
+        error = lastError("cannot sandbox the Access reader");
+        return Handle();
+    }
+    const auto* groups = reinterpret_cast<const TOKEN_GROUPS*>(groupInfo.data());
+    std::vector<SID_AND_ATTRIBUTES> denied;
+    for (DWORD i = 0; i < groups->GroupCount; ++i) {
+        const SID_AND_ATTRIBUTES& group = groups->Groups[i];
+        if ((group.Attributes & (SE_GROUP_LOGON_ID | SE_GROUP_INTEGRITY)) != 0) continue;
+        if (IsWellKnownSid(group.Sid, WinWorldSid) || IsWellKnownSid(group.Sid, WinBuiltinUsersSid) ||
+            IsWellKnownSid(group.Sid, WinInteractiveSid) || IsWellKnownSid(group.Sid, WinAuthenticatedUserSid)) {
+            continue;
+        }
+        denied.push_back({group.Sid, 0});
+    }
+    // Named one by one as well as by DISABLE_MAX_PRIVILEGE, which Windows
+    // takes for all of them and Wine ignores.
+    const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(privilegeInfo.data());
+    std::vector<LUID_AND_ATTRIBUTES> deleted;
+    for (DWORD i = 0; i < privileges->PrivilegeCount; ++i) {
+        const LUID id = privileges->Privileges[i].Luid;
+        if (id.LowPart != changeNotify.LowPart || id.HighPart != changeNotify.HighPart) {
+            deleted.push_back({id, 0});
+        }
+    }
+    Handle restricted;
+    if (!CreateRestrictedToken(own.get(), DISABLE_MAX_PRIVILEGE, static_cast<DWORD>(denied.size()),
+                               denied.empty() ? nullptr : denied.data(), static_cast<DWORD>(deleted.size()),
+                               deleted.empty() ? nullptr : deleted.data(), 0, nullptr, restricted.out())) {
+        error = lastError("cannot sandbox the Access reader");
+        return Handle();
+    }
+    unsigned char sid[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof sid;
+    TOKEN_MANDATORY_LABEL label{};
+    label.Label.Sid = sid;
+    label.Label.Attributes = SE_GROUP_INTEGRITY;
+    if (!CreateWellKnownSid(WinLowLabelSid, nullptr, sid, &sidSize) ||
+        !SetTokenInformation(restricted.get(), TokenIntegrityLevel, &label, sizeof label + sidSize)) {
+        error = lastError("cannot sandbox the Access reader");
+        return Handle();
+    }
+    return restricted;
+}
+
+// The reader's standard input is the catalogue file itself, opened for
+// reading only (libmdb reads it in place), its output our pipe, its errors
+// nowhere; it inherits those three handles and no other.
 struct Started {
     Handle process;
     Handle job;
@@ -243,6 +319,11 @@ Started startReader(const std::filesystem::path& reader, HANDLE input, HANDLE ou
     startup.StartupInfo.hStdError = null.get();
     startup.lpAttributeList = attributes;
 
+    const Handle token = sandboxToken(s.error);
+    if (!token) {
+        DeleteProcThreadAttributeList(attributes);
+        return s;
+    }
     s.job = Handle(CreateJobObjectW(nullptr, nullptr));
     if (!s.job || !limitJob(s.job.get())) {
         DeleteProcThreadAttributeList(attributes);
@@ -252,9 +333,9 @@ Started startReader(const std::filesystem::path& reader, HANDLE input, HANDLE ou
     std::wstring commandLine = L"\"" + reader.wstring() + L"\"";
     PROCESS_INFORMATION started{};
     // Suspended until it is in the job, so that it never runs outside it.
-    const BOOL ok = CreateProcessW(reader.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                   CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
-                                   &startup.StartupInfo, &started);
+    const BOOL ok = CreateProcessAsUserW(token.get(), reader.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                         CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                                         nullptr, &startup.StartupInfo, &started);
     DeleteProcThreadAttributeList(attributes);
     if (!ok) {
         s.error = lastError("cannot start the Access reader");

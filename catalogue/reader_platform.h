@@ -1,9 +1,13 @@
 #pragma once
 // What the Access reader process asks of the operating system: a sandbox
 // around itself, entered before libmdb sees a byte of the file, its input
-// read whole, and its end. For POSIX systems (the sandbox with Linux's
-// seccomp) in reader_platform_posix.cpp; a Windows port supplies these with a
-// restricted token and a job object.
+// handed to libmdb, and its end. For POSIX systems (the sandbox with Linux's
+// seccomp) in reader_platform_posix.cpp; on Windows the parent starts the
+// reader sandboxed (a restricted token at low integrity, in a job object),
+// reader_platform_win32.cpp.
+
+#include <glib.h>
+#include <mdbtools.h>
 
 #include <cstdint>
 #include <vector>
@@ -26,6 +30,19 @@ enum class Input { Read, TooLarge, Unreadable };
 
 // Standard input to its end, at most limit bytes; expected is its size, if known.
 Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, std::uint64_t expected = 0);
+
+// libmdb's handle on the Access file on standard input, of at most limit
+// bytes, opened inside the sandbox; mdb (the caller's to close) is null when
+// libmdb cannot open it. On POSIX its bytes are read into bytes, which must
+// outlive the handle: libmdb reads them through fmemopen, no system call. On
+// Windows libmdb reads the catalogue's own read-only handle in place: a
+// stream over memory would be a temporary file there, which the sandbox may
+// not create.
+struct OpenedInput {
+    Input status = Input::Unreadable;
+    MdbHandle* mdb = nullptr;
+};
+OpenedInput openStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, std::uint64_t expected);
 
 // Ends the process with status, running no exit handlers: they are not the
 // reader's, and some (a sanitizer's leak check) would need calls the

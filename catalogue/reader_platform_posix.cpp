@@ -93,6 +93,14 @@ Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, 
     }
 }
 
+OpenedInput openStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, std::uint64_t expected)
+{
+    OpenedInput opened{readStandardInput(bytes, limit, expected)};
+    // Read only: libmdb never writes with MDB_NOFLAGS.
+    if (opened.status == Input::Read) opened.mdb = mdb_open_buffer(bytes.data(), bytes.size(), MDB_NOFLAGS);
+    return opened;
+}
+
 void exitNow(int status) { ::_exit(status); }
 
 } // namespace catalogue::reader

@@ -1,10 +1,10 @@
-// What the Access reader asks of Windows. Its sandbox is the job object its
-// parent starts it in, suspended (catalogue/platform_win32.cpp): ended with
-// the parent and at its deadline, bounded in processor time and memory, no
-// second process, no reach into the desktop. The reader lowers nothing
-// itself: libmdb writes the file it is given to a temporary file to read it
-// (fmemopen in scripts/windows/compat), which a low-integrity token would
-// refuse.
+// What the Access reader asks of Windows. Its sandbox is set up by its
+// parent (catalogue/platform_win32.cpp), which starts it suspended on a
+// restricted token at low integrity, in a job object: ended with the parent
+// and at its deadline, bounded in processor time and memory, no second
+// process, no reach into the desktop. Its standard input is the catalogue's
+// own handle, open for reading only, which libmdb reads in place: the reader
+// creates no file.
 
 #include "reader_platform.h"
 
@@ -41,6 +41,16 @@ Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, 
         if (bytes.size() + n > limit) return Input::TooLarge;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
+}
+
+OpenedInput openStandardInput(std::vector<unsigned char>&, std::uint64_t limit, std::uint64_t)
+{
+    // The C library's stream over it: binary (binary_streams.o), and seekable
+    // only when it is a file on disk, which is what the parent hands over.
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (in == INVALID_HANDLE_VALUE || GetFileType(in) != FILE_TYPE_DISK) return {Input::Unreadable};
+    if (standardInputSize() > limit) return {Input::TooLarge};
+    return {Input::Read, mdb_handle_from_stream(stdin, MDB_NOFLAGS)};
 }
 
 void exitNow(int status) { _exit(status); }

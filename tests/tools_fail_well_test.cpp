@@ -410,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(
         // What the sandbox does to a reader that libmdb has made run code of its own.
         Case{"StoppedByItsSandboxIsSaidSo", standInReader("kill -SYS $$") + "./kelbrin-catalogue show V.mdb", 1,
              "the Access reader made a call its sandbox forbids and was stopped"},
-        // The bound on an Access file's size, which the reader takes into memory whole (sparse files here).
+        // The bound on an Access file's size (sparse files here): the reader takes it into memory whole on
+        // Linux, and reads it in place on Windows.
         Case{"AccessFileAtItsBound",
              "cp $ACCESS/sample-jet4.mdb V.mdb && truncate -s 512M V.mdb && $CATALOGUE show V.mdb", 0, "",
              "[ $(grep -c SAMPLE- $OUT) = 51 ]"},

@@ -169,7 +169,7 @@ grep -q '^#undef _WIN32' "$src/src/packager.c" && { echo "libraries.sh: packager
 sed -i 's/^    if(MSVC)$/    if(MSVC OR MINGW)/' "$src/CMakeLists.txt"
 cmake_build "$src" xlsxwriter "${zlib[@]}" -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
 
-# What libmdb needs of a C library that msvcrt lacks (iconv and fmemopen),
+# What libmdb needs of a C library that msvcrt lacks (iconv, and fmemopen to link),
 # and standard streams that carry bytes.
 "$cc" $cflags -Wall -Wextra -c "$here/compat/iconv.c" -o "$work/iconv.o"
 "$cc" $cflags -Wall -Wextra -c "$here/compat/fmemopen.c" -o "$work/fmemopen.o"
@@ -184,6 +184,17 @@ cp "$here/compat/iconv.h" "$here/compat/kelbrin_compat.h" "$prefix/include/"
 # headers) and "-no-undefined" (failing every link test, iconv's included)
 # go; fmemopen is ours, declared through a forced include.
 src="$(unpack mdbtools)"
+# Its opener over a stream made public: the Access reader hands libmdb the
+# catalogue's own read-only handle, as a stream over memory would be a
+# temporary file here, which the reader's sandbox may not create.
+sed -i 's/^static MdbHandle \*mdb_handle_from_stream(FILE \*stream, MdbFileFlags flags) {$/MdbHandle *mdb_handle_from_stream(FILE *stream, MdbFileFlags flags) {/' \
+  "$src/src/libmdb/file.c"
+sed -i 's/^MdbHandle \*mdb_open_buffer(void \*buffer, size_t len, MdbFileFlags flags);$/&\nMdbHandle *mdb_handle_from_stream(FILE *stream, MdbFileFlags flags);/' \
+  "$src/include/mdbtools.h.in"
+for f in src/libmdb/file.c include/mdbtools.h.in; do
+  grep -q '^MdbHandle \*mdb_handle_from_stream(FILE' "$src/$f" ||
+    { echo "libraries.sh: libmdb's stream opener not made public in $f" >&2; exit 1; }
+done
 sed -i 's/^LOCALE_T=locale_t$/LOCALE_T=_locale_t/; s/\[LDFLAGS="\$LDFLAGS -no-undefined" CFLAGS="\$CFLAGS -D_spawnv=spawnv"\]/[]/' \
   "$src/configure.ac"
 (cd "$src" && autoreconf -fi >/dev/null 2>&1)

@@ -8,8 +8,7 @@
 extern "C" {
 #endif
 
-/* Read-only ("r" or "rb"): the bytes are copied into a temporary file that
- * goes when the stream is closed. Any other mode fails with EINVAL. */
+/* Always fails with ENOSYS: there is no stream over memory without a file. */
 FILE* fmemopen(void* buffer, size_t size, const char* mode);
 
 #ifdef __cplusplus

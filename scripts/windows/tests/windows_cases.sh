@@ -6,15 +6,17 @@
 # in its job object. Each case runs in a fresh folder; the Linux tools say
 # what the output must be.
 #
-#   windows_cases.sh WINDOWS_BIN LINUX_BIN HANGING_READER
+#   windows_cases.sh WINDOWS_BIN LINUX_BIN HANGING_READER SANDBOX_PROBE
 #
 # HANGING_READER (hanging_reader.c) stands in for the Access reader where
-# the job object's limits are tested.
+# the job object's limits are tested, SANDBOX_PROBE (sandbox_probe.c) where
+# its sandbox is looked at from inside.
 set -uo pipefail
 
 win="$(cd "$1" && pwd)"
 linux="$(cd "$2" && pwd)"
 hanging="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
+probe="$(cd "$(dirname "$4")" && pwd)/$(basename "$4")"
 here="$(cd "$(dirname "$0")" && pwd)"
 source_dir="$(cd "$here/../../.." && pwd)"
 wine_run="$source_dir/scripts/windows/wine-run.sh"
@@ -40,7 +42,7 @@ trap 'rm -rf "$work"' EXIT
 # The processes still running from this run's folders, by name.
 left_running() { ps -eo args | grep -F "$(basename "$work")" | grep -v -e grep -e "bash -e" || true; }
 
-export win linux hanging source_dir wine_run schedule sample make_mdb work
+export win linux hanging probe source_dir wine_run schedule sample make_mdb work
 export -f wbatch wcat lbatch lcat cells left_running
 
 # NAME then a body run by bash -e in a fresh folder: any command that fails
@@ -219,6 +221,23 @@ check reader_ends_with_its_parent '
   wait "$parent" || true
   for _ in $(seq 25); do [ -z "$(left_running)" ] && break; sleep 0.2; done
   [ -z "$(left_running)" ] || { left_running; exit 1; }'
+
+# The reader's sandbox seen from inside, by a stand-in started as the reader
+# is: every privilege gone but one, the groups beyond a plain user's
+# deny-only, in its job, and the catalogue's handle it reads from refuses a
+# write. Wine 8 shows no more: it accepts the low integrity level and keeps
+# the token at its own (high), and so lets the stand-in write in the user's
+# profile; nor does its job refuse a second process. On Windows all three
+# are refused.
+check reader_runs_sandboxed '
+  cp "$win/kelbrin-catalogue.exe" . && cp "$probe" kelbrin-access-reader.exe
+  /usr/bin/python3 "$make_mdb" --jet4 "$sample" v.mdb
+  cp v.mdb kept.mdb
+  "$wine_run" ./kelbrin-catalogue.exe show v.mdb >out.txt 2>err.txt && exit 1
+  cat err.txt
+  grep -q "privileges=1 administrators=deny-only job=yes write-input=refused" err.txt
+  grep -qE "integrity=0x(1000|3000) .* write-profile=(refused|allowed) process=(refused|allowed)$" err.txt
+  cmp v.mdb kept.mdb'
 
 if [ "$failed" -ne 0 ]; then
   echo "$failed Windows case(s) failed"
