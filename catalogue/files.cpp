@@ -1,6 +1,6 @@
-// What is the same on every system about the catalogue's files: where the
-// program's own is, what a file is (told from its first bytes), why it cannot
-// be read, in words, and the reader's table checked against a changed file.
+// What is the same on every system about the catalogue's files: what a file
+// is (told from its first bytes), why it cannot be read, in words, and the
+// reader's table checked against a changed file.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/file_probe.h"
@@ -12,16 +12,6 @@
 #include <cstring>
 
 namespace catalogue {
-
-std::filesystem::path Catalogue::defaultPath()
-{
-    // Beside the executable's folder, so that the build tree (bin/, share/) and
-    // an installed copy (<prefix>/bin, <prefix>/share) each find their own.
-    const std::filesystem::path exe = executable();
-    // No path means no catalogue: every lookup then answers "无".
-    if (exe.empty()) return {};
-    return exe.parent_path().parent_path() / "share" / "valve" / "Valve.mdb";
-}
 
 ProbeFault faultOfErrno(int error)
 {

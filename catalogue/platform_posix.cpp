@@ -37,6 +37,16 @@ std::filesystem::path executable()
     return exe;
 }
 
+std::filesystem::path Catalogue::defaultPath()
+{
+    // Beside the executable's folder, so that the build tree (bin/, share/) and
+    // an installed copy (<prefix>/bin, <prefix>/share) each find their own.
+    const std::filesystem::path exe = executable();
+    // No path means no catalogue: every lookup then answers "无".
+    if (exe.empty()) return {};
+    return exe.parent_path().parent_path() / "share" / "valve" / "Valve.mdb";
+}
+
 namespace {
 
 FileStamp stampFrom(const struct stat& info)

@@ -1,6 +1,6 @@
 // What the catalogue asks of Windows: what a path names and its stamp, opening
 // a regular file, the Access reader process, and where the program's own
-// catalogue lives. Files are opened and looked at
+// catalogue lives (C:\valve\Valve.mdb). Files are opened and looked at
 // through the C library's wide calls, which set errno as on POSIX; the reader
 // runs on a restricted token at low integrity, in a job object that ends it
 // with its parent, at its deadline or past its processor time, and lets it
@@ -42,6 +42,10 @@ std::filesystem::path executable()
         name.resize(name.size() * 2);
     }
 }
+
+// Where the users keep it, whatever the programs' folder: the installer puts
+// the sample there when there is none.
+std::filesystem::path Catalogue::defaultPath() { return L"C:\\valve\\Valve.mdb"; }
 
 namespace {
 

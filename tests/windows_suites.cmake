@@ -32,3 +32,13 @@ add_executable(window_win32_tests window_behaviour_cases.cpp window_ui_win32.cpp
 target_link_libraries(window_win32_tests PRIVATE GTest::gtest_main window runtime_win32)
 add_test(NAME window_win32_tests COMMAND window_win32_tests)
 set_tests_properties(window_win32_tests PROPERTIES RESOURCE_LOCK wine_desktop TIMEOUT 300)
+
+# kelbrin.exe itself, driven from a second process in the same Wine desktop,
+# with the catalogue at its fixed place: the Windows step puts the sample at
+# C:\valve\Valve.mdb, whose models the sizing must show.
+add_executable(window_win32_fixed_place window_win32_fixed_place.cpp)
+target_link_libraries(window_win32_fixed_place PRIVATE window runtime_win32)
+add_dependencies(window_win32_fixed_place kelbrin kelbrin-access-reader)
+add_test(NAME window_win32_fixed_place COMMAND window_win32_fixed_place)
+set_tests_properties(window_win32_fixed_place PROPERTIES RESOURCE_LOCK wine_desktop TIMEOUT 60
+  PASS_REGULAR_EXPRESSION "10\\|SAMPLE-VB2-DN25-10\\|样例-500N")

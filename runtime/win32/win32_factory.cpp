@@ -143,12 +143,18 @@ std::unique_ptr<rt::Controls> build(const rt::WindowLayout& layout)
 
 Win32Window& window(const rt::Controls& controls) { return dynamic_cast<Win32Window&>(controls.window()); }
 
-HWND controlHandle(const Win32Window& window, const rt::WindowLayout& layout, std::string_view fullName)
+int controlId(const rt::WindowLayout& layout, std::string_view fullName)
 {
     for (const rt::ControlRow& row : layout.controls) {
-        if (rt::fullName(row) == fullName) return GetDlgItem(window.hwnd(), idOf(layout, row));
+        if (rt::fullName(row) == fullName) return idOf(layout, row);
     }
-    return nullptr;
+    return 0;
+}
+
+HWND controlHandle(const Win32Window& window, const rt::WindowLayout& layout, std::string_view fullName)
+{
+    const int id = controlId(layout, fullName);
+    return id == 0 ? nullptr : GetDlgItem(window.hwnd(), id);
 }
 
 bool preTranslate(const Win32Window& window, const MSG& msg)

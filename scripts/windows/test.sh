@@ -51,11 +51,15 @@ export WINEPREFIX="$out/wine"
 wineserver -p 2>/dev/null || true  # already running is as good
 trap 'wineserver -k 2>/dev/null || true' EXIT
 "$root/scripts/windows/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
-# The window's suite and kelbrin.exe open their windows in a Wine desktop of
-# their own: on a bare X server (no window manager) Wine waits two seconds at
-# every window's end for a state no one sets, and the desktop keeps the exit
-# code, which `explorer /desktop=` loses.
-for program in window_win32_tests.exe kelbrin.exe; do
+# The programs' own catalogue at its fixed place, C:\valve\Valve.mdb on
+# Wine's drive C: the sample, as the installer puts it there.
+mkdir -p "$WINEPREFIX/drive_c/valve"
+cp "$out/tree/share/valve/Valve.mdb" "$WINEPREFIX/drive_c/valve/Valve.mdb"
+# The window's suite, kelbrin.exe and the program that drives it open their
+# windows in a Wine desktop of their own: on a bare X server (no window
+# manager) Wine waits two seconds at every window's end for a state no one
+# sets, and the desktop keeps the exit code, which `explorer /desktop=` loses.
+for program in window_win32_tests.exe window_win32_fixed_place.exe kelbrin.exe; do
   "$root/scripts/windows/wine-run.sh" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer" \
     /v Desktop /d kelbrin-tests /f </dev/null >/dev/null 2>&1
 done

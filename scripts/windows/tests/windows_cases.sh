@@ -118,14 +118,29 @@ check same_file_under_another_name_is_refused '
   wcat build --force cat.csv ./CAT.csv 2>err.txt && exit 1
   grep -q "the same file" err.txt && cmp cat.csv "$sample"'
 
+# Under a Chinese name, and in Windows' own spelling of the path too.
 check access_files_read_as_on_linux '
   for format in "--jet3 --codepage 936" --jet4 --ace; do
-    /usr/bin/python3 "$make_mdb" $format "$sample" v.mdb
-    diff <(wcat show v.mdb) <(lcat show v.mdb) || exit 1
-    wbatch --catalogue v.mdb "$schedule" >win.csv && lbatch --catalogue v.mdb "$schedule" >linux.csv
+    /usr/bin/python3 "$make_mdb" $format "$sample" "阀门 目录 m³.mdb"
+    diff <(wcat show "阀门 目录 m³.mdb") <(lcat show "阀门 目录 m³.mdb") || exit 1
+    wbatch --catalogue "阀门 目录 m³.mdb" "$schedule" >win.csv
+    lbatch --catalogue "阀门 目录 m³.mdb" "$schedule" >linux.csv
     cmp win.csv linux.csv || exit 1
   done
-  grep -q SAMPLE-VB2 win.csv'
+  grep -q SAMPLE-VB2 win.csv
+  wbatch --catalogue "$("$wine_run" winepath -w "$PWD/阀门 目录 m³.mdb")" "$schedule" >absolute.csv
+  cmp absolute.csv linux.csv'
+
+# The programs' own catalogue is C:\valve\Valve.mdb wherever they are (the
+# Windows step puts the sample there): copies of the tools in a folder with
+# nothing beside them read it, and check names it.
+check own_catalogue_at_c_valve '
+  cp "$win/kelbrin-batch.exe" "$win/kelbrin-catalogue.exe" .
+  "$wine_run" ./kelbrin-catalogue.exe check >check.txt
+  grep -qxF "file:    C:\\valve\\Valve.mdb" check.txt && grep -q "rows" check.txt
+  "$wine_run" ./kelbrin-batch.exe "$schedule" >own.csv 2>err.txt
+  lbatch "$schedule" >linux.csv
+  cmp own.csv linux.csv && grep -q SAMPLE-VB2 own.csv && [ ! -s err.txt ]'
 
 check damaged_access_file_is_told_and_left '
   /usr/bin/python3 "$make_mdb" --jet4 "$sample" good.mdb

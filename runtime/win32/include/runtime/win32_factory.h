@@ -16,8 +16,11 @@ std::unique_ptr<rt::Controls> build(const rt::WindowLayout& layout);
 // The window of a Win32 build; std::bad_cast for another toolkit's.
 Win32Window& window(const rt::Controls& controls);
 
-// The window handle of a control by its full name ("optMedium(1)"), nullptr
-// for none.
+// The id of a control by its full name ("optMedium(1)"), the same in every
+// window of that layout and so in another process's; 0 for none.
+int controlId(const rt::WindowLayout& layout, std::string_view fullName);
+
+// The window handle of a control by its full name, nullptr for none.
 HWND controlHandle(const Win32Window& window, const rt::WindowLayout& layout, std::string_view fullName);
 
 // What the message loop does with a message before dispatching it: the keys
