@@ -3,6 +3,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/checks.h"
+#include "batch/output.h"
 #include "batch/unit_options.h"
 #include "batch/xlsx_writer.h"
 #include "catalogue/catalogue.h"
@@ -147,8 +148,11 @@ Options:
                        written beside its place and takes its name only when
                        the run is complete: on any fault, interrupt or full
                        disk an existing FILE stays as it was and no new one
-                       appears. FILE must be neither the schedule nor the
-                       catalogue, under any name
+                       appears. On Windows, where a file is written under a
+                       name, a run killed outright leaves it beside FILE as
+                       .FILE.partial-PID-XXXXXX until the next run that writes
+                       FILE removes it. FILE must be neither the schedule nor
+                       the catalogue, under any name
   --sheet NAME         read the worksheet NAME instead of the first
   --encoding ENC       CSV input in ENC: utf-8 (the default) or gb18030 (which
                        covers GBK and GB2312)
@@ -156,7 +160,8 @@ Options:
                        Excel opens it as UTF-8 (Chinese texts are garbled without)
   --catalogue FILE     the valve catalogue to read models from, SQLite or Access
                        (Jet 3, Jet 4, ACE), read once at the start (default: the
-                       program's own, share/valve/Valve.mdb beside its bin/).
+                       program's own, C:\valve\Valve.mdb on Windows, elsewhere
+                       share/valve/Valve.mdb beside its bin/).
                        A FILE named here that cannot be read stops the run
                        (exit 1) before anything is written; the program's own
                        missing is a warning, once, and the models read 无
@@ -386,9 +391,10 @@ int run(int argc, char** argv)
         if (output == Output::Xlsx) {
             book = std::make_unique<batch::XlsxResultWriter>(partial->openName(), outputName);
         } else {
+            errno = 0;  // the reason below is this open's, not an earlier call's
             outFile.open(csv::pathOf(partial->openName()), std::ios::binary | std::ios::trunc);
             if (!outFile) {
-                std::cerr << "kelbrin-batch: cannot write " << outputName << ": " << std::strerror(errno) << '\n';
+                std::cerr << "kelbrin-batch: " << batch::cannotWrite(outputName, errno) << '\n';
                 return batch::kExitIo;
             }
         }
@@ -426,8 +432,9 @@ int run(int argc, char** argv)
     }
     try {
         if (outFile.is_open()) {
+            errno = 0;
             outFile.close();
-            if (!outFile) throw csv::PartialFileError("cannot write " + outputName + ": " + std::strerror(errno));
+            if (!outFile) throw csv::PartialFileError(batch::cannotWrite(outputName, errno));
         }
         partial->moveTo(*target, true);
     } catch (const csv::PartialFileError& e) {

@@ -83,21 +83,28 @@ void ResultWriter::write(const RowResult& r)
     put();
 }
 
+// errno is cleared before each write, so that the reason kept is the one of
+// the write that failed, never one left over from an earlier call (a
+// conversion, a file looked at), and a failure that sets none is said so.
 void ResultWriter::put()
 {
+    errno = 0;
     m_out << m_line;
     if (!m_out && !m_errno) m_errno = errno;
 }
 
 bool ResultWriter::finish()
 {
+    errno = 0;
     if (!m_out.flush() && !m_errno) m_errno = errno;
     return static_cast<bool>(m_out);
 }
 
-std::string ResultWriter::fault() const
+std::string cannotWrite(const std::string& name, int error)
 {
-    return "cannot write " + m_name + ": " + (m_errno ? std::strerror(m_errno) : "a write failed");
+    return "cannot write " + name + ": " + (error != 0 ? std::strerror(error) : "a write failed");
 }
+
+std::string ResultWriter::fault() const { return cannotWrite(m_name, m_errno); }
 
 } // namespace batch

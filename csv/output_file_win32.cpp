@@ -14,9 +14,11 @@
 #include <io.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -30,6 +32,15 @@ namespace {
 std::string systemError(const std::string& what, DWORD error = GetLastError())
 {
     return what + ": " + std::system_category().message(static_cast<int>(error));
+}
+
+// What the C library says of the call of its own that just failed, as on
+// POSIX (the same words: "No space left on device"): errno is cleared before
+// each such call, so that a reason left over from an earlier call is never
+// given for this one.
+std::string libraryError(const std::string& what)
+{
+    return errno != 0 ? what + ": " + std::strerror(errno) : what;
 }
 
 std::string utf8Of(const fs::path& p)
@@ -144,21 +155,26 @@ void PartialFile::moveTo(const fs::path& target, bool replace)
 void PartialFile::copyToStandardOutput() const
 {
     const int fd = _fileno(stdout);
+    errno = 0;
     const int from = _wopen(m_named.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (from < 0) throw PartialFileError(systemError("cannot read the file written"));
+    if (from < 0) throw PartialFileError(libraryError("cannot read the file written"));
     char buffer[1 << 16];
     for (;;) {
+        errno = 0;
         const int got = _read(from, buffer, sizeof buffer);
         if (got < 0) {
+            const std::string error = libraryError("cannot read the file written");
             _close(from);
-            throw PartialFileError("cannot read the file written");
+            throw PartialFileError(error);
         }
         if (got == 0) break;
         for (int done = 0; done < got;) {
+            errno = 0;
             const int put = _write(fd, buffer + done, static_cast<unsigned>(got - done));
             if (put <= 0) {
+                const std::string error = libraryError("cannot write to standard output");
                 _close(from);
-                throw PartialFileError("cannot write to standard output");
+                throw PartialFileError(error);
             }
             done += put;
         }

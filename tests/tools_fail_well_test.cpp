@@ -314,6 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
              1, "was cut short (is the temporary folder full?)", "[ \"$(echo $(ls -A))\" = \"keep long.csv\" ]"},
         Case{"FullStandardOutput", "$BATCH $SCHEDULE > /dev/full", 1,
              "kelbrin-batch: cannot write standard output: No space left on device"},
+        // The catalogue is copied out from its file once it is complete: that copy's fault, with its reason.
+        Case{"FullStandardOutputForACatalogue", "$CATALOGUE build $SAMPLE_CATALOGUE - > /dev/full", 1,
+             "kelbrin-catalogue: cannot write to standard output: No space left on device"},
         Case{"FileSizeLimitForCsv", kLongSchedule + "echo old > r.csv; (ulimit -f 64; trap \"\" XFSZ; $BATCH long.csv -o r.csv)",
              1, "cannot write r.csv: File too large", "[ \"$(cat r.csv)\" = old ] && [ \"$(echo $(ls -A))\" = \"long.csv r.csv\" ]"},
         // The one moment a file of ours has a name besides its target's: what

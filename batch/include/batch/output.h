@@ -35,6 +35,10 @@ std::string jsonString(std::string_view text);
 // The same, added to the end of out.
 void appendJsonString(std::string& out, std::string_view text);
 
+// "cannot write NAME: " and the reason of errno error, or "a write failed"
+// when the failure set none.
+std::string cannotWrite(const std::string& name, int error);
+
 class ResultWriter final : public ResultSink {
 public:
     // A terminal gets control characters in the data shown as escapes
