@@ -253,6 +253,11 @@ check reader_runs_sandboxed '
   grep -q "privileges=1 administrators=deny-only job=yes write-input=refused" err.txt
   grep -qE "integrity=0x(1000|3000) .* write-profile=(refused|allowed) process=(refused|allowed)$" err.txt
   cmp v.mdb kept.mdb'
+# What the stand-in could do here that Windows refuses it, said on every run.
+for unenforced in "integrity=0x3000" write-profile=allowed process=allowed; do
+  grep -qF "$unenforced" "$work/reader_runs_sandboxed/err.txt" 2>/dev/null &&
+    echo "note: not enforced by Wine, shown only on Windows: the reader's stand-in saw $unenforced"
+done
 
 if [ "$failed" -ne 0 ]; then
   echo "$failed Windows case(s) failed"
