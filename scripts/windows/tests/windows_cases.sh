@@ -131,6 +131,20 @@ check access_files_read_as_on_linux '
   wbatch --catalogue "$("$wine_run" winepath -w "$PWD/阀门 目录 m³.mdb")" "$schedule" >absolute.csv
   cmp absolute.csv linux.csv'
 
+# Every Access fixture of the Linux suite (edge types, long texts, texts at
+# and past the bound, missing columns and tables), through the sandboxed
+# reader: the same rows, message and status as the Linux tool gives.
+check every_access_fixture_reads_as_on_linux '
+  fixtures="$linux/../tests/catalogue-access"
+  [ -n "$(ls "$fixtures"/*.mdb)" ]
+  for fixture in "$fixtures"/*.mdb; do
+    ws=0 ls=0
+    wcat show "$fixture" >win.csv 2>win.err || ws=$?
+    lcat show "$fixture" >linux.csv 2>linux.err || ls=$?
+    [ "$ws" -eq "$ls" ] && cmp win.csv linux.csv && diff <(sed "s/\.exe//" win.err) linux.err ||
+      { echo "differs: $(basename "$fixture")"; exit 1; }
+  done'
+
 # The programs' own catalogue is C:\valve\Valve.mdb wherever they are (the
 # Windows step puts the sample there): copies of the tools in a folder with
 # nothing beside them read it, and check names it.
