@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries the Windows programs link, as static
 # x86_64-w64-mingw32 libraries, from Debian's own source packages: SQLite,
-# expat, libzip (with the mingw sysroot's zlib), libxlsxwriter, libmdb, our
-# small iconv and fmemopen for libmdb, and GoogleTest (Debian's googletest
+# expat, libzip (with the mingw sysroot's zlib), libxlsxwriter, libmdb (with
+# its opener over a stream made public), our small iconv for it and an
+# fmemopen that only lets it link, and GoogleTest (Debian's googletest
 # package keeps its source in /usr/src/googletest).
 #
 #   scripts/windows/libraries.sh [DEPS_DIR]
