@@ -222,6 +222,32 @@ PY
 true)";
 }
 
+// A catalogue at both of the lookup's bounds at once, made by SQLite itself:
+// 2,000,000 rows and 256 MiB of text, nearly all of it in 类型 (255 texts of
+// up to 1 MiB), which the copy keeps most often; EXTRA_ROWS rows and
+// EXTRA_TEXT bytes more.
+std::string bothBoundsCatalogue(int extraRows, int extraText)
+{
+    return R"(python3 - <<'PY'
+import sqlite3
+c = sqlite3.connect('bound.mdb')
+c.execute('CREATE TABLE valve ("类型" TEXT COLLATE RTRIM, kv REAL, "阀门编号" TEXT, "驱动器编号" TEXT)')
+short = 2000000 - 255 + )" + std::to_string(extraRows) + R"(
+c.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+          "INSERT INTO valve SELECT 'a', 6.3, NULL, NULL FROM n", (short,))
+rest = (256 << 20) - short + )" + std::to_string(extraText) + R"(
+rows = []
+for k in range(255):
+    size = min(1 << 20, rest - (254 - k))
+    rest -= size
+    rows.append((str(k).ljust(size, 'x'), 6.3, None, None))
+assert rest == 0
+c.executemany('INSERT INTO valve VALUES (?,?,?,?)', rows)
+c.commit()
+PY
+true)";
+}
+
 // show and check read a catalogue whole: at the lookup's bounds in the memory
 // they state, and one past them refused with the reason, in the same memory.
 INSTANTIATE_TEST_SUITE_P(
@@ -235,7 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
              "grep -q '^table:   valve, 4 columns, 2000000 rows' $OUT", true, lookupBoundCatalogue("rows", 0),
              kWholeCatalogue},
         Case{"RowsPastTheBound", "$CATALOGUE check bound.mdb", 1, "", "grep -q 'more than 2000000 rows' $OUT", true,
-             lookupBoundCatalogue("rows", 1), kWholeCatalogue}),
+             lookupBoundCatalogue("rows", 1), kWholeCatalogue},
+        Case{"BothBoundsAtOnce", "$CATALOGUE check bound.mdb", 1, "",
+             "grep -q '^table:   valve, 4 columns, 2000000 rows' $OUT", true, bothBoundsCatalogue(0, 0),
+             kWholeCatalogue},
+        Case{"BothBoundsAndOneMoreByteOfText", "$CATALOGUE check bound.mdb", 1, "",
+             "grep -q 'more than 256 MiB of text' $OUT", true, bothBoundsCatalogue(0, 1), kWholeCatalogue},
+        Case{"BothBoundsAndOneMoreRow", "$CATALOGUE check bound.mdb", 1, "", "grep -q 'more than 2000000 rows' $OUT",
+             true, bothBoundsCatalogue(1, 0), kWholeCatalogue}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Builds that would lose a file: the catalogue over its own input, under any name.

@@ -54,10 +54,11 @@ std::string commonHelp()
            "A catalogue (show, check, build from a catalogue) is read whole, as the\n"
            "window's lookup reads it, within the lookup's bounds (" + countText(catalogue::kMaxReadRows) +
            " rows,\n" + sizeText(catalogue::kMaxTextBytes) + " in one text, " +
-           sizeText(catalogue::kMaxTotalTextBytes) + " of text in all): in at most " +
-           sizeText(catalogue::kWholeReadMemoryBytes) + "; one\nof " + countText(catalogue::kMaxRows) +
-           " rows of short models, the most build writes, in under " + sizeText(csv::kStreamingMemoryBytes) +
-           ".\n"
+           sizeText(catalogue::kMaxTotalTextBytes) + " of text in all, all at once): in at most " +
+           sizeText(catalogue::kWholeReadMemoryBytes) +
+           ",\nas a text of 类型 or kv is held three times over while the copy's index is\nmade; one of " +
+           countText(catalogue::kMaxRows) + " rows of short models, the most build writes, in\nunder " +
+           sizeText(csv::kStreamingMemoryBytes) + ".\n"
            "Messages quote outside text with invisible and control characters as\n"
            "escapes (\\u200B, \\t, \\x1B) and cut after " + std::to_string(text::kMaxQuotedChars) +
            " characters (\"…\"); check shows the\n"

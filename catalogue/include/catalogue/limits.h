@@ -26,8 +26,16 @@ inline constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxTotalTextBytes = std::size_t{256} << 20;
 // The address space that reading a catalogue whole takes at most, as the
 // lookup reads it (and show, check, build from a catalogue, the batch's
-// --catalogue), for a catalogue at the bounds above.
-inline constexpr std::uint64_t kWholeReadMemoryBytes = std::uint64_t{320} << 20;
+// --catalogue), for a catalogue at all the bounds above at once: the program
+// itself, a share of the copy for each row, and each byte of text up to
+// three times, as a text of 类型 or kv is kept in the copy, in its index and,
+// while the index is made, in SQLite's sort. Measured at both bounds with the
+// text in 类型: about 69 MiB, 38 bytes a row and the three copies.
+inline constexpr std::uint64_t kWholeReadProgramBytes = std::uint64_t{80} << 20;
+inline constexpr std::uint64_t kWholeReadBytesPerRow = 48;
+inline constexpr std::uint64_t kWholeReadMemoryBytes =
+    ((kWholeReadProgramBytes + kMaxReadRows * kWholeReadBytesPerRow + 3 * kMaxTotalTextBytes) + (1 << 20) - 1) >> 20
+    << 20;
 // Size of an Access file, which the reader takes into memory whole.
 inline constexpr std::uint64_t kMaxAccessFileBytes = std::uint64_t{512} << 20;
 // How long a lookup waits for another program that is writing an SQLite
