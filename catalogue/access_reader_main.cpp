@@ -7,6 +7,7 @@
 
 #include "access_rows.h"
 #include "catalogue/limits.h"
+#include "reader_memory.h"
 #include "reader_platform.h"
 
 #include <cstdint>
@@ -29,16 +30,16 @@ int main()
     std::setvbuf(stdout, out, _IOFBF, sizeof out);
     catalogue::access_stream::Writer writer(stdout);
 
+    catalogue::reader::endWhenMemoryRunsOut();
     catalogue::CodePages pages;
-    const std::uint64_t size = catalogue::reader::standardInputSize();
+    std::vector<unsigned char> bytes;
+    catalogue::reader::reserveInput(bytes, catalogue::kMaxAccessFileBytes);
     if (!catalogue::reader::enterSandbox()) {
         writer.error(catalogue::LoadCause::Damaged,
                      "the Access reader cannot shut itself off from the system here (seccomp), so it reads nothing");
         finish(writer);
     }
-    std::vector<unsigned char> bytes;
-    const catalogue::reader::OpenedInput input =
-        catalogue::reader::openStandardInput(bytes, catalogue::kMaxAccessFileBytes, size);
+    const catalogue::reader::OpenedInput input = catalogue::reader::openStandardInput(bytes, catalogue::kMaxAccessFileBytes);
     switch (input.status) {
     case catalogue::reader::Input::Read: break;
     case catalogue::reader::Input::TooLarge:

@@ -290,6 +290,9 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
         return loadError(LoadCause::Damaged, "the Access reader made a call its sandbox forbids and was stopped "
                                              "(a damaged file, or one made to attack libmdb)");
     }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kReaderOutOfMemoryStatus) {
+        return loadError(LoadCause::TooLarge, kReaderOutOfMemory);
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return loadError(LoadCause::Damaged, WIFSIGNALED(status)
                                                  ? "libmdb stopped on signal " + std::to_string(WTERMSIG(status)) +

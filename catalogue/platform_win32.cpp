@@ -417,6 +417,7 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
     GetExitCodeProcess(started.process.get(), &status);
     if (timedOut) return readerPastDeadline();
     if (tooMuch) return loadError(LoadCause::TooLarge, kReaderTooMuch);
+    if (status == kReaderOutOfMemoryStatus) return loadError(LoadCause::TooLarge, kReaderOutOfMemory);
     if (status != 0) return loadError(LoadCause::Damaged, "libmdb could not read it (damaged)");
     return decodeUnlessChanged(input, probe, stream);
 }

@@ -22,14 +22,20 @@ namespace catalogue::reader {
 bool enterSandbox();
 
 // The size of standard input when it is a regular file (the catalogue hands
-// the reader the file itself), else 0: asked before the sandbox, which
-// refuses the question, so that the input is read into memory of its size.
+// the reader the file itself), else 0. The sandbox refuses the question.
 std::uint64_t standardInputSize();
+
+// Before the sandbox: room in bytes for the whole input, at most limit
+// bytes, where it is read into memory (POSIX), and one byte to see that it
+// is longer. Taken inside, a failure would end the reader as a forbidden
+// call; growing by doubling would hold half as much again at the end.
+void reserveInput(std::vector<unsigned char>& bytes, std::uint64_t limit);
 
 enum class Input { Read, TooLarge, Unreadable };
 
-// Standard input to its end, at most limit bytes; expected is its size, if known.
-Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, std::uint64_t expected = 0);
+// Standard input to its end, at most limit bytes, appended to bytes (empty;
+// reserveInput gives it room).
+Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit);
 
 // libmdb's handle on the Access file on standard input, of at most limit
 // bytes, opened inside the sandbox; mdb (the caller's to close) is null when
@@ -42,7 +48,7 @@ struct OpenedInput {
     Input status = Input::Unreadable;
     MdbHandle* mdb = nullptr;
 };
-OpenedInput openStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, std::uint64_t expected);
+OpenedInput openStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit);
 
 // Ends the process with status, running no exit handlers: they are not the
 // reader's, and some (a sanitizer's leak check) would need calls the

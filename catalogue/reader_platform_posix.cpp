@@ -76,12 +76,14 @@ std::uint64_t standardInputSize()
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, std::uint64_t expected)
+void reserveInput(std::vector<unsigned char>& bytes, std::uint64_t limit)
 {
-    bytes.clear();
-    // Room for it all at once, and one byte to see that it is longer: growing
-    // by doubling would hold half as much again at the end.
-    if (expected > 0 && expected <= limit) bytes.reserve(static_cast<std::size_t>(expected) + 1);
+    const std::uint64_t size = standardInputSize();
+    if (size > 0 && size <= limit) bytes.reserve(static_cast<std::size_t>(size) + 1);
+}
+
+Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit)
+{
     unsigned char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -93,9 +95,9 @@ Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, 
     }
 }
 
-OpenedInput openStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, std::uint64_t expected)
+OpenedInput openStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit)
 {
-    OpenedInput opened{readStandardInput(bytes, limit, expected)};
+    OpenedInput opened{readStandardInput(bytes, limit)};
     // Read only: libmdb never writes with MDB_NOFLAGS.
     if (opened.status == Input::Read) opened.mdb = mdb_open_buffer(bytes.data(), bytes.size(), MDB_NOFLAGS);
     return opened;

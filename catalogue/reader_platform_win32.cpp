@@ -29,10 +29,11 @@ std::uint64_t standardInputSize()
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, std::uint64_t expected)
+// libmdb reads the file in place (openStandardInput): no room is needed.
+void reserveInput(std::vector<unsigned char>&, std::uint64_t) {}
+
+Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit)
 {
-    bytes.clear();
-    if (expected > 0 && expected <= limit) bytes.reserve(static_cast<std::size_t>(expected) + 1);
     unsigned char buffer[1 << 16];
     for (;;) {
         // The C library's stream: binary on Windows too (binary_streams.o).
@@ -43,7 +44,7 @@ Input readStandardInput(std::vector<unsigned char>& bytes, std::uint64_t limit, 
     }
 }
 
-OpenedInput openStandardInput(std::vector<unsigned char>&, std::uint64_t limit, std::uint64_t)
+OpenedInput openStandardInput(std::vector<unsigned char>&, std::uint64_t limit)
 {
     // The C library's stream over it: binary (binary_streams.o), and seekable
     // only when it is a file on disk, which is what the parent hands over.

@@ -2,6 +2,7 @@
 // is ended by each call the reader has no business making, and can still do
 // all a reader does; the reader itself is in it before it reads its input.
 
+#include "reader_limits.h"
 #include "test_platform.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,11 @@
 
 namespace {
 
+enum class Ends { Normally, BySandbox, OutOfMemory };
+
 struct Call {
     const char* what;
-    bool allowed;
+    Ends ends;
 };
 
 void PrintTo(const Call& c, std::ostream* os) { *os << c.what; }
@@ -30,20 +33,33 @@ TEST_P(ReaderSandbox, EndsTheReaderOnAForbiddenCall)
     probe.argv = {KELBRIN_SANDBOX_PROBE, GetParam().what};
     probe.input = KELBRIN_SANDBOX_PROBE;  // any input to read
     probe.workingDir = work.path();
+#ifdef KELBRIN_SANITIZED
+    if (GetParam().ends == Ends::OutOfMemory) GTEST_SKIP() << "the sanitizer's allocator ends the process itself";
+#endif
     const testplatform::Outcome run = testplatform::run(probe, streams.path());
-    if (GetParam().allowed) {
+    switch (GetParam().ends) {
+    case Ends::Normally:
         EXPECT_EQ(run.exitCode, 0) << "signal " << run.signal;
         EXPECT_NE(run.out.find("held 67108864"), std::string::npos) << run.out;
-    } else {
+        break;
+    case Ends::BySandbox:
         EXPECT_EQ(run.signal, SIGSYS) << "exit " << run.exitCode;
         EXPECT_EQ(work.listing(), "");
+        break;
+    case Ends::OutOfMemory:
+        EXPECT_EQ(run.exitCode, catalogue::kReaderOutOfMemoryStatus) << "signal " << run.signal;
+        break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, ReaderSandbox,
-                         ::testing::Values(Call{"read", true}, Call{"open", false}, Call{"create", false},
-                                           Call{"socket", false}, Call{"exec", false}, Call{"fork", false},
-                                           Call{"executable-memory", false}, Call{"write-elsewhere", false}),
+                         ::testing::Values(Call{"read", Ends::Normally}, Call{"open", Ends::BySandbox},
+                                           Call{"create", Ends::BySandbox}, Call{"socket", Ends::BySandbox},
+                                           Call{"exec", Ends::BySandbox}, Call{"fork", Ends::BySandbox},
+                                           Call{"executable-memory", Ends::BySandbox},
+                                           Call{"write-elsewhere", Ends::BySandbox},
+                                           Call{"out-of-memory", Ends::OutOfMemory},
+                                           Call{"glib-out-of-memory", Ends::OutOfMemory}),
                          [](const auto& info) {
                              std::string name = info.param.what;
                              for (char& c : name) {

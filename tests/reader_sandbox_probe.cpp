@@ -1,11 +1,15 @@
 // Enters the Access reader's sandbox, the same function the reader calls,
-// then does what it is told: one call the sandbox must refuse, or only what
-// a reader does (read its input, take memory, write its output).
+// then does what it is told: one call the sandbox must refuse, only what
+// a reader does (read its input, take memory, write its output), or take
+// more memory than it may, as C++ or as GLib takes it.
 
+#include "reader_memory.h"
 #include "reader_platform.h"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,7 +25,19 @@ int main(int argc, char** argv)
     // As in the reader: a buffer of its own, which stdio would otherwise size by asking the system.
     static char out[1 << 12];
     std::setvbuf(stdout, out, _IOFBF, sizeof out);
+    const bool outOfMemory = what == "out-of-memory" || what == "glib-out-of-memory";
+    constexpr std::size_t kMemory = std::size_t{1} << 30;
+    if (outOfMemory) {
+        const struct rlimit memory = {kMemory, kMemory};
+        if (::setrlimit(RLIMIT_AS, &memory) != 0) return 4;
+        catalogue::reader::endWhenMemoryRunsOut();
+    }
     if (!catalogue::reader::enterSandbox()) return 4;
+    if (what == "out-of-memory") {
+        std::vector<char> big(2 * kMemory, 'x');
+        return big[0] == 'x' ? 6 : 7;  // given what it may not have
+    }
+    if (what == "glib-out-of-memory") return g_malloc(2 * kMemory) != nullptr ? 6 : 7;
     if (what == "read") {
         std::vector<unsigned char> bytes;
         if (catalogue::reader::readStandardInput(bytes, 1 << 20) != catalogue::reader::Input::Read) return 5;

@@ -451,6 +451,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AccessFileAtItsBound",
              "cp $ACCESS/sample-jet4.mdb V.mdb && truncate -s 512M V.mdb && $CATALOGUE show V.mdb", 0, "",
              "[ $(grep -c SAMPLE- $OUT) = 51 ]"},
+        Case{"AccessFileAtItsBoundInTheStatedMemory", "$CATALOGUE show V.mdb", 0, "",
+             "[ $(grep -c SAMPLE- $OUT) = 51 ]", true, "cp $ACCESS/sample-jet4.mdb V.mdb && truncate -s 512M V.mdb",
+             kWholeCatalogue},
+        // Less memory than a user's ulimit -v leaves: said so, not called an attack.
+        Case{"AccessReaderOutOfMemoryIsSaidSo", "$CATALOGUE show V.mdb", 1,
+             "cannot read V.mdb: not enough memory to read it", "! grep -q sandbox $ERR", true,
+             "cp $ACCESS/sample-jet4.mdb V.mdb && truncate -s 100M V.mdb"},
         Case{"AccessFileOnePastItsBound",
              "cp $ACCESS/sample-jet4.mdb V.mdb && truncate -s $((512 * 1024 * 1024 + 1)) V.mdb && $CATALOGUE show V.mdb",
              1, "an Access file larger than 512 MiB"},
