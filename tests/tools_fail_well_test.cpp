@@ -432,6 +432,24 @@ const std::string kBatchOnStandIn =
 const std::string kReaderGone = "r=$(cat reader.pid); for i in $(seq 20); do [ -e /proc/$r ] && ! grep -q "
                                 "'^State:.*Z' /proc/$r/status || exit 0; sleep 0.05; done; exit 1";
 
+// An SQLite catalogue whose second row, as show lists it, is 1 MiB and EXTRA
+// bytes long, with no model past the bound of one; its first row takes two
+// lines of the listing.
+std::string longRowCatalogue(int extra)
+{
+    return R"(python3 - <<'PY'
+import sqlite3
+c = sqlite3.connect('r.mdb')
+c.execute('CREATE TABLE valve ("类型" TEXT, kv REAL, "阀门编号" TEXT, "驱动器编号" TEXT, a TEXT, b TEXT)')
+model = 256 << 10
+last = (1 << 20) - len('二通阀,10,,,,'.encode()) - 3 * model + )" + std::to_string(extra) + R"(
+c.executemany('INSERT INTO valve VALUES (?,?,?,?,?,?)',
+              [('二通阀', 6.3, 'a\nb', 'c', 'd', 'e'), ('二通阀', 10, 'x' * model, 'y' * model, 'z' * model, 'w' * last)])
+c.commit()
+PY
+true)";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AccessReader, Tools,
     ::testing::Values(
@@ -469,7 +487,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BuildFromLongAccessModels",
              "$CATALOGUE build $ACCESS/long-texts-jet3.mdb o.mdb && $CATALOGUE show o.mdb > built.csv"
              " && $CATALOGUE show $ACCESS/long-texts-jet3.mdb > read.csv",
-             0, "wrote 4 rows", "cmp built.csv read.csv && [ $(wc -c < read.csv) -gt 284000 ]"}),
+             0, "wrote 4 rows", "cmp built.csv read.csv && [ $(wc -c < read.csv) -gt 284000 ]"},
+        // A catalogue as build's input has rows, not lines; the row is counted past a text of two lines.
+        Case{"BuildFromARowAtTheBound", "$CATALOGUE build r.mdb o.mdb", 0, "wrote 2 rows", "", false,
+             longRowCatalogue(0)},
+        Case{"BuildFromARowPastTheBound", "$CATALOGUE build r.mdb o.mdb", 2,
+             "r.mdb:4: row 2 of table valve holds more than 1 MiB of text, the most build takes in one row",
+             "! grep -q line $ERR && [ ! -e o.mdb ]", false, longRowCatalogue(1)},
+        Case{"BuildFromAnAccessRowPastTheBound", "$CATALOGUE build $ACCESS/text-at-bound.mdb o.mdb", 2,
+             "text-at-bound.mdb:2: row 1 of table valve holds more than 1 MiB of text", "[ ! -e o.mdb ]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A catalogue whose column names, declared types, models and type names hold

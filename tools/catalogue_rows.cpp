@@ -56,7 +56,7 @@ std::optional<std::string> model(bool quoted, std::string& field, std::size_t li
 {
     if (field.size() > catalogue::kMaxModelBytes) {
         throw BadLine(line, std::string(column) + " longer than " + std::string(catalogue::kMaxModelText) +
-                                ", more than a lookup reads");
+                                ", the most build writes in one");
     }
     if (field.empty() && !quoted) return std::nullopt;
     return std::move(field);
@@ -70,6 +70,12 @@ CatalogueCsvReader::CatalogueCsvReader(std::istream& in, std::function<void(cons
       m_decoded(std::make_unique<std::istream>(m_decoding.get())), m_reader(std::make_unique<csv::Reader>(*m_decoded)),
       m_warn(std::move(warn))
 {
+}
+
+CatalogueCsvReader::CatalogueCsvReader(std::istream& listing, std::function<void(const Warning&)> warn, Listing)
+    : CatalogueCsvReader(listing, std::move(warn))
+{
+    m_listing = true;
 }
 
 CatalogueCsvReader::CatalogueCsvReader(csv::XlsxReader sheet, std::function<void(const Warning&)> warn)
@@ -106,6 +112,13 @@ bool CatalogueCsvReader::nextRecord()
         if (m_encoding == csv::Encoding::Gb18030 || m_decoding->recentLooksLike()) {
             throw BadLine(line, csv::notDecoded(*m_decoding, m_encoding, "not UTF-8 text"));
         }
+    }
+    if (const auto& e = m_reader->error(); m_listing && e && e->fault == csv::Fault::RecordTooLong) {
+        // A text may hold line breaks, so the row is counted, not taken from the line.
+        const std::string what = m_header.empty() ? "the column names of table valve come"
+                                                  : "row " + std::to_string(m_rows + 1) + " of table valve holds";
+        throw BadLine(static_cast<std::size_t>(e->line), what + " more than " + std::string(csv::kMaxRecordText) +
+                                                             " of text, the most build takes in one row");
     }
     throwOnFault(*m_reader);
     m_record.line = static_cast<std::size_t>(m_reader->recordLine());

@@ -105,7 +105,8 @@ std::string buildHelp()
     "\n"
     "IN.csv may also be a catalogue, SQLite or Access (Jet 3, Jet 4, ACE; told by\n"
     "its content): its rows, as show prints them, then make OUT, so an Access\n"
-    "catalogue can be turned into an SQLite one.\n"
+    "catalogue can be turned into an SQLite one; each row is held to the bound\n"
+    "of a line.\n"
     "\n"
     "IN.csv \"-\" is standard input; OUT \"-\" is standard output (not a terminal).\n"
     "OUT must not be IN, under any name. OUT appears only when complete; a failed\n"
@@ -231,7 +232,7 @@ int build(const std::vector<std::string_view>& args)
     };
     tools::CatalogueCsvReader reader =
         workbook ? tools::CatalogueCsvReader(csv::XlsxReader::openFile(in, sheet.value_or("")), warn)
-        : listing ? tools::CatalogueCsvReader(*listing, warn)
+        : listing ? tools::CatalogueCsvReader(*listing, warn, tools::CatalogueCsvReader::Listing{})
                  : tools::CatalogueCsvReader(input.stream(), warn, encoding.value_or(csv::Encoding::Utf8));
     const auto moreWarnings = [&] {
         if (warnings > kShownWarnings) {

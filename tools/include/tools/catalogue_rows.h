@@ -67,6 +67,10 @@ public:
     // The rows of a worksheet: lines are then sheet rows, an empty cell is a
     // missing model, and a cell holding an error value (#N/A) is a bad row.
     CatalogueCsvReader(csv::XlsxReader sheet, std::function<void(const Warning&)> warn);
+    // The listing of a catalogue (catalogueAsCsv): its records are the rows of
+    // table valve, not lines someone wrote, and the faults say so.
+    struct Listing {};
+    CatalogueCsvReader(std::istream& listing, std::function<void(const Warning&)> warn, Listing);
     ~CatalogueCsvReader();
     CatalogueCsvReader(const CatalogueCsvReader&) = delete;
     CatalogueCsvReader& operator=(const CatalogueCsvReader&) = delete;
@@ -85,6 +89,7 @@ private:
     bool quoted(std::size_t i) const;
 
     csv::Encoding m_encoding = csv::Encoding::Utf8;
+    bool m_listing = false;
     std::unique_ptr<csv::DecodingBuffer> m_decoding;
     std::unique_ptr<std::istream> m_decoded;
     std::unique_ptr<csv::Reader> m_reader;
