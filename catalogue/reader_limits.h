@@ -21,8 +21,7 @@ inline constexpr std::size_t kMaxReaderStream = std::size_t{1} << 30;
 
 // The reader's exit status when memory ran out, and what is said then.
 inline constexpr int kReaderOutOfMemoryStatus = 3;
-inline constexpr const char* kReaderOutOfMemory =
-    "not enough memory to read it: the Access reader ran out (it holds the whole file)";
+inline constexpr const char* kReaderOutOfMemory = "not enough memory to read it: the Access reader ran out";
 
 inline constexpr const char* kReaderTooMuch = "table valve is larger than a catalogue may be";
 
