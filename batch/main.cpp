@@ -4,6 +4,7 @@
 #include "batch/batch_run.h"
 #include "batch/checks.h"
 #include "batch/output.h"
+#include "batch/schedule.h"
 #include "batch/unit_options.h"
 #include "batch/xlsx_writer.h"
 #include "catalogue/catalogue.h"
@@ -27,6 +28,32 @@
 
 namespace {
 
+// "编号/位号, 介质, ...": the other names of each column, from the one table.
+std::string chineseColumnNames()
+{
+    std::string text;
+    for (std::size_t c = 0; c < batch::kColumnCount; ++c) {
+        std::string names;
+        bool own = true;  // the first name of a column is its own
+        for (const auto& n : batch::kColumnNames) {
+            if (static_cast<std::size_t>(n.column) != c) continue;
+            if (!own) names += (names.empty() ? "" : "/") + std::string(n.name);
+            own = false;
+        }
+        text += (text.empty() ? "" : ", ") + names;
+    }
+    // Lines of the help are about 80 columns wide; a Chinese character takes two.
+    for (std::size_t width = 0, i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        width += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+        if (text[i] == ' ' && width > 66) {
+            text[i] = '\n';
+            width = 0;
+        }
+    }
+    return text;
+}
+
 // The help text, with the bounds as the code sets them.
 std::string usageText()
 {
@@ -44,10 +71,15 @@ worksheet of an Excel workbook INPUT.xlsx.
 CSV input is UTF-8 unless --encoding says otherwise. Excel on a Chinese
 Windows saves "CSV" in GBK: read such a file with --encoding gb18030.
 
-In a workbook, the first row with a value is the header and empty rows are
-passed over; a cell's text is what it shows typed: a text as stored, a number
-as its shortest decimal (3.92), a formula by its saved result. A cell holding
-an error value (#DIV/0!) or a formula never calculated makes the row invalid.
+The header is the first line (in a workbook, the first row) that names a
+quantity column (flow, dp, load, dt, by any of their names) or names known
+columns only; titles, notes and blank lines above it are passed over and
+counted on standard error. --header-row N names it instead.
+
+In a workbook, empty rows are passed over; a cell's text is what it shows
+typed: a text as stored, a number as its shortest decimal (3.92), a formula
+by its saved result. A cell holding an error value (#DIV/0!) or a formula
+never calculated makes the row invalid.
 Nothing in the workbook is run or fetched. A workbook is refused when its
 sheet unpacks to more than )" + sizeText(csv::XlsxLimits::kSheetBytes) + R"(, its shared texts to more than )" +
            sizeText(csv::XlsxLimits::kStringBytes) + R"(,
@@ -55,7 +87,16 @@ or a part of more than 1 MiB to more than 500 times its packed size, or
 when a row holds more than )" + sizeText(csv::XlsxLimits::kRowBytes) + R"( of text or a value beyond column )" +
            std::to_string(csv::XlsxLimits::kColumns) + R"(.
 
-Input columns (first line; any order; each optional; unknown names are an error):
+Input columns (any order; each optional). A name is matched whatever its
+letter case, blanks, underscores and full-width forms (Flow Unit, ＦＬＯＷ),
+and answers to its Chinese names as well (the table is in the manual page:
+)" + chineseColumnNames() + R"(). A column
+named twice (流量 and flow) is an error. Any other column is the schedule's
+own: kept, and written back beside the results (standard error names such
+columns once, with the column a name is close to: did you mean flow?; a
+unit in a name, 流量(m³/h), is not read). A line of empty fields only (,,,)
+holds no row, as a blank line holds none.
+
   tag        free text, copied to the output
   medium     water | steam                    (or 冷/热水, 蒸汽)         default water
   type       two-way | three-way-mixing | three-way-diverting
@@ -87,7 +128,9 @@ Input columns (first line; any order; each optional; unknown names are an error)
 
 Output columns:
   tag,status,flow,kv,kv_standard,dn,dp_actual,dp_unit,valve_body,actuator,message,
-  checks,authority
+  checks,authority, then the schedule's own columns in their order (JSON: in
+  the object "schedule", a name given twice as NAME (2); .xlsx: the
+  schedule's columns, its own among them, come first, then the results)
   status ok        the texts the window shows after 计算 (flow: the flow box, for a
                    by-load row the derived flow; kv: 计算Kv; kv_standard: 阀Kv;
                    dn: 阀径(mm); dp_actual and dp_unit: 实际压差 and its unit;
@@ -101,7 +144,11 @@ Output columns:
   status invalid   the row asks for something the window cannot do, or lacks a
                    unit or a column it needs; message names the column (an
                    unknown unit with the one it is a slip from: "did you mean
-                   kPa?"); the run goes on with the next row
+                   kPa?"); or its line cannot be read as a row: a field too
+                   many or too few ("has 6 fields, the header 5"), a stray
+                   quote, bytes that are not text in the encoding (the first
+                   such line is named on standard error too); the run goes on
+                   with the next row
   checks           for an ok row, each check that fails, "code: figures", joined
                    by ";"; empty when all pass (the other columns never change)
   authority        two-way water valves with a dp_circuit: the valve authority
@@ -156,6 +203,8 @@ Options:
   --sheet NAME         read the worksheet NAME instead of the first
   --encoding ENC       CSV input in ENC: utf-8 (the default) or gb18030 (which
                        covers GBK and GB2312)
+  --header-row N       the header is line N of the CSV (row N of the sheet),
+                       from 1 to )" + std::to_string(batch::kMaxHeaderRow) + R"(; what is above it is passed over
   --bom                begin CSV output with a UTF-8 byte-order mark, so that
                        Excel opens it as UTF-8 (Chinese texts are garbled without)
   --catalogue FILE     the valve catalogue to read models from, SQLite or Access
@@ -176,18 +225,23 @@ Options:
   --version            print the version and exit
   -h, --help           this text
 
+A run read to its end says on standard error how many rows it had of each
+status: "12 rows: 10 ok, 1 rejected, 1 invalid".
+
 Exit status:
-  0  the input was read to its end (whatever the row statuses)
+  0  the input was read to its end and every row is ok (sized)
   1  the input cannot be opened or read (a folder, permission denied), the
      catalogue named with --catalogue cannot be read, the output cannot be
      written, or memory ran out
-  2  a wrong command line, or input that cannot be read as a schedule (no
-     header, an unknown column, a malformed CSV line, invalid UTF-8, a line
-     longer than )" + sizeText(csv::kMaxRecordBytes) + R"( or of more than )" + countText(csv::kMaxFields) +
-           R"( fields, a damaged or refused
-     workbook), with a message naming the line or sheet row; on standard
-     output the results before the fault are kept, while -o FILE is left as
-     it was
+  2  a wrong command line, or input that cannot be read on (no header, a
+     column named twice, a quoted field never closed, a line longer than
+     )" + sizeText(csv::kMaxRecordBytes) + R"( or of more than )" + countText(csv::kMaxFields) +
+           R"( fields, a damaged or refused workbook), with a
+     message naming the line or sheet row; on standard output the results
+     before the fault are kept, while -o FILE is left as it was
+  3  the input was read to its end, but some rows are not sized (rejected,
+     invalid or error: the window would show no result for them); the
+     output, -o FILE too, is complete
   130 (or the signal itself) interrupted while writing -o FILE, which is left
      as it was
 
@@ -201,12 +255,25 @@ again). The catalogue is read whole first, within the bounds that
 kelbrin-catalogue --help states.
 Messages quote outside text with invisible and control characters
 as escapes (\u200B, \t, \x1B) and cut after )" + std::to_string(text::kMaxQuotedChars) + R"( characters ("…"). Choice
-cells and column names lose leading and trailing spaces and tabs, nothing else.
+cells lose leading and trailing spaces and tabs, nothing else.
 On a terminal, control characters in the output are shown as escapes; a file
 or a pipe gets the data byte for byte, except that a CSV cell beginning with
 =, +, -, @, a tab or a carriage return (and no plain number such as -1.5)
 begins with ' so that a spreadsheet does not run it as a formula.
 )";
+}
+
+// A whole number from 1 to kMaxHeaderRow, in plain digits.
+std::optional<long> headerRowNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    long long n = 0;  // ten digits fit, where a long may have 32 bits
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > batch::kMaxHeaderRow) return std::nullopt;
+    return static_cast<long>(n);
 }
 
 int usageError(const std::string& message)
@@ -237,8 +304,10 @@ int run(int argc, char** argv)
     bool bom = false;
     std::optional<std::string> cataloguePath, outputPath, sheet, encodingName;
     std::optional<std::string> input;
-    batch::CheckLimits limits;
-    batch::UnitOptions units;
+    batch::RunSettings settings;
+    batch::CheckLimits& limits = settings.limits;
+    batch::UnitOptions& units = settings.units;
+    std::optional<std::string> headerRow;
     // A limit or unit option as "--name VALUE" or "--name=VALUE".
     const auto limitOption = [](const std::string& arg) -> std::optional<std::string_view> {
         for (auto name : {batch::kMaxVelocityOption, batch::kMinAuthorityOption, batch::kFlowUnitOption,
@@ -263,12 +332,14 @@ int run(int argc, char** argv)
         if (needsValue("-o")) return usageError("-o needs a file");
         if (needsValue("--sheet")) return usageError("--sheet needs a sheet name");
         if (needsValue("--encoding")) return usageError("--encoding needs utf-8 or gb18030");
+        if (needsValue("--header-row")) return usageError("--header-row needs a line number");
         if (arg == "--json") {
             json = true;
         } else if (arg == "--bom") {
             bom = true;
         } else if (optionValue(argc, argv, i, "-o", outputPath) || optionValue(argc, argv, i, "--sheet", sheet) ||
-                   optionValue(argc, argv, i, "--encoding", encodingName)) {
+                   optionValue(argc, argv, i, "--encoding", encodingName) ||
+                   optionValue(argc, argv, i, "--header-row", headerRow)) {
             // the value is kept; it is checked once all options are read
         } else if (arg == "--catalogue") {
             if (++i == argc) return usageError("--catalogue needs a file");
@@ -298,6 +369,14 @@ int run(int argc, char** argv)
         }
     }
 
+    if (headerRow) {
+        const auto n = headerRowNumber(*headerRow);
+        if (!n) {
+            return usageError("--header-row " + text::quoted(*headerRow) + ": a line number from 1 to " +
+                              std::to_string(batch::kMaxHeaderRow));
+        }
+        settings.headerRow = *n;
+    }
     const bool workbookIn = input && text::endsWithAsciiCase(*input, ".xlsx");
     if (sheet && !workbookIn) return usageError("--sheet is for an .xlsx input");
     if (encodingName && workbookIn) return usageError("--encoding is for CSV input; a workbook is always Unicode");
@@ -410,8 +489,8 @@ int run(int argc, char** argv)
     // the file that would have replaced it goes too.
     std::optional<csv::HeldSignals> signals;
     if (partial) signals.emplace();
-    const int exit =
-        batch::runSchedule(*source, sink, std::cerr, catalogue, limits, [&signals] { return signals && signals->arrived(); }, units);
+    settings.interrupted = [&signals] { return signals && signals->arrived(); };
+    const int exit = batch::runSchedule(*source, sink, std::cerr, catalogue, settings);
     if (signals && signals->arrived()) {
         if (book) book->abandon();
         // Closed first: Windows deletes no file that is still open.
@@ -426,7 +505,8 @@ int run(int argc, char** argv)
         std::cerr << "kelbrin-batch: nothing written to " << outputName
                   << (std::filesystem::exists(*target, ec) ? ", which is as it was\n" : "\n");
     };
-    if (exit != batch::kExitOk) {
+    // A run that sized only some rows is complete: its file says which.
+    if (exit != batch::kExitOk && exit != batch::kExitNotAllSized) {
         untouched();
         return exit;
     }

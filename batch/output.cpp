@@ -4,6 +4,7 @@
 #include "csv/formula_guard.h"
 #include "csv/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,23 @@ void appendJsonString(std::string& out, std::string_view text)
     out.push_back('"');
 }
 
+void ResultWriter::begin(const ScheduleColumns& columns)
+{
+    m_own = columns.own;
+    m_ownNames.clear();
+    m_ownKeys.clear();
+    for (const std::size_t i : m_own) {
+        const std::string name(text::trimmed(columns.names[i]));
+        std::string key = name;
+        for (int n = 2; std::find(m_ownKeys.begin(), m_ownKeys.end(), key) != m_ownKeys.end(); ++n) {
+            key = name + " (" + std::to_string(n) + ")";
+        }
+        m_ownNames.push_back(name);
+        m_ownKeys.push_back(std::move(key));
+    }
+    header();
+}
+
 void ResultWriter::header()
 {
     if (m_format != Format::Csv) return;
@@ -49,19 +67,45 @@ void ResultWriter::header()
         if (name != kOutputColumns.front()) m_line.push_back(',');
         m_line += name;
     }
+    for (const auto& name : m_ownNames) {
+        m_line.push_back(',');
+        appendCell(m_line, name);
+    }
     m_line.push_back('\n');
     put();
 }
 
-void ResultWriter::write(const RowResult& r)
+void ResultWriter::appendCell(std::string& line, std::string_view value) const
+{
+    const std::string cell = csv::guardedCell(value);
+    csv::appendField(line, m_terminal ? text::forTerminal(cell) : cell);
+}
+
+void ResultWriter::appendJson(std::string& line, std::string_view value) const
+{
+    if (m_terminal) {
+        line += text::forTerminal(jsonString(value), text::EscapeStyle::Json);
+    } else {
+        appendJsonString(line, value);
+    }
+}
+
+void ResultWriter::write(const RowResult& r, const std::vector<std::string>& input)
 {
     const auto values = columnValues(r);
+    // A line read short of the header has none of its last columns.
+    const auto own = [&](std::size_t i) {
+        return m_own[i] < input.size() ? std::string_view(input[m_own[i]]) : std::string_view();
+    };
     m_line.clear();
     if (m_format == Format::Csv) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i) m_line.push_back(',');
-            const std::string cell = csv::guardedCell(*values[i]);
-            csv::appendField(m_line, m_terminal ? text::forTerminal(cell) : cell);
+            appendCell(m_line, *values[i]);
+        }
+        for (std::size_t i = 0; i < m_own.size(); ++i) {
+            m_line.push_back(',');
+            appendCell(m_line, own(i));
         }
     } else {
         m_line.push_back('{');
@@ -71,11 +115,17 @@ void ResultWriter::write(const RowResult& r)
             m_line.push_back('"');
             m_line += kOutputColumns[i];
             m_line += "\":";
-            if (m_terminal) {
-                m_line += text::forTerminal(jsonString(*values[i]), text::EscapeStyle::Json);
-            } else {
-                appendJsonString(m_line, *values[i]);
+            appendJson(m_line, *values[i]);
+        }
+        if (!m_own.empty()) {
+            m_line += ",\"schedule\":{";
+            for (std::size_t i = 0; i < m_own.size(); ++i) {
+                if (i) m_line.push_back(',');
+                appendJson(m_line, m_ownKeys[i]);
+                m_line.push_back(':');
+                appendJson(m_line, own(i));
             }
+            m_line.push_back('}');
         }
         m_line.push_back('}');
     }

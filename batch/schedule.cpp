@@ -17,12 +17,70 @@ namespace batch {
 
 namespace {
 
-constexpr std::array<std::string_view, kColumnCount> kNames = {
-    "tag", "medium", "type", "method", "flow", "dp", "load", "dt", "flow_unit", "dp_unit", "load_unit", "dp_circuit"};
-
 using text::trimmed;
 
-std::string_view nameOf(Column c) { return kNames[static_cast<std::size_t>(c)]; }
+std::string_view nameOf(Column c)
+{
+    for (const auto& n : kColumnNames) {
+        if (n.column == c) return n.name;
+    }
+    return {};
+}
+
+std::string columnKey(std::string_view name)
+{
+    std::string key = spellingKey(trimmed(name));
+    std::erase(key, '_');
+    return key;
+}
+
+// Characters to insert, delete or replace to make one text the other.
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    const auto x = characters(a), y = characters(b);
+    std::vector<std::size_t> row(y.size() + 1);
+    for (std::size_t j = 0; j <= y.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= x.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= y.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[y.size()];
+}
+
+// The column name a name that names none is a slip of: one character off
+// (two for a name of more than four), invisible characters included; or
+// the name with a unit after it, as drawings head a column: 流量(m³/h).
+std::optional<std::string_view> closeColumn(std::string_view name)
+{
+    const std::string key = columnKey(name);
+    for (const auto& n : kColumnNames) {
+        const std::string known = columnKey(n.name);
+        if (key.size() > known.size() && key.starts_with(known) && key[known.size()] == '(') return nameOf(n.column);
+    }
+    const std::size_t length = text::characterCount(key);
+    std::optional<std::string_view> best;
+    std::size_t bestDistance = 0;
+    for (const auto& n : kColumnNames) {
+        const std::string known = columnKey(n.name);
+        const std::size_t knownLength = text::characterCount(known);
+        // No edit within the allowance makes texts of lengths further apart equal.
+        if (std::max(length, knownLength) - std::min(length, knownLength) > 2) continue;
+        const std::size_t d = editDistance(key, known);
+        const std::size_t allowed = std::min(length, knownLength) > 4 ? 2 : 1;
+        if (d <= allowed && d < knownLength && (!best || d < bestDistance)) {
+            best = nameOf(n.column);
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool isQuantity(Column c) { return c == Column::Flow || c == Column::Dp || c == Column::Load || c == Column::Dt; }
 
 using text::equalAsciiCase;
 
@@ -107,27 +165,64 @@ std::string_view Header::name(Column c) const
     return m_fields[i] ? std::string_view(m_names[i]) : nameOf(c);
 }
 
+std::optional<Column> columnNamed(std::string_view name)
+{
+    const std::string key = columnKey(name);
+    if (key.empty()) return std::nullopt;
+    for (const auto& n : kColumnNames) {
+        if (columnKey(n.name) == key) return n.column;
+    }
+    return std::nullopt;
+}
+
 std::variant<Header, std::string> Header::parse(const std::vector<std::string>& names)
 {
     Header h;
     h.m_size = names.size();
     for (std::size_t i = 0; i < names.size(); ++i) {
         const auto name = trimmed(names[i]);
-        const auto it = std::find(kNames.begin(), kNames.end(), name);
-        if (it == kNames.end()) {
-            const std::string s = "unknown column " + text::quoted(name);
-            if (const auto near = text::nearMatch(name, kNames)) return s + ": did you mean " + std::string(*near) + "?";
-            std::string known;
-            for (const std::string_view n : kNames) known += (known.empty() ? "" : ", ") + std::string(n);
-            return s + " (known: " + known + ")";
+        const auto column = columnNamed(name);
+        if (!column) {
+            h.m_own.push_back(i);
+            continue;
         }
-        const auto column = static_cast<std::size_t>(it - kNames.begin());
-        auto& slot = h.m_fields[column];
-        if (slot) return "column " + text::quoted(name) + " appears twice";
+        auto& slot = h.m_fields[static_cast<std::size_t>(*column)];
+        if (slot) {
+            const auto first = trimmed(names[*slot]);
+            if (first == name) return "column " + text::quoted(name) + " appears twice";
+            return "columns " + text::quoted(first) + " and " + text::quoted(name) + " both name " +
+                   std::string(nameOf(*column)) + "; keep one";
+        }
         slot = i;
-        h.m_names[column] = name;
+        h.m_names[static_cast<std::size_t>(*column)] = name;
     }
     return h;
+}
+
+bool Header::isHeader(const std::vector<std::string>& names)
+{
+    bool any = false, allKnown = true;
+    for (const auto& name : names) {
+        if (trimmed(name).empty()) continue;
+        any = true;
+        const auto column = columnNamed(name);
+        if (column && isQuantity(*column)) return true;
+        allKnown = allKnown && column.has_value();
+    }
+    return any && allKnown;
+}
+
+std::string Header::ownColumnsNote(const std::vector<std::string>& names) const
+{
+    std::string listed;
+    for (const std::size_t i : m_own) {
+        const auto name = trimmed(names[i]);
+        if (name.empty()) continue;
+        listed += (listed.empty() ? "" : ", ") + text::quoted(name);
+        if (const auto near = closeColumn(name)) listed += " (did you mean " + std::string(*near) + "?)";
+    }
+    if (listed.empty()) return {};
+    return "columns of the schedule's own, written back beside the results: " + listed;
 }
 
 std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields,

@@ -21,8 +21,16 @@ std::string faultText(csv::Fault fault)
 } // namespace
 
 CsvSchedule::CsvSchedule(std::istream& in, csv::Encoding encoding)
-    : m_encoding(encoding), m_buffer(in, encoding), m_decoded(&m_buffer), m_reader(m_decoded)
+    : m_encoding(encoding), m_buffer(in, encoding), m_decoded(&m_buffer), m_reader(m_decoded, csv::Recovery::RowFaults)
 {
+}
+
+std::optional<std::string> CsvSchedule::rowFault() const
+{
+    const auto& e = m_reader.rowFault();
+    if (!e) return std::nullopt;
+    if (e->fault == csv::Fault::InvalidUtf8) return csv::notDecoded(m_buffer, m_encoding, faultText(e->fault));
+    return faultText(e->fault);
 }
 
 std::optional<SourceFault> CsvSchedule::fault() const

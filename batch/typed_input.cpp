@@ -40,30 +40,6 @@ void forEachAsciiForm(std::string_view s, F f)
     }
 }
 
-// What two spellings of a unit are compared by.
-std::string unitKey(std::string_view s)
-{
-    std::string key;
-    forEachAsciiForm(s, [&](char c) {
-        if (blank(c)) return;
-        key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    });
-    return key;
-}
-
-// The characters of a UTF-8 text, each as its bytes.
-std::vector<std::string_view> characters(std::string_view s)
-{
-    std::vector<std::string_view> out;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = 1;
-        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
 // One character added, dropped or changed, no more.
 bool oneEditApart(const std::vector<std::string_view>& x, const std::vector<std::string_view>& y)
 {
@@ -97,14 +73,14 @@ std::optional<std::string_view> closeUnit(UnitList list, std::string_view typed)
     // Far longer than any unit's name: a cell of a megabyte is no slip and
     // costs no comparisons.
     constexpr std::size_t kLongestSlip = 64;
-    const std::string key = unitKey(typed);
+    const std::string key = spellingKey(typed);
     if (key.size() > kLongestSlip) return std::nullopt;
     const auto typedCharacters = characters(key);
     if (typedCharacters.size() < 2) return std::nullopt;
     std::optional<std::string_view> found;
     std::optional<UnitChoice> unit;
     for (const auto name : acceptedNames(list)) {
-        const std::string nameKey = unitKey(name);
+        const std::string nameKey = spellingKey(name);
         if (!oneEditApart(typedCharacters, characters(nameKey))) continue;
         const auto named = findUnit(list, name);
         if (unit && (named->entry != unit->entry || named->shift != unit->shift)) return std::nullopt;
@@ -123,6 +99,29 @@ std::string_view shiftedName(UnitList list, int entry, int shift)
 }
 
 } // namespace
+
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string_view> characters(std::string_view s)
+{
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = 1;
+        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::string spellingKey(std::string_view s)
+{
+    std::string key;
+    forEachAsciiForm(s, [&](char c) {
+        if (blank(c)) return;
+        key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    });
+    return key;
+}
 
 std::string_view unitListName(UnitList list)
 {
@@ -148,15 +147,15 @@ std::span<const std::string_view> unitEntries(UnitList list)
 
 std::optional<UnitChoice> findUnit(UnitList list, std::string_view typed)
 {
-    const std::string key = unitKey(typed);
+    const std::string key = spellingKey(typed);
     const auto entries = unitEntries(list);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (key == unitKey(entries[i]) || key == unitKey(unitSymbol(entries[i]))) {
+        if (key == spellingKey(entries[i]) || key == spellingKey(unitSymbol(entries[i]))) {
             return UnitChoice{list, static_cast<int>(i), 0, {}};
         }
     }
     for (const auto& s : kUnitSpellings) {
-        if (s.list == list && key == unitKey(s.spelling)) {
+        if (s.list == list && key == spellingKey(s.spelling)) {
             return UnitChoice{list, s.entry, s.shift, s.shift ? shiftedName(list, s.entry, s.shift) : std::string_view()};
         }
     }

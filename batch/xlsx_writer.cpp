@@ -3,6 +3,7 @@
 #include "batch/output.h"
 #include "csv/csv.h"
 #include "csv/output_file.h"
+#include "csv/text.h"
 
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -30,12 +31,6 @@ constexpr double kPadding = 2;
 constexpr std::size_t kMaxDecimals = 6;
 
 constexpr std::array<std::string_view, 5> kFigureColumns = {"kv", "kv_standard", "dn", "dp_actual", "authority"};
-
-std::size_t characters(const std::string& utf8)
-{
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 bool wide(char32_t c)
 {
@@ -185,12 +180,12 @@ struct XlsxResultWriter::Book {
         if (value.find('\0') != std::string::npos) {
             return where + "with a NUL character (\\x00), which no Excel cell takes; write CSV instead";
         }
-        if (characters(value) > kCellCharacters) {
+        if (text::characterCount(value) > kCellCharacters) {
             return where + "longer than the 32,767 characters an Excel cell takes; write CSV instead";
         }
         // libxlsxwriter holds the text as stored to the same limit, and an
         // escape makes it 6 characters longer each time.
-        if (characters(ooxmlText(value)) > kCellCharacters) {
+        if (text::characterCount(ooxmlText(value)) > kCellCharacters) {
             return where + "that, stored escaped (each \"_xHHHH_\" in it as \"_x005F_xHHHH_\", U+FFFF as \"_xFFFF_\"), "
                            "is longer than the 32,767 characters a cell is written with; write CSV instead";
         }
@@ -253,9 +248,10 @@ XlsxResultWriter::XlsxResultWriter(const std::string& path, std::string name) : 
 
 XlsxResultWriter::~XlsxResultWriter() { finish(); }
 
-void XlsxResultWriter::begin(const std::vector<std::string>& inputHeader)
+void XlsxResultWriter::begin(const ScheduleColumns& columns)
 {
     if (!m->sheet) return;
+    const std::vector<std::string>& inputHeader = columns.names;
     m->inputColumns = inputHeader.size();
     m->widths.assign(inputHeader.size() + kOutputColumns.size(), 0);
     std::vector<const std::string*> texts;

@@ -23,6 +23,23 @@ std::size_t firstBadUtf8(std::string_view text)
     return std::string_view::npos;
 }
 
+std::string replacedBadUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8Length(text.substr(i));
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
 std::string limitText(Fault fault)
 {
     if (fault == Fault::RecordTooLong) return "line longer than " + std::string(kMaxRecordText);
@@ -36,9 +53,21 @@ bool Reader::fail(long line, Fault fault)
     return false;
 }
 
+bool Reader::spoilRecord(std::streambuf& in, long line, Fault fault, std::size_t& bytes)
+{
+    if (!m_rowFault) m_rowFault = Error{line, fault};
+    for (;;) {
+        const int c = in.sgetc();
+        if (c == std::char_traits<char>::eof() || c == '\n' || c == '\r') return true;
+        if (++bytes > kMaxRecordBytes) return fail(m_recordLine, Fault::RecordTooLong);
+        in.sbumpc();
+    }
+}
+
 bool Reader::next(std::vector<std::string>& fields)
 {
     if (m_error) return false;
+    m_rowFault.reset();
     fields.clear();
     m_quoted.clear();
     std::streambuf* in = m_in.rdbuf();
@@ -80,7 +109,9 @@ bool Reader::readRecord(std::streambuf& in, std::vector<std::string>& fields)
         if (const std::size_t bad = firstBadUtf8(field); bad != std::string_view::npos) {
             long line = fieldLine;
             for (std::size_t i = 0; i < bad; ++i) line += endsLine(field[i], i + 1 < field.size() ? field[i + 1] : -1);
-            return fail(line, Fault::InvalidUtf8);
+            if (m_recovery == Recovery::StopAtFault) return fail(line, Fault::InvalidUtf8);
+            if (!m_rowFault) m_rowFault = Error{line, Fault::InvalidUtf8};
+            field = replacedBadUtf8(field);
         }
         if (fields.size() == kMaxFields) return fail(m_recordLine, Fault::TooManyFields);
         m_quoted.push_back(wasQuoted);
@@ -132,9 +163,13 @@ bool Reader::readRecord(std::streambuf& in, std::vector<std::string>& fields)
             if (!endField()) return false;
             continue;
         }
-        if (wasQuoted) return fail(m_line, Fault::TextAfterClosingQuote);
+        if (wasQuoted || (c == '"' && !field.empty())) {
+            const Fault fault = wasQuoted ? Fault::TextAfterClosingQuote : Fault::QuoteInPlainField;
+            if (m_recovery == Recovery::StopAtFault) return fail(m_line, fault);
+            if (!spoilRecord(in, m_line, fault, bytes)) return false;
+            continue;  // the line break, or the end, then ends the record
+        }
         if (c == '"') {
-            if (!field.empty()) return fail(m_line, Fault::QuoteInPlainField);
             quoted = true;
             continue;
         }

@@ -157,6 +157,12 @@ std::string substituted(std::string_view text, std::initializer_list<std::string
     return out;
 }
 
+std::size_t characterCount(std::string_view utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::string counted(std::size_t n, std::string_view singular, std::string_view plural)
 {
     return std::to_string(n) + ' ' + std::string(n == 1 ? singular : plural);

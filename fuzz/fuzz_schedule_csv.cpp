@@ -1,6 +1,8 @@
 // Any byte stream given to the batch front end as a schedule: every row gets
-// a result line, or the run stops with exit 2 and a message naming a line
-// inside the input; nothing crashes or loops. In UTF-8 and in GB18030 alike.
+// a result line and the run ends with its count of the rows, or it stops with
+// exit 2 and a message naming a line inside the input (or saying that no line
+// is a header); nothing crashes or loops. In UTF-8 and in GB18030 alike, with
+// the header found and with it named.
 
 #include "batch/batch_run.h"
 #include "batch/output.h"
@@ -19,24 +21,44 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     long lines = 1;
     for (char c : input) lines += c == '\n' || c == '\r';
 
-    // UTF-8 to CSV and to JSON lines, and the same bytes read as GB18030.
-    for (const auto& [format, encoding] : {std::pair{batch::Format::Csv, csv::Encoding::Utf8},
-                                          std::pair{batch::Format::Json, csv::Encoding::Utf8},
-                                          std::pair{batch::Format::Csv, csv::Encoding::Gb18030}}) {
+    // UTF-8 to CSV and to JSON lines, the same bytes read as GB18030, and
+    // with the header named on line 2.
+    struct Run {
+        batch::Format format;
+        csv::Encoding encoding;
+        long headerRow;
+    };
+    for (const auto& [format, encoding, headerRow] :
+         {Run{batch::Format::Csv, csv::Encoding::Utf8, 0}, Run{batch::Format::Json, csv::Encoding::Utf8, 0},
+          Run{batch::Format::Csv, csv::Encoding::Gb18030, 0}, Run{batch::Format::Csv, csv::Encoding::Utf8, 2}}) {
         std::istringstream in(input);
         std::ostringstream out, err;
         batch::CsvSchedule source(in, encoding);
         batch::ResultWriter writer(out, format);
-        const int exit = batch::runSchedule(source, writer, err, none);
+        batch::RunSettings settings;
+        settings.headerRow = headerRow;
+        const int exit = batch::runSchedule(source, writer, err, none, settings);
         const std::string message = err.str();
-        if (exit == batch::kExitOk) {
-            if (!message.empty()) std::abort();
+        if (exit == batch::kExitOk || exit == batch::kExitNotAllSized) {
+            // The last line counts the rows: "kelbrin-batch: 3 rows: 2 ok, 1 invalid".
+            if (message.empty() || message.back() != '\n') std::abort();
+            const auto start = message.rfind('\n', message.size() - 2);
+            const std::string last = message.substr(start == std::string::npos ? 0 : start + 1);
+            if (!last.starts_with("kelbrin-batch: ") || last.find(" row") == std::string::npos) std::abort();
+            const bool unsized = last.find(" rejected") != std::string::npos || last.find(" invalid") != std::string::npos ||
+                                 last.find(" error") != std::string::npos;
+            if (unsized != (exit == batch::kExitNotAllSized)) std::abort();
         } else if (exit == batch::kExitInput) {
-            // "kelbrin-batch: line N: ..."
+            // "kelbrin-batch: line N: ...", or no line at all was a header.
             const auto at = message.find(": line ");
-            if (at == std::string::npos) std::abort();
-            const long line = std::strtol(message.c_str() + at + 7, nullptr, 10);
-            if (line < 1 || line > lines) std::abort();
+            if (at == std::string::npos) {
+                if (message.find("no header line") == std::string::npos && message.find("no line 2") == std::string::npos) {
+                    std::abort();
+                }
+            } else {
+                const long line = std::strtol(message.c_str() + at + 7, nullptr, 10);
+                if (line < 1 || line > lines) std::abort();
+            }
         } else {
             std::abort();  // memory streams never fail to read or write
         }

@@ -107,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     std::ostringstream out, err;
     batch::ResultWriter writer(out, batch::Format::Csv);
     const int exit = batch::runSchedule(source, writer, err, none);
-    if (exit == batch::kExitOk ? !err.str().empty() : exit != batch::kExitInput) std::abort();
+    // A run read to its end says how many rows it sized; any other stops on the input.
+    const bool completed = exit == batch::kExitOk || exit == batch::kExitNotAllSized;
+    if (completed ? err.str().find(" row") == std::string::npos : exit != batch::kExitInput) std::abort();
     const std::string written = out.str();
     if (!written.empty() && written.back() != '\n') std::abort();
     return 0;

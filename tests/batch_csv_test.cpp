@@ -59,6 +59,51 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"broken_bom", "\xEF\xBB", {}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct RecoveryCase {
+    const char* name;
+    std::string input;
+    Records records;
+    std::vector<long> faultLines;  // of each record: 0 for none
+    long errorLine;                // 0: read to the end
+};
+
+class CsvRowFaults : public ::testing::TestWithParam<RecoveryCase> {};
+
+TEST_P(CsvRowFaults, SpoilOnlyTheirRecord)
+{
+    const auto& c = GetParam();
+    std::istringstream in(c.input);
+    csv::Reader reader(in, csv::Recovery::RowFaults);
+    Records got;
+    std::vector<long> faults;
+    std::vector<std::string> fields;
+    while (reader.next(fields)) {
+        got.push_back(fields);
+        faults.push_back(reader.rowFault() ? reader.rowFault()->line : 0);
+    }
+    EXPECT_EQ(got, c.records);
+    EXPECT_EQ(faults, c.faultLines);
+    EXPECT_EQ(reader.error() ? reader.error()->line : 0, c.errorLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CsvRowFaults,
+    ::testing::Values(
+        RecoveryCase{"stray_quote", "a\nb\"c,d\ne\n", {{"a"}, {"b"}, {"e"}}, {0, 2, 0}, 0},
+        RecoveryCase{"text_after_quote_crlf", "\"b\"c,d\r\ne\r\n", {{"b"}, {"e"}}, {1, 0}, 0},
+        RecoveryCase{"stray_quote_at_the_end", "a,b\"", {{"a", "b"}}, {1}, 0},
+        RecoveryCase{"bad_bytes_replaced", "a\xFF,\"\nx\xC3\"\nz\n",
+                     {{"a\xEF\xBF\xBD", "\nx\xEF\xBF\xBD"}, {"z"}}, {1, 0}, 0},
+        RecoveryCase{"bad_bytes_on_the_second_line_of_a_field", "\"a\nb\xFF\"\n", {{"a\nb\xEF\xBF\xBD"}}, {2}, 0},
+        // What leaves no next line still ends the reading.
+        RecoveryCase{"unclosed_quote", "a\n\"b,\nc\n", {{"a"}}, {0}, 2},
+        RecoveryCase{"stray_quote_in_a_line_past_the_bound",
+                     "a\n\"\"x" + std::string(csv::kMaxRecordBytes, 'y') + "\nb\n", {{"a"}}, {0}, 2},
+        RecoveryCase{"stray_quote_in_a_line_at_the_bound",
+                     "a\nx\"" + std::string(csv::kMaxRecordBytes - 2, 'y') + "\nb\n", {{"a"}, {"x"}, {"b"}}, {0, 2, 0},
+                     0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CsvWriting, QuotesOnlyWhatNeedsIt)
 {
     EXPECT_EQ(csv::field("plain 文本"), "plain 文本");
@@ -68,13 +113,61 @@ TEST(CsvWriting, QuotesOnlyWhatNeedsIt)
     EXPECT_EQ(batch::jsonString("a\"b\\c\n\x01 二"), "\"a\\\"b\\\\c\\n\\u0001 二\"");
 }
 
-TEST(ScheduleHeader, UnknownAndRepeatedColumnsAreErrors)
+TEST(ScheduleHeader, KeepsUnknownColumnsAndRefusesOneColumnTwice)
 {
-    EXPECT_TRUE(std::holds_alternative<batch::Header>(batch::Header::parse({"tag", " flow ", "dp_unit"})));
-    const auto unknown = batch::Header::parse({"tag", "flw"});
-    ASSERT_TRUE(std::holds_alternative<std::string>(unknown));
-    EXPECT_NE(std::get<std::string>(unknown).find("flw"), std::string::npos);
+    const auto known = batch::Header::parse({"tag", " flow ", "dp_unit"});
+    ASSERT_TRUE(std::holds_alternative<batch::Header>(known));
+    EXPECT_TRUE(std::get<batch::Header>(known).ownColumns().empty());
+    const auto own = batch::Header::parse({"备注", "tag", "flw", "flow"});
+    ASSERT_TRUE(std::holds_alternative<batch::Header>(own));
+    EXPECT_EQ(std::get<batch::Header>(own).ownColumns(), (std::vector<std::size_t>{0, 2}));
+    EXPECT_EQ(std::get<batch::Header>(own).field(batch::Column::Flow), 3u);
     EXPECT_TRUE(std::holds_alternative<std::string>(batch::Header::parse({"dp", "dp"})));
+    EXPECT_TRUE(std::holds_alternative<std::string>(batch::Header::parse({"压差", "DP"})));
+}
+
+// Every name of the table, as written and as engineers type it, names its column.
+TEST(ScheduleHeader, AnswersToEveryNameOfTheTableAsTyped)
+{
+    for (const auto& n : batch::kColumnNames) {
+        const std::string name(n.name);
+        std::string upper, spaced, wide;
+        for (const char c : name) upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        for (const char c : name) {
+            if (c == '_') {
+                spaced += " ";
+            } else if (c >= 'a' && c <= 'z') {
+                // Full-width: U+FF41.. for a.., three bytes in UTF-8.
+                const unsigned cp = 0xFF41u + static_cast<unsigned>(c - 'a');
+                spaced.push_back(c);
+                wide += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                         static_cast<char>(0x80 | (cp & 0x3F))};
+                continue;
+            } else {
+                spaced.push_back(c);
+            }
+            wide.push_back(c);
+        }
+        for (const std::string& typed : {name, upper, spaced, wide, " " + name + "\t", "\xE3\x80\x80" + name}) {
+            EXPECT_EQ(batch::columnNamed(typed), n.column) << typed;
+        }
+    }
+    EXPECT_EQ(batch::columnNamed("备注"), std::nullopt);
+    EXPECT_EQ(batch::columnNamed(""), std::nullopt);
+    EXPECT_EQ(batch::columnNamed("flow\u200B"), std::nullopt) << "an invisible character is part of the name";
+}
+
+TEST(ScheduleHeader, IsTheRecordThatNamesAQuantityOrOnlyColumns)
+{
+    using Names = std::vector<std::string>;
+    for (const Names& header : {Names{"tag", "流量"}, Names{"备注", "压差"}, Names{"load"}, Names{"温差", ""},
+                                Names{"位号"}, Names{"tag", "medium", "", "type"}}) {
+        EXPECT_TRUE(batch::Header::isHeader(header)) << header.front();
+    }
+    for (const Names& other : {Names{"某项目调节阀选型表"}, Names{"", ""}, Names{"tag", "备注"},
+                               Names{"注：流量单位为 m³/h"}, Names{"V-1", "4", "5.5"}}) {
+        EXPECT_FALSE(batch::Header::isHeader(other)) << other.front();
+    }
 }
 
 struct RowCase {

@@ -3,12 +3,20 @@
 // must give the same texts in every field. It runs on every toolkit the
 // window's behaviour cases run on.
 
+#include "batch/batch_run.h"
 #include "batch/row_sizer.h"
+#include "batch/schedule_source.h"
+#include "csv/xlsx_reader.h"
+#include "test_platform.h"
 #include "window_ui.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -165,5 +173,147 @@ TEST(BatchRows, RejectedFieldsAreNamedInValidationOrder)
     EXPECT_EQ(tooLong.message.rfind("flow:", 0), 0u);
     EXPECT_EQ(sizer.size(entries("f", W, Two, F, "4.000000000000000000", "5.5", "", "5", 0, 0, 0)).status, "ok");
 }
+
+// A schedule made as a Chinese design institute makes one: a title and a
+// note above the header, Chinese column names, a column of remarks, the units
+// as drawings write them (m³/h, 千帕, MPa, t/h), full-width digits and one
+// line with a field too many. Read as UTF-8 and as GB18030 CSV and from a
+// workbook made by openpyxl, every good row comes out as the window sizes
+// the same entries typed in, the remarks beside it, and the broken line an
+// invalid row.
+struct InstituteRow {
+    std::string tag;
+    std::string remark;
+    std::optional<batch::Entries> typed;  // as an engineer types the row into the window; none: the broken line
+};
+
+std::vector<InstituteRow> instituteRows()
+{
+    return {
+        {"AHU-1", "一层空调箱", entries("AHU-1", W, Two, F, "12.5", "40", "", "5", 0, 2, 0)},
+        {"AHU-2", "二层新风", entries("AHU-2", W, Mix, F, "8", "50", "", "5", 0, 2, 0)},
+        {"FCU-1", "风机盘管", entries("FCU-1", W, Two, L, "", "30", "100", "5", 0, 2, 0)},
+        {"HX-2", "换热站", std::nullopt},
+        {"ST-1", "锅炉房", entries("ST-1", S, Two, F, "1200", "400", "", "5", 0, 2, 0)},
+        {"P-1", "", entries("P-1", W, Div, F, "20", "1", "", "5", 1, 3, 0)},
+        {"R-1", "流量待定", entries("R-1", W, Two, F, "0", "30", "", "5", 0, 2, 0)},
+    };
+}
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string inGb18030(const std::string& utf8)
+{
+    const iconv_t cd = iconv_open("GB18030", "UTF-8");
+    std::string out(utf8.size() * 2, '\0');
+    char* src = const_cast<char*>(utf8.data());
+    std::size_t srcLeft = utf8.size(), dstLeft = out.size();
+    char* dst = out.data();
+    const bool converted = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    EXPECT_TRUE(converted);
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+// The results as they are written, with the rows they came from.
+class Collected final : public batch::ResultSink {
+public:
+    void begin(const batch::ScheduleColumns& columns) override { m_columns = columns; }
+    void write(const std::vector<std::string>& input, const batch::RowResult& result, bool) override
+    {
+        m_rows.push_back({input, result});
+    }
+    bool good() const override { return true; }
+    bool finish() override { return true; }
+    std::string fault() const override { return {}; }
+
+    batch::ScheduleColumns m_columns;
+    std::vector<std::pair<std::vector<std::string>, batch::RowResult>> m_rows;
+};
+
+enum class Form { Utf8Csv, Gb18030Csv, Workbook };
+
+class InstituteSchedule : public ::testing::TestWithParam<Form> {
+protected:
+    static void SetUpTestSuite() { s_catalogue = std::make_unique<catalogue::Catalogue>(KELBRIN_SAMPLE_CATALOGUE); }
+    static void TearDownTestSuite() { s_catalogue.reset(); }
+    static inline std::unique_ptr<catalogue::Catalogue> s_catalogue;
+};
+
+TEST_P(InstituteSchedule, IsSizedAsTheWindowSizesEachRow)
+{
+    const std::filesystem::path fixture = KELBRIN_SOURCE_DIR "/tests/spreadsheets/design_institute.csv";
+    const std::string text = fileBytes(fixture);
+    ASSERT_FALSE(text.empty());
+    std::istringstream bytes(GetParam() == Form::Gb18030Csv ? inGb18030(text) : text);
+    std::unique_ptr<batch::ScheduleSource> source;
+    if (GetParam() == Form::Workbook) {
+        const testplatform::TempFolder work;
+        const auto workbook = work.path() / "institute.xlsx";
+        testplatform::Command make;
+        make.argv = {KELBRIN_PYTHON, KELBRIN_SOURCE_DIR "/tests/spreadsheets/csv_to_workbook.py", fixture.string(),
+                     workbook.string()};
+        const auto made = testplatform::run(make, work.path());
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        source = std::make_unique<batch::XlsxSchedule>(csv::XlsxReader::openBytes(fileBytes(workbook)), "institute.xlsx");
+    } else {
+        source = std::make_unique<batch::CsvSchedule>(
+            bytes, GetParam() == Form::Gb18030Csv ? csv::Encoding::Gb18030 : csv::Encoding::Utf8);
+    }
+    Collected sink;
+    std::ostringstream err;
+    EXPECT_EQ(batch::runSchedule(*source, sink, err, *s_catalogue), batch::kExitNotAllSized) << err.str();
+    // The line of commas under the note is a record of empty fields; a sheet has no such row.
+    EXPECT_NE(err.str().find(GetParam() == Form::Workbook ? "the header is row 4; 2 rows above it passed over"
+                                                          : "the header is line 4; 3 lines above it passed over"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("7 rows: 5 ok, 1 rejected, 1 invalid"), std::string::npos) << err.str();
+
+    ASSERT_EQ(sink.m_columns.own, std::vector<std::size_t>{11});
+    EXPECT_EQ(sink.m_columns.names[11], "备注");
+    const auto rows = instituteRows();
+    ASSERT_EQ(sink.m_rows.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& [input, got] = sink.m_rows[i];
+        EXPECT_EQ(got.tag, rows[i].tag);
+        EXPECT_EQ(input.size() > 11 ? input[11] : "", rows[i].remark) << rows[i].tag;
+        if (!rows[i].typed) {
+            EXPECT_EQ(got.status, "invalid") << rows[i].tag;
+            EXPECT_EQ(got.message, GetParam() == Form::Workbook ? "has a value in column M, beyond the header's 12 columns"
+                                                                : "has 13 fields, the header 12");
+            continue;
+        }
+        const auto inWindow = sizeInWindow(*s_catalogue, *rows[i].typed);
+        EXPECT_EQ(got.status, inWindow.status) << rows[i].tag << ": " << got.message;
+        EXPECT_EQ(got.flow, inWindow.flow) << rows[i].tag;
+        EXPECT_EQ(got.kv, inWindow.kv) << rows[i].tag;
+        EXPECT_EQ(got.kv_standard, inWindow.kv_standard) << rows[i].tag;
+        EXPECT_EQ(got.dn, inWindow.dn) << rows[i].tag;
+        EXPECT_EQ(got.dp_actual, inWindow.dp_actual) << rows[i].tag;
+        EXPECT_EQ(got.dp_unit, inWindow.dp_unit) << rows[i].tag;
+        EXPECT_EQ(got.valve_body, inWindow.valve_body) << rows[i].tag;
+        EXPECT_EQ(got.actuator, inWindow.actuator) << rows[i].tag;
+    }
+    // The fixture sizes what it means to: a figure of each kind, not only 无 and rejections.
+    EXPECT_EQ(sink.m_rows[0].second.kv_standard, "25");
+    // Messages name the columns as the schedule heads them.
+    EXPECT_EQ(sink.m_rows[4].second.message, "流量: 1.2 t/h sized as 1200 kg/h; 压差: 0.4 MPa sized as 400 kPa");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, InstituteSchedule, ::testing::Values(Form::Utf8Csv, Form::Gb18030Csv, Form::Workbook),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case Form::Utf8Csv: return std::string("utf8_csv");
+                             case Form::Gb18030Csv: return std::string("gb18030_csv");
+                             case Form::Workbook: return std::string("workbook");
+                             }
+                             return std::string();
+                         });
 
 } // namespace

@@ -1,9 +1,12 @@
 // The whole batch run on schedules given as text: results stream in input
-// order, and every kind of malformed input stops with the line named.
+// order; a line that cannot be read as a row is an invalid row, and only
+// what leaves nothing to read on stops the run, with the line named.
 
 #include "batch/batch_run.h"
 #include "batch/unit_options.h"
 #include "catalogue/catalogue.h"
+#include "csv/csv.h"
+#include "csv/text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +22,31 @@ struct Outcome {
     std::string err;
 };
 
-Outcome run(const std::string& schedule, batch::Format format = batch::Format::Csv, const batch::UnitOptions& units = {})
+Outcome run(const std::string& schedule, batch::Format format = batch::Format::Csv, const batch::UnitOptions& units = {},
+            long headerRow = 0)
 {
     catalogue::Catalogue none("/nonexistent/Valve.mdb");
     std::istringstream in(schedule);
     std::ostringstream out, err;
-    const int exit = batch::runSchedule(in, out, err, format, none, {}, false, units);
+    batch::RunSettings settings;
+    settings.units = units;
+    settings.headerRow = headerRow;
+    const int exit = batch::runSchedule(in, out, err, format, none, settings);
     return {exit, out.str(), err.str()};
 }
+
+// The units the cases on reading a schedule are sized in, given as options:
+// which unit a row takes is the unit cases' business.
+batch::UnitOptions flowAndPsi()
+{
+    batch::UnitOptions units;
+    EXPECT_FALSE(batch::setUnitOption(units, batch::kFlowUnitOption, "m3/h"));
+    EXPECT_FALSE(batch::setUnitOption(units, batch::kDpUnitOption, "psi"));
+    return units;
+}
+
+constexpr const char* kResultHeader =
+    "tag,status,flow,kv,kv_standard,dn,dp_actual,dp_unit,valve_body,actuator,message,checks,authority";
 
 struct UnitRun {
     const char* name;
@@ -45,7 +65,8 @@ TEST_P(UnitsOfARun, SizeInTheUnitNamedOrNotAtAll)
     for (const auto& [option, value] : c.options) ASSERT_FALSE(batch::setUnitOption(units, option, value));
     const auto o = run("tag,flow,flow_unit,dp,dp_unit\nV-1,10,m3/h,30,\nV-2,10,m3/h,30,psi\n",
                        batch::Format::Csv, units);
-    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.exit, std::string(c.row).find(",ok,") != std::string::npos ? batch::kExitOk : batch::kExitNotAllSized)
+        << o.err;
     EXPECT_NE(o.out.find(std::string("\n") + c.row), std::string::npos) << o.out;
     // A unit cell is the row's own: the option does not change it.
     EXPECT_NE(o.out.find("\nV-2,ok,10,6.88,"), std::string::npos) << o.out;
@@ -65,7 +86,8 @@ TEST(BatchRun, WritesOneLinePerRowInInputOrder)
 {
     const auto o = run("tag,flow,dp,flow_unit,dp_unit\r\nA,4,5.5,m3/h,psi\r\nB,x,5.5,m3/h,psi\r\n"
                        "\"C,1\",3.92,5.5,m3/h,psi\r\nD,4,,m3/h,psi\r\n");
-    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.exit, batch::kExitNotAllSized) << o.err;
+    EXPECT_EQ(o.err, "kelbrin-batch: 4 rows: 2 ok, 2 rejected\n");
     EXPECT_EQ(o.out,
               "tag,status,flow,kv,kv_standard,dn,dp_actual,dp_unit,valve_body,actuator,message,checks,authority\n"
               "A,ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,,,\n"
@@ -78,6 +100,7 @@ TEST(BatchRun, JsonLinesCarryTheSameKeys)
 {
     const auto o = run("tag,medium,flow,dp,flow_unit,dp_unit\n\"S \"\"1\"\"\",steam,1000,5,kg/h,bar\n", batch::Format::Json);
     EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.err, "kelbrin-batch: 1 row: 1 ok\n");
     EXPECT_EQ(o.out, "{\"tag\":\"S \\\"1\\\"\",\"status\":\"ok\",\"flow\":\"1000\",\"kv\":\"12.27\","
                      "\"kv_standard\":\"16\",\"dn\":\"32\",\"dp_actual\":\"2.08\",\"dp_unit\":\"巴 (bar)\","
                      "\"valve_body\":\"无\",\"actuator\":\"无\",\"message\":\"\",\"checks\":\"\",\"authority\":\"\"}\n");
@@ -88,7 +111,8 @@ TEST(BatchRun, InvalidAndErrorRowsDoNotStopTheRun)
     const auto o = run("tag,medium,type,method,flow,dp,load,dt,flow_unit,dp_unit,load_unit\n"
                        "A,steam,,load,1,1,,,,,\nB,water,,flow,1e39,1,,,m3/h,psi,\nC,,,,4,5.5,,,m3/h,psi,\n"
                        "D,steam,three-way-mixing,,1,1,,,,,\nE,water,three-way-diverting,load,,1,,5,m3/h,psi,kW\n");
-    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.exit, batch::kExitNotAllSized) << o.err;
+    EXPECT_EQ(o.err, "kelbrin-batch: 5 rows: 1 ok, 1 rejected, 2 invalid, 1 error\n");
     EXPECT_NE(o.out.find("A,invalid,,,,,,,,,method: steam is sized by flow only,,\n"), std::string::npos);
     EXPECT_NE(o.out.find("D,invalid,,,,,,,,,type: steam takes only a two-way valve,,\n"), std::string::npos);
     EXPECT_NE(o.out.find("E,rejected,"), std::string::npos) << "water offers every type and both methods";
@@ -96,11 +120,71 @@ TEST(BatchRun, InvalidAndErrorRowsDoNotStopTheRun)
     EXPECT_NE(o.out.find("C,ok,4,"), std::string::npos);
 }
 
+TEST(BatchRun, ExitsZeroOnlyWhenEveryRowIsSized)
+{
+    struct Case {
+        std::string schedule;
+        int exit;
+        const char* summary;
+    };
+    for (const auto& c : {Case{"flow,dp\n4,5.5\n", 0, "1 row: 1 ok"},
+                          Case{"flow,dp\n", 0, "0 rows"},
+                          Case{"flow,dp\n4,5.5\n0,5.5\n", 3, "2 rows: 1 ok, 1 rejected"},
+                          Case{"flow,dp\n4,5.5\n4,5.5,1\n", 3, "2 rows: 1 ok, 1 invalid"},
+                          Case{"flow,dp\n1e39,5.5\n", 3, "1 row: 1 error"}}) {
+        const auto o = run(c.schedule, batch::Format::Csv, flowAndPsi());
+        EXPECT_EQ(o.exit, c.exit) << c.schedule;
+        EXPECT_TRUE(o.err.ends_with("kelbrin-batch: " + std::string(c.summary) + "\n")) << o.err;
+    }
+}
+
+struct BadLine {
+    const char* name;
+    std::string schedule;  // a header "tag,flow,dp", the bad line, then a good one
+    std::string tag;       // the bad row's tag as written back
+    const char* message;   // why it is invalid
+};
+
+class BadLines : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadLines, AreInvalidRowsAndTheRunGoesOn)
+{
+    const auto& c = GetParam();
+    const auto o = run("tag,flow,dp\n" + c.schedule + "Z,4,5.5\n", batch::Format::Csv, flowAndPsi());
+    EXPECT_EQ(o.exit, batch::kExitNotAllSized) << o.err;
+    EXPECT_EQ(o.out, std::string(kResultHeader) + "\n" + csv::field(c.tag) + ",invalid,,,,,,,,," + csv::field(c.message) +
+                         ",,\nZ,ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,,,\n");
+    // The first such line is named on standard error too (the same bytes
+    // in the wrong encoding would make every row one).
+    EXPECT_EQ(o.err, "kelbrin-batch: line 2: " + std::string(c.message) +
+                         "; the row is invalid\nkelbrin-batch: 2 rows: 1 ok, 1 invalid\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadLines,
+    ::testing::Values(BadLine{"a_field_too_many", "A,4,5.5,x\n", "A", "has 4 fields, the header 3"},
+                      BadLine{"a_field_too_few", "A,4\n", "A", "has 2 fields, the header 3"},
+                      BadLine{"a_stray_quote", "A,4\"x,5.5\n", "A", "a quote inside an unquoted field"},
+                      BadLine{"text_after_a_closing_quote", "\"A\"x,4,5.5\r\n", "A", "text after a closing quote"},
+                      BadLine{"a_quoted_line_break_then_a_stray_quote", "\"A\nB\",4\"\n", "A\nB",
+                              "a quote inside an unquoted field"},
+                      // The bytes come back as U+FFFD, so every output stays text.
+                      BadLine{"bytes_not_utf8", "A\xff\xfe,4,5.5\n", "A\xEF\xBF\xBD\xEF\xBF\xBD", "invalid UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadLines, AreNamedOnceOnStandardError)
+{
+    const auto o = run("tag,flow\nA,4,1\nB,\"4\"x\nC\n");
+    EXPECT_EQ(o.err, "kelbrin-batch: line 2: has 3 fields, the header 2; the row is invalid\n"
+                     "kelbrin-batch: 3 rows: 3 invalid\n");
+}
+
 struct BadInput {
     const char* name;
     std::string schedule;
     const char* message;  // part of what stderr says, line included
     int rowsWritten;
+    long headerRow = 0;
 };
 
 class MalformedSchedules : public ::testing::TestWithParam<BadInput> {};
@@ -108,7 +192,7 @@ class MalformedSchedules : public ::testing::TestWithParam<BadInput> {};
 TEST_P(MalformedSchedules, StopWithExitTwoNamingTheLine)
 {
     const auto& c = GetParam();
-    const auto o = run(c.schedule);
+    const auto o = run(c.schedule, batch::Format::Csv, {}, c.headerRow);
     EXPECT_EQ(o.exit, 2);
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     long lines = 0;
@@ -120,13 +204,120 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, MalformedSchedules,
     ::testing::Values(BadInput{"empty", "", "line 1: no header", 0},
                       BadInput{"only_blank_lines", "\n\n", "no header", 0},
-                      BadInput{"unknown_column", "tag,flow,pressure\n", "line 1: unknown column \"pressure\"", 0},
+                      BadInput{"no_line_names_a_column", "某项目调节阀选型表\nV-1,4,5.5\n",
+                               "no header line: no line names a quantity column", 0},
                       BadInput{"repeated_column", "flow,flow\n", "line 1: column \"flow\" appears twice", 0},
-                      BadInput{"field_count", "tag,flow\nA,4\nB,4,5\n", "line 3: has 3 fields", 1},
+                      BadInput{"a_column_under_two_names", "tag,流量,dp,ＦＬＯＷ\n",
+                               "line 1: columns \"流量\" and \"ＦＬＯＷ\" both name flow; keep one", 0},
                       BadInput{"unclosed_quote", "tag,flow\nA,4\n\"B,4\n", "line 3: a quoted field is not closed", 1},
-                      BadInput{"stray_quote", "tag,flow\nA,4\"\n", "line 2: a quote inside an unquoted field", 0},
-                      BadInput{"bad_utf8", "tag,flow\nA,4\nB\xff,4\n", "line 3: invalid UTF-8", 1},
-                      BadInput{"bad_utf8_header", "t\xc3g,flow\n", "line 1: invalid UTF-8", 0}),
+                      BadInput{"bad_utf8_header", "t\xc3g,flow\n", "line 1: invalid UTF-8", 0},
+                      // 编号,流量 in GBK: no line is a header, and the bytes say why.
+                      BadInput{"gbk_header_read_as_utf8", "\xb1\xe0\xba\xc5,\xc1\xf7\xc1\xbf\nA,4\n",
+                               "line 1: invalid UTF-8; this looks like GBK: try --encoding gb18030", 0},
+                      BadInput{"header_row_past_the_end", "tag,flow\nA,4\n", "no line 3 (--header-row)", 0, 3},
+                      BadInput{"header_row_blank", "title\n\ntag,flow\n", "line 2: no header here", 0, 2},
+                      BadInput{"header_row_inside_a_quoted_field", "\"a\nb\"\ntag,flow\n", "line 2: no header here", 0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct HeaderCase {
+    const char* name;
+    std::string schedule;
+    long headerRow;
+    std::string note;       // what stderr says before the summary
+    std::string firstRow;   // the first result line
+};
+
+class HeaderRows : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderRows, AreFoundBelowTitlesOrWhereNamed)
+{
+    const auto& c = GetParam();
+    const auto o = run(c.schedule, batch::Format::Csv, flowAndPsi(), c.headerRow);
+    const auto summary = o.err.rfind("kelbrin-batch: 1 row");
+    ASSERT_NE(summary, std::string::npos) << o.err;
+    EXPECT_EQ(o.err.substr(0, summary), c.note);
+    const auto first = o.out.find('\n') + 1;
+    EXPECT_EQ(o.out.substr(first, o.out.find('\n', first) - first), c.firstRow) << o.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedules, HeaderRows,
+    ::testing::Values(
+        HeaderCase{"first_line", "tag,flow,dp\nV-1,4,5.5\n", 0, "", "V-1,ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,,,"},
+        HeaderCase{"below_a_title_a_note_and_a_blank_line",
+                   "某项目调节阀选型表,,\n注：压差为阀门两端,,\n\n编号,流量,压差\nV-1,4,5.5\n", 0,
+                   "kelbrin-batch: the header is line 4; 2 lines above it passed over\n",
+                   "V-1,ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,,,"},
+        HeaderCase{"below_a_title_holding_known_names_and_others", "介质 and type,x\nmedium,type\nwater,two-way\n", 0,
+                   "kelbrin-batch: the header is line 2; 1 line above it passed over\n",
+                   ",invalid,,,,,,,,,the schedule has no flow column;the schedule has no dp column,,"},
+        HeaderCase{"of_known_names_only", "某项目\n位号\nV-1\n", 0,
+                   "kelbrin-batch: the header is line 2; 1 line above it passed over\n",
+                   "V-1,invalid,,,,,,,,,the schedule has no flow column;the schedule has no dp column,,"},
+        HeaderCase{"names_as_typed", "编号, ＦＬＯＷ ,Dp　Unit,Flow_Unit,DP\nV-1,4,kpa,l/s,30\n", 0, "",
+                   "V-1,ok,4,26.02,40,50,12.69,千帕 (kPa),无,无,,,"},
+        HeaderCase{"named_on_line_1", "flow,dp\n4,5.5\n", 1, "", ",ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,,,"},
+        // A named line is the header whatever it holds: here the note above the
+        // schedule's header, which then is a row of a schedule without columns.
+        HeaderCase{"named_above_the_one_found", "note\nflow\n", 1,
+                   "kelbrin-batch: columns of the schedule's own, written back beside the results: \"note\"\n",
+                   ",invalid,,,,,,,,,the schedule has no flow column;the schedule has no dp column,,,flow"},
+        HeaderCase{"named_on_the_last_line_but_one", "a\nb\nflow,dp\n4,5.5\n", 3,
+                   "kelbrin-batch: the header is line 3; 2 lines above it passed over\n",
+                   ",ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,,,"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchRun, PassesOverLinesOfEmptyFieldsAsBlankLines)
+{
+    const auto o = run("tag,flow,dp\n,,\nA,4,5.5\n , ,\t\n,,\n", batch::Format::Csv, flowAndPsi());
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, std::string(kResultHeader) + "\nA,ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,,,\n");
+    EXPECT_EQ(o.err, "kelbrin-batch: 1 row: 1 ok\n");
+    // However many fields: there is nothing in it to lose.
+    EXPECT_EQ(run("tag,flow\n,,,\n").err, "kelbrin-batch: 0 rows\n");
+    // A stray quote is no empty field.
+    EXPECT_EQ(run("tag,flow\n,\"\"x\n").exit, batch::kExitNotAllSized);
+}
+
+TEST(HeaderRows, NamedOnTheLastLineLeavesNoRows)
+{
+    const auto o = run("title\nflow\n", batch::Format::Csv, {}, 2);
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, std::string(kResultHeader) + "\n");
+    EXPECT_EQ(o.err, "kelbrin-batch: the header is line 2; 1 line above it passed over\nkelbrin-batch: 0 rows\n");
+}
+
+TEST(OwnColumns, AreWrittenBackBesideTheResultsInTheirOrder)
+{
+    // Among them a misspelt column, a name of a result column and a name given twice.
+    const std::string schedule = "备注,tag,flw,flow,kv,dp,备注\nnote 1,V-1,x,4,old,5.5,\"=2,3\"\n";
+    const auto csv = run(schedule, batch::Format::Csv, flowAndPsi());
+    EXPECT_EQ(csv.exit, 0) << csv.err;
+    EXPECT_EQ(csv.out, std::string(kResultHeader) + ",备注,flw,kv,备注\n" +
+                           "V-1,ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,,,,note 1,x,old,\"'=2,3\"\n");
+    EXPECT_EQ(csv.err, "kelbrin-batch: columns of the schedule's own, written back beside the results: \"备注\", "
+                       "\"flw\" (did you mean flow?), \"kv\", \"备注\"\nkelbrin-batch: 1 row: 1 ok\n");
+    const auto json = run(schedule, batch::Format::Json, flowAndPsi());
+    EXPECT_NE(json.out.find(",\"authority\":\"\",\"schedule\":{\"备注\":\"note 1\",\"flw\":\"x\",\"kv\":\"old\","
+                            "\"备注 (2)\":\"=2,3\"}}\n"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"kv\":\"6.43\""), std::string::npos) << json.out;
+}
+
+TEST(OwnColumns, AreNamedWithTheColumnTheyAreCloseTo)
+{
+    struct Case {
+        const char* name;
+        const char* note;  // "" when no column is close
+    };
+    for (const auto& c : {Case{"flw", " (did you mean flow?)"}, Case{"dp_unti", " (did you mean dp_unit?)"},
+                          Case{"flow\u200B", " (did you mean flow?)"}, Case{"流亮", " (did you mean flow?)"},
+                          Case{"压差（kPa）", " (did you mean dp?)"}, Case{"Flow (m3/h)", " (did you mean flow?)"},
+                          Case{"备注", ""}, Case{"note", ""}, Case{"pressure", ""}, Case{"x", ""}}) {
+        const auto o = run(std::string("flow,") + c.name + "\n");
+        EXPECT_NE(o.err.find(text::quoted(c.name) + c.note + "\n"), std::string::npos) << o.err;
+    }
+}
 
 } // namespace

@@ -211,7 +211,9 @@ std::string sized(const std::string& schedule)
     catalogue::Catalogue none("/nonexistent/Valve.mdb");
     std::istringstream in(schedule);
     std::ostringstream out, err;
-    EXPECT_EQ(batch::runSchedule(in, out, err, batch::Format::Csv, none), 0) << err.str();
+    // Some schedules here hold rows that are not sized, on purpose.
+    const int exit = batch::runSchedule(in, out, err, batch::Format::Csv, none);
+    EXPECT_TRUE(exit == batch::kExitOk || exit == batch::kExitNotAllSized) << err.str();
     return out.str();
 }
 
@@ -316,6 +318,43 @@ TEST(UnitSpellings, TheDocumentsShowTheTable)
             EXPECT_EQ(quotedIn(chinese), want) << entries[i];
             EXPECT_EQ(inPage, want) << entries[i];
         }
+    }
+}
+
+// The column names too: the README's table, the Chinese README's and the
+// manual page's list give each column the names the code answers to.
+TEST(ColumnNames, TheDocumentsShowTheTable)
+{
+    const auto readme = fileText(KELBRIN_SOURCE_DIR "/README.md");
+    const auto chinese = fileText(KELBRIN_SOURCE_DIR "/README.zh-CN.md");
+    const auto page = fileText(KELBRIN_SOURCE_DIR "/desktop/man/kelbrin-batch.1");
+    for (std::size_t c = 0; c < batch::kColumnCount; ++c) {
+        const auto column = static_cast<batch::Column>(c);
+        std::string name;
+        std::set<std::string> want;
+        for (const auto& n : batch::kColumnNames) {
+            if (n.column != column) continue;
+            if (name.empty()) {
+                name = n.name;
+            } else {
+                want.emplace(n.name);
+            }
+        }
+        const auto quotedIn = [&](const std::string& readmeText) {
+            std::set<std::string> names;
+            std::string row = lineAfter(readmeText, "| `" + name + "` |", false);
+            row.erase(0, name.size() + 4);
+            for (auto at = row.find('`'); at != std::string::npos; at = row.find('`', row.find('`', at + 1) + 1)) {
+                names.insert(row.substr(at + 1, row.find('`', at + 1) - at - 1));
+            }
+            return names;
+        };
+        std::set<std::string> inPage;
+        std::istringstream items(lineAfter(page, name, true));
+        for (std::string item; std::getline(items, item, ',');) inPage.insert(item.substr(item.front() == ' '));
+        EXPECT_EQ(quotedIn(readme), want) << name;
+        EXPECT_EQ(quotedIn(chinese), want) << name;
+        EXPECT_EQ(inPage, want) << name;
     }
 }
 

@@ -167,14 +167,15 @@ TEST(BatchWithAccess, SizesAsWithTheSqliteCatalogue)
     const std::string schedule = (fs::path(KELBRIN_SOURCE_DIR) / "examples/schedule.csv").string();
     const cattest::Outcome sqlite =
         cattest::runProgram(scratch, KELBRIN_BATCH_TOOL, {"--catalogue", KELBRIN_SAMPLE_CATALOGUE, schedule});
-    ASSERT_EQ(sqlite.exitCode, 0) << sqlite.err;
+    // The example holds rows that no sizing takes, on purpose.
+    ASSERT_EQ(sqlite.exitCode, 3) << sqlite.err;
     ASSERT_NE(sqlite.out.find("样例"), std::string::npos);
     for (const char* format : {"jet3", "jet4", "ace"}) {
         const cattest::Outcome access =
             cattest::runProgram(scratch, KELBRIN_BATCH_TOOL, {"--catalogue", fixture(std::string("sample-") + format), schedule});
-        EXPECT_EQ(access.exitCode, 0) << access.err;
+        EXPECT_EQ(access.exitCode, 3) << access.err;
         EXPECT_EQ(access.out, sqlite.out) << format;
-        EXPECT_EQ(access.err, "") << format;
+        EXPECT_EQ(access.err, sqlite.err) << format;
     }
 }
 
@@ -211,9 +212,9 @@ TEST(BatchWithAccess, TheOwnCatalogueMissingIsAWarning)
     fs::copy_file(KELBRIN_BATCH_TOOL, batch);
     const cattest::Outcome o = cattest::runProgram(
         scratch, batch.string(), {(fs::path(KELBRIN_SOURCE_DIR) / "examples/schedule.csv").string()});
-    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.exitCode, 3) << o.err;
     EXPECT_NE(o.err.find("valve_body and actuator will read 无"), std::string::npos) << o.err;
-    EXPECT_EQ(o.err.find("kelbrin-batch"), o.err.rfind("kelbrin-batch")) << "said once: " << o.err;
+    EXPECT_EQ(o.err.find("cannot be read"), o.err.rfind("cannot be read")) << "said once: " << o.err;
     EXPECT_NE(o.out.find(",ok,"), std::string::npos);
 }
 

@@ -32,7 +32,10 @@ for doc in "$@"; do
     status=1
     continue
   fi
-  if ! "$batch" --catalogue "$work/Valve.mdb" "$work/schedule.csv" >"$work/actual.csv" 2>"$work/stderr"; then
+  # 3: the examples hold rows that are not sized, on purpose.
+  "$batch" --catalogue "$work/Valve.mdb" "$work/schedule.csv" >"$work/actual.csv" 2>"$work/stderr"
+  code=$?
+  if [ $code -ne 0 ] && [ $code -ne 3 ]; then
     cat "$work/stderr"
     echo "$doc: kelbrin-batch failed on the schedule"
     status=1

@@ -58,8 +58,10 @@ check_desktop_files() {
 # The programs of the tree run and find the catalogue beside their bin/.
 check_programs_run() {
   local prefix="$1"
-  "$prefix/bin/kelbrin-batch" "$examples" >"$work/batch.csv" 2>"$work/batch.log" \
-    || { cat "$work/batch.log"; fail "the installed kelbrin-batch failed"; }
+  # 3: the example holds rows that are not sized, on purpose.
+  local code=0
+  "$prefix/bin/kelbrin-batch" "$examples" >"$work/batch.csv" 2>"$work/batch.log" || code=$?
+  [ "$code" -eq 3 ] || { cat "$work/batch.log"; fail "the installed kelbrin-batch failed (exit $code)"; }
   grep -q ',ok,.*,SAMPLE-VB2-DN20-6.3,样例-500N,' "$work/batch.csv" \
     || { cat "$work/batch.csv"; fail "the installed kelbrin-batch did not find its catalogue"; }
   "$prefix/bin/kelbrin-catalogue" show "$prefix/share/valve/Valve.mdb" >"$work/show.csv" \

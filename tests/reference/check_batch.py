@@ -251,8 +251,10 @@ def main():
     # The program's own catalogue: the figures compared do not depend on it.
     done = subprocess.run([binary], input=schedule.getvalue().encode(),
                           capture_output=True, check=False)
-    if done.returncode != 0:
-        print(done.stderr.decode(), file=sys.stderr)
+    # 3 tells that some rows were not sized.
+    want_exit = 0 if all(expected(case)[0] == 'ok' for case in cases) else 3
+    if done.returncode != want_exit:
+        print(f"exit {done.returncode}, not {want_exit}: {done.stderr.decode()}", file=sys.stderr)
         return 1
     results = list(csv.DictReader(io.StringIO(done.stdout.decode())))
     if len(results) != len(cases):

@@ -11,6 +11,7 @@ usage: check_spreadsheets.py KELBRIN_BATCH KELBRIN_CATALOGUE
 import csv
 import html
 import io
+import json
 import os
 import random
 import re
@@ -159,6 +160,11 @@ def schedule_workbook(name, rows, header_row=1, extra_sheet=None):
     return path(name)
 
 
+# kelbrin-batch's exit status for a run that read its schedule to the end
+# and left some rows unsized: most schedules here hold such rows on purpose.
+NOT_ALL_SIZED = 3
+
+
 def results_of(completed):
     return completed.stdout.decode("utf-8")
 
@@ -170,7 +176,8 @@ def check_xlsx_in():
     with open(csv_file, "w", encoding="utf-8", newline="") as f:
         f.write(csv_text([HEADER] + [[shortest(v) for v in row] for row in ROWS]))
     expected = run(BATCH, *UNITS, csv_file)
-    check(expected.returncode == 0, f"CSV schedule runs: {expected.stderr}")
+    # 3: the schedule holds rows that are not sized, on purpose.
+    check(expected.returncode == NOT_ALL_SIZED, f"CSV schedule runs: {expected.stderr}")
 
     inline = schedule_workbook("inline.xlsx", ROWS)
     shared = schedule_workbook("shared.xlsx", ROWS, header_row=3)  # empty rows above the header
@@ -180,7 +187,7 @@ def check_xlsx_in():
         check(b'<row r="1"/><row r="2">' in z.read("xl/worksheets/sheet1.xml"), "the fixture has empty rows first")
     for name, workbook in (("inline strings", inline), ("shared and rich strings, blank first rows", shared)):
         got = run(BATCH, *UNITS, workbook)
-        check(got.returncode == 0, f"{name}: exit {got.returncode} {got.stderr}")
+        check(got.returncode == NOT_ALL_SIZED, f"{name}: exit {got.returncode} {got.stderr}")
         check(results_of(got) == results_of(expected),
               f"{name}: results differ from the CSV's:\n{results_of(got)}\n---\n{results_of(expected)}")
 
@@ -220,7 +227,7 @@ def check_cells():
     rewrite(workbook, cache)
     got = run(BATCH, *UNITS, workbook)
     out = results_of(got)
-    check(got.returncode == 0, f"cells: {got.stderr}")
+    check(got.returncode == NOT_ALL_SIZED, f"cells: {got.stderr}")
     check("\nF1,ok,3.92,6.30,6.3,20,5.50," in out, f"formula by its saved value: {out}")
     check("\nE2,invalid,,,,,,,,,flow: the cell holds the error #DIV/0!," in out, f"error cell: {out}")
     check("\nN3,invalid,,,,,,,,,flow: the cell holds a formula with no saved result" in out,
@@ -241,7 +248,7 @@ def check_xlsx_out():
     out_csv, out_xlsx, out_json = path("results.csv"), path("results.xlsx"), path("results.json")
     for target in (out_csv, out_xlsx, out_json):
         got = run(BATCH, *UNITS, csv_file, "-o", target)
-        check(got.returncode == 0 and got.stdout == b"", f"-o {target}: {got.returncode} {got.stderr}")
+        check(got.returncode == NOT_ALL_SIZED and got.stdout == b"", f"-o {target}: {got.returncode} {got.stderr}")
     with open(out_csv, encoding="utf-8", newline="") as f:
         results = list(csv.reader(f))
     result_columns = results[0]
@@ -292,7 +299,7 @@ def check_xlsx_out():
     # The exactness rule over the Excel round trip: schedule.xlsx -> results.xlsx
     inline = path("inline.xlsx")
     got = run(BATCH, *UNITS, inline, "-o", path("round.xlsx"))
-    check(got.returncode == 0, f"round trip: {got.stderr}")
+    check(got.returncode == NOT_ALL_SIZED, f"round trip: {got.stderr}")
     def cells(name):
         return [[(c.value, c.data_type, c.number_format) for c in row]
                 for row in openpyxl.load_workbook(path(name)).worksheets[0].iter_rows()]
@@ -317,22 +324,24 @@ def check_encodings():
             f.write(text)
         expected = run(BATCH, u)
         got = run(BATCH, "--encoding", "gb18030", gb)
-        check(got.returncode == 0 and got.stdout == expected.stdout, f"{name}: GB18030 gives the UTF-8 results "
+        check(got.returncode == expected.returncode and got.stdout == expected.stdout, f"{name}: GB18030 gives the UTF-8 results "
                                                                      f"{got.stderr}")
         plain = run(BATCH, gb)
-        check(plain.returncode == 2 and b"this looks like GBK: try --encoding gb18030" in plain.stderr,
+        # Each row with Chinese text is invalid, and the first one says why.
+        check(plain.returncode == NOT_ALL_SIZED and b"this looks like GBK: try --encoding gb18030" in plain.stderr,
               f"{name}: GBK without --encoding: {plain.stderr}")
     got = run(BATCH, "--encoding", "gb18030", path("schedule-utf8.csv"))
-    check(got.returncode == 2 and b"not GB18030 text; this looks like UTF-8: leave out --encoding gb18030" in got.stderr,
+    check(got.returncode == NOT_ALL_SIZED and
+          b"not GB18030 text; this looks like UTF-8: leave out --encoding gb18030" in got.stderr,
           f"UTF-8 read as GB18030: {got.stderr}")
     latin = run(BATCH, stdin="tag,flow\ncaf\xe9,4\n".encode("latin-1"))
-    check(latin.returncode == 2 and b"line 2: invalid UTF-8" in latin.stderr and b"GBK" not in latin.stderr,
+    check(latin.returncode == NOT_ALL_SIZED and b"line 2: invalid UTF-8" in latin.stderr and b"GBK" not in latin.stderr,
           f"Latin-1 is not taken for GBK: {latin.stderr}")
 
     bom = path("bom.csv")
     got = run(BATCH, path("schedule.csv"), "--bom", "-o", bom)
     data = open(bom, "rb").read()
-    check(got.returncode == 0 and data.startswith(b"\xef\xbb\xbftag,status,"), "--bom starts the file with a BOM")
+    check(got.returncode == NOT_ALL_SIZED and data.startswith(b"\xef\xbb\xbftag,status,"), "--bom starts the file with a BOM")
     check(data[3:] == run(BATCH, path("schedule.csv")).stdout, "--bom changes nothing else")
     check(run(BATCH, "--bom", "-o", path("x.xlsx"), path("schedule.csv")).returncode == 2, "--bom is for CSV")
     check(run(BATCH, "--help").stdout.count(b"--encoding") >= 1 and b"--bom" in run(BATCH, "--help").stdout,
@@ -410,12 +419,12 @@ def check_untrusted():
             info = z.getinfo("xl/worksheets/sheet1.xml")
         ratio = info.file_size / info.compress_size
         got = run(BATCH, path("ratio.xlsx"))
-        check(got.returncode == (2 if refused else 0) and (not refused or b"zip bomb" in got.stderr) and
+        check(got.returncode == (2 if refused else NOT_ALL_SIZED) and (not refused or b"zip bomb" in got.stderr) and
               (ratio > 500 if refused else info.file_size <= 1 << 20 or ratio == 500),
               f"a sheet of {info.file_size} bytes packed to {info.compress_size}: {got.returncode} {got.stderr}")
 
     got = run(BATCH, zip_with("token-at-bound.xlsx", tag_of(1 << 20)))
-    check(got.returncode == 0, f"a tag of 1 MiB: {got.stderr}")
+    check(got.returncode == NOT_ALL_SIZED, f"a tag of 1 MiB: {got.stderr}")
     token = tag_of((1 << 20) + 1)
 
     # An end tag is a token too: "</row", blanks, ">".
@@ -424,9 +433,9 @@ def check_untrusted():
         parts["xl/worksheets/sheet1.xml"] = sheet.replace("</row>", "</row" + " " * (size - 6) + ">", 1)
         return parts
 
-    for size, code in ((1 << 20, 0), ((1 << 20) + 1, 2)):
+    for size, code in ((1 << 20, NOT_ALL_SIZED), ((1 << 20) + 1, 2)):
         got = run(BATCH, zip_with("end-tag.xlsx", end_tag_of(size)))
-        check(got.returncode == code and (code == 0 or b"longer than 1 MiB; refused" in got.stderr),
+        check(got.returncode == code and (code != 2 or b"longer than 1 MiB; refused" in got.stderr),
               f"an end tag of {size} bytes: {got.returncode} {got.stderr}")
     # Relationships that would have a part read twice, or two tables of shared texts.
     book_rels = base["xl/_rels/workbook.xml.rels"].decode()
@@ -482,13 +491,15 @@ def check_untrusted():
 
     mib = 1 << 20
     bounds = [
-        ("a value in column ALL", with_rows([("A", "tag")], [("A", "x"), ("ALL", "y")]), 2, b"row 2: has 1000 fields"),
+        ("a value in column ALL", with_rows([("A", "tag")], [("A", "x"), ("ALL", "y")]), NOT_ALL_SIZED,
+         b"row 2: has a value in column ALL, beyond the header's 1 column; the row is invalid"),
         ("a value in column ALM", with_rows([("A", "tag")], [("A", "x"), ("ALM", "y")]), 2,
          b"row 2: a value in column ALM, beyond the 1000 columns read"),
-        ("a row of 1 MiB", with_rows([("A", "tag"), ("B", "flow")], [("A", "y" * (mib - 1)), ("B", "4")]), 0, b""),
+        ("a row of 1 MiB", with_rows([("A", "tag"), ("B", "flow")], [("A", "y" * (mib - 1)), ("B", "4")]), NOT_ALL_SIZED,
+         b""),
         ("a row of 1 MiB and a byte", with_rows([("A", "tag"), ("B", "flow")], [("A", "y" * mib), ("B", "4")]), 2,
          b"row 2: longer than 1 MiB of text; refused"),
-        ("a shared text of 1 MiB", with_rows([("S", 0)], [("S", 1)], strings=["tag", "y" * mib]), 0, b""),
+        ("a shared text of 1 MiB", with_rows([("S", 0)], [("S", 1)], strings=["tag", "y" * mib]), NOT_ALL_SIZED, b""),
         ("a shared text of 1 MiB and a byte", with_rows([("S", 0)], [("S", 1)], strings=["tag", "y" * (mib + 1)]), 2,
          b"xl/strings.xml holds a text longer than 1 MiB; refused"),
         # The row around a row would give the record before again.
@@ -497,14 +508,14 @@ def check_untrusted():
     ]
     for name, parts, code, says in bounds:
         got = run(BATCH, zip_with("bound.xlsx", parts, zipfile.ZIP_STORED))
-        check(got.returncode == code and says in got.stderr and (code or got.stdout.count(b"\n") == 2),
+        check(got.returncode == code and says in got.stderr and (code == 2 or got.stdout.count(b"\n") == 2),
               f"{name}: exit {got.returncode}: {got.stderr[:200]}")
 
     # XML may be UTF-16, where a Chinese text takes fewer bytes than in UTF-8.
     utf16 = with_rows([("S", 0)], [("S", 1)], strings=["tag", "冷水" * 1000])
     utf16["xl/strings.xml"] = ("\ufeff" + utf16["xl/strings.xml"]).encode("utf-16-le")
     got = run(BATCH, zip_with("utf16.xlsx", utf16))
-    check(got.returncode == 0 and got.stdout.split(b"\n")[1].startswith(("冷水" * 1000 + ",").encode()),
+    check(got.returncode == NOT_ALL_SIZED and got.stdout.split(b"\n")[1].startswith(("冷水" * 1000 + ",").encode()),
           f"shared texts in UTF-16: {got.returncode} {got.stderr}")
 
     # A run that stops on a fault, before the header or after it, writes no
@@ -536,7 +547,8 @@ def check_exact_texts():
         csv.writer(f, lineterminator="\n", quoting=csv.QUOTE_ALL).writerows([["tag", "flow"]] + [[t, 4] for t in tags])
     out = path("texts.xlsx")
     got = run(BATCH, schedule, "-o", out)
-    check(got.returncode == 0, f"texts to .xlsx: {got.stderr}")
+    # The rows name no dp: they are invalid, and their tags written all the same.
+    check(got.returncode == NOT_ALL_SIZED, f"texts to .xlsx: {got.stderr}")
     read = [unescape(row[0].value) for row in openpyxl.load_workbook(out).worksheets[0].iter_rows(min_row=2)]
     check(read == tags, f"texts read back as written: {read!r}")
 
@@ -563,7 +575,7 @@ def check_exact_texts():
         if says is None:
             rows = list(openpyxl.load_workbook(path("long.xlsx")).worksheets[0].iter_rows(values_only=True))
             written = [unescape(r[0]) for r in rows[1:]]
-            check(got.returncode == 0 and written == ["A", text], f"{len(text)} characters: {got.stderr}")
+            check(got.returncode == NOT_ALL_SIZED and written == ["A", text], f"{len(text)} characters: {got.stderr}")
         else:
             check(got.returncode == 1 and says in got.stderr and open(path("long.xlsx"), "rb").read() == before,
                   f"{len(text)} characters: {got.returncode} {got.stderr}")
@@ -634,8 +646,45 @@ def check_catalogue():
     check(got.returncode == 2 and b'bad.xlsx:6: kv "abc" is not a number' in got.stderr, f"catalogue row: {got.stderr}")
 
 
+# --- the schedule's own columns in every output form ---------------------------
+
+def check_own_columns():
+    """The design institute's schedule (a title above the header, Chinese
+    names, a column 备注) from a workbook made here, to each output form:
+    备注 comes back beside the results of its row, as openpyxl reads it."""
+    fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "design_institute.csv")
+    workbook = path("institute.xlsx")
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "csv_to_workbook.py"),
+                    fixture, workbook], check=True)
+    for source in (fixture, workbook):
+        outputs = {form: path(f"institute-out.{form}") for form in ("csv", "json", "xlsx")}
+        for form, target in outputs.items():
+            got = run(BATCH, source, "-o", target)
+            check(got.returncode == NOT_ALL_SIZED and b"7 rows: 5 ok, 1 rejected, 1 invalid" in got.stderr,
+                  f"{source} -o .{form}: {got.returncode} {got.stderr}")
+        with open(outputs["csv"], encoding="utf-8", newline="") as f:
+            rows = list(csv.reader(f))
+        check(rows[0][-1] == "备注" and rows[1][:2] == ["AHU-1", "ok"] and rows[1][-1] == "一层空调箱",
+              f"{source}: CSV {rows[:2]}")
+        with open(outputs["json"], encoding="utf-8") as f:
+            first = json.loads(f.readline())
+        check(first["status"] == "ok" and first["schedule"] == {"备注": "一层空调箱"}, f"{source}: JSON {first}")
+        sheet = [[c.value for c in row] for row in openpyxl.load_workbook(outputs["xlsx"]).worksheets[0].iter_rows()]
+        check(sheet[0][11] == "备注" and sheet[0][12] == "tag",
+              f"{source}: .xlsx header {sheet[0]}")
+        check(sheet[1][11] == "一层空调箱" and sheet[1][13] == "ok", f"{source}: .xlsx row {sheet[1]}")
+        # The header named where it is gives the same; named a row above, the note is taken for it.
+        found, named = run(BATCH, source), run(BATCH, "--header-row", "4", source)
+        check(named.returncode == NOT_ALL_SIZED and named.stdout == found.stdout, f"{source}: --header-row 4 {named.stderr}")
+        above = run(BATCH, "--header-row", "2", source)
+        check(above.returncode == NOT_ALL_SIZED and b"the header is " + (b"row" if source == workbook else b"line") +
+              b" 2; 1 " in above.stderr and re.search(rb"8 rows: [^\n]*\bok\b", above.stderr) is None and
+              b"8 rows: " in above.stderr,
+              f"{source}: --header-row 2 {above.stderr}")
+
+
 for part in (check_xlsx_in, check_cells, check_xlsx_out, check_exact_texts, check_encodings, check_untrusted,
-             check_catalogue):
+             check_catalogue, check_own_columns):
     part()
 if failures:
     print(f"{len(failures)} checks failed; files kept in {WORK}", file=sys.stderr)

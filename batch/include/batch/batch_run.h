@@ -17,21 +17,36 @@ class Catalogue;
 
 namespace batch {
 
-enum ExitCode { kExitOk = 0, kExitIo = 1, kExitInput = 2, kExitInterrupted = 130 };
+// kExitNotAllSized: the schedule was read to its end, but some rows have no
+// result (rejected, invalid or error): the window would show none for them.
+enum ExitCode { kExitOk = 0, kExitIo = 1, kExitInput = 2, kExitNotAllSized = 3, kExitInterrupted = 130 };
 
-// Reads the schedule to its end, streaming results as it goes. Faults of the
-// input stop the run with a message naming the line (or row) on `err`; the
-// results before it are in the sink. interrupted is asked between rows; true
-// stops the run at once (kExitInterrupted, nothing said). `units` fill the
-// rows' empty or missing unit cells.
+// The most --header-row takes.
+inline constexpr long kMaxHeaderRow = 2147483647;
+
+struct RunSettings {
+    CheckLimits limits;
+    // The line (CSV) or sheet row of the header, from 1; 0: the first record
+    // that Header::isHeader takes.
+    long headerRow = 0;
+    // Asked between rows; true stops the run at once (kExitInterrupted, nothing said).
+    std::function<bool()> interrupted;
+    // What fills the rows' empty or missing unit cells.
+    UnitOptions units;
+};
+
+// Reads the schedule to its end, streaming results as it goes. A row that
+// cannot be read as one (a wrong number of fields, a stray quote, bytes that
+// are not text) is an invalid row; only what leaves nothing to read on from
+// stops the run, with a message naming the line (or row) on `err`, and the
+// results before it are in the sink. A completed run ends with a line on
+// `err` that counts the rows by status.
 int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, catalogue::Catalogue& catalogue,
-                const CheckLimits& limits = {}, const std::function<bool()>& interrupted = {},
-                const UnitOptions& units = {});
+                const RunSettings& settings = {});
 
 // A UTF-8 CSV schedule to CSV or JSON lines. A terminal `out` gets control
 // characters in the data escaped.
 int runSchedule(std::istream& in, std::ostream& out, std::ostream& err, Format format,
-                catalogue::Catalogue& catalogue, const CheckLimits& limits = {}, bool terminal = false,
-                const UnitOptions& units = {});
+                catalogue::Catalogue& catalogue, const RunSettings& settings = {}, bool terminal = false);
 
 } // namespace batch

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace batch {
 
@@ -49,24 +50,36 @@ public:
     ResultWriter(std::ostream& out, Format format, bool terminal = false, bool bom = false,
                  std::string name = "standard output")
         : m_out(out), m_format(format), m_terminal(terminal), m_bom(bom), m_name(std::move(name)) {}
-    // The CSV header line; nothing for JSON.
+    // The CSV header line: the result columns, then the schedule's own
+    // columns (none when begin() was not called); nothing for JSON.
     void header();
-    void write(const RowResult& row);
+    // A result line; input: the schedule's row, for its own columns.
+    void write(const RowResult& row, const std::vector<std::string>& input = {});
 
-    void begin(const std::vector<std::string>&) override { header(); }
-    void write(const std::vector<std::string>&, const RowResult& row, bool) override { write(row); }
+    void begin(const ScheduleColumns& columns) override;
+    void write(const std::vector<std::string>& input, const RowResult& row, bool) override { write(row, input); }
     bool good() const override { return static_cast<bool>(m_out); }
     bool finish() override;
     std::string fault() const override;
 
 private:
     void put();
+    // A CSV cell with its guard and, for a terminal, its escapes.
+    void appendCell(std::string& line, std::string_view value) const;
+    // A JSON string, escaped for a terminal where it goes to one.
+    void appendJson(std::string& line, std::string_view value) const;
 
     std::ostream& m_out;
     Format m_format;
     bool m_terminal;
     bool m_bom;
     std::string m_name;
+    // The schedule's own columns: their fields, their names and, in JSON,
+    // their keys in the object "schedule" (a name given twice gets " (2)"),
+    // apart from the result keys so that no name of the user's can hide a result.
+    std::vector<std::size_t> m_own;
+    std::vector<std::string> m_ownNames;
+    std::vector<std::string> m_ownKeys;
     std::string m_line;
     int m_errno = 0;  // of the first write that failed
 };

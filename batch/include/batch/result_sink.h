@@ -3,6 +3,7 @@
 // workbook. Each gets the schedule's own header and row beside each result,
 // so that a sheet can repeat the schedule before its results.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,22 @@ namespace batch {
 
 struct RowResult;
 
+// The schedule's header as the sinks get it.
+struct ScheduleColumns {
+    std::vector<std::string> names;  // every field of the header, as written
+    // The fields that name no column of the window's, in their order: the
+    // user's own, which every output form writes back beside the results.
+    std::vector<std::size_t> own;
+};
+
 class ResultSink {
 public:
     virtual ~ResultSink() = default;
-    virtual void begin(const std::vector<std::string>& inputHeader) = 0;
-    // flowDerived: the row was sized by load, so its flow is a figure the
-    // window worked out, not a text the user typed.
+    virtual void begin(const ScheduleColumns& columns) = 0;
+    // input: the row's fields, as many as the header's or, for a row that
+    // could not be read as one, more or fewer. flowDerived: the row was sized
+    // by load, so its flow is a figure the window worked out, not a text the
+    // user typed.
     virtual void write(const std::vector<std::string>& input, const RowResult& result, bool flowDerived) = 0;
     // False once the output cannot be written.
     virtual bool good() const = 0;

@@ -19,6 +19,54 @@ namespace batch {
 enum class Column { Tag, Medium, Type, Method, Flow, Dp, Load, Dt, FlowUnit, DpUnit, LoadUnit, DpCircuit };
 inline constexpr std::size_t kColumnCount = 12;
 
+struct ColumnName {
+    Column column;
+    std::string_view name;
+};
+
+// The one table of the names a header may give each column, the column's own
+// name first (the one messages use), then the usual Chinese ones; the README
+// and the manual page of kelbrin-batch show it. A header's name is compared
+// without regard to blanks (the ideographic space too), underscores,
+// full-width forms and the letter case of A to Z.
+inline constexpr ColumnName kColumnNames[] = {
+    {Column::Tag, "tag"},
+    {Column::Tag, "编号"},
+    {Column::Tag, "位号"},
+    {Column::Medium, "medium"},
+    {Column::Medium, "介质"},
+    {Column::Type, "type"},
+    {Column::Type, "类型"},
+    {Column::Type, "阀门类型"},
+    {Column::Method, "method"},
+    {Column::Method, "计算方式"},
+    {Column::Method, "方法"},
+    {Column::Flow, "flow"},
+    {Column::Flow, "流量"},
+    {Column::Dp, "dp"},
+    {Column::Dp, "压差"},
+    {Column::Load, "load"},
+    {Column::Load, "冷/热量"},
+    {Column::Load, "冷量"},
+    {Column::Load, "热量"},
+    {Column::Load, "负荷"},
+    {Column::Dt, "dt"},
+    {Column::Dt, "供回水温差"},
+    {Column::Dt, "温差"},
+    {Column::FlowUnit, "flow_unit"},
+    {Column::FlowUnit, "流量单位"},
+    {Column::DpUnit, "dp_unit"},
+    {Column::DpUnit, "压差单位"},
+    {Column::DpUnit, "压力单位"},
+    {Column::LoadUnit, "load_unit"},
+    {Column::LoadUnit, "负荷单位"},
+    {Column::DpCircuit, "dp_circuit"},
+    {Column::DpCircuit, "管路压差"},
+};
+
+// The column a header's name names, if any.
+std::optional<Column> columnNamed(std::string_view name);
+
 // A column's own name ("dp_unit"), and the column of each input box.
 std::string_view columnName(Column c);
 Column columnOf(engine::Box box);
@@ -26,8 +74,12 @@ Column columnOf(engine::Box box);
 // Which field of a record holds which column; built from the header line.
 class Header {
 public:
-    // Empty with a message on an unknown or repeated column name.
+    // Empty with a message when two names name one column.
     static std::variant<Header, std::string> parse(const std::vector<std::string>& names);
+    // Whether a record is a schedule's header: it names a quantity column
+    // (flow, dp, load, dt), or every name it holds is a column's (a schedule
+    // of tags only). A title or a note above the header is neither.
+    static bool isHeader(const std::vector<std::string>& names);
 
     std::size_t size() const { return m_size; }
     // The field of a record for a column, or nullopt when the schedule has no such column.
@@ -35,10 +87,18 @@ public:
     // The column as the header writes it, for messages; its own name when
     // the schedule has no such column.
     std::string_view name(Column c) const;
+    // The fields that name no column, in their order: the user's own
+    // columns, kept and written back beside the results.
+    const std::vector<std::size_t>& ownColumns() const { return m_own; }
+    // What a user is told of those columns, once: their names, each with
+    // the column it is close to ("did you mean flow?"), so that a misspelt
+    // column is seen; empty when there are none.
+    std::string ownColumnsNote(const std::vector<std::string>& names) const;
 
 private:
     std::array<std::optional<std::size_t>, kColumnCount> m_fields{};
     std::array<std::string, kColumnCount> m_names{};
+    std::vector<std::size_t> m_own;
     std::size_t m_size = 0;
 };
 

@@ -33,6 +33,12 @@ public:
     virtual std::string_view unit() const = 0;
     // Fields of the last record that hold no text (a spreadsheet's #DIV/0!).
     virtual std::span<const csv::CellError> cellErrors() const { return {}; }
+    // Why the last record could not be read as a row (a stray quote, bytes
+    // that are not text in the encoding), when the reading could go on after it.
+    virtual std::optional<std::string> rowFault() const { return std::nullopt; }
+    // Whether a record may leave out empty fields at its end, as a sheet's row
+    // does, so that only a value beyond the header makes it too long.
+    virtual bool endsAtLastValue() const { return false; }
     virtual std::optional<SourceFault> fault() const = 0;
 };
 
@@ -42,6 +48,7 @@ public:
     bool next(std::vector<std::string>& fields) override { return m_reader.next(fields); }
     long at() const override { return m_reader.recordLine(); }
     std::string_view unit() const override { return "line"; }
+    std::optional<std::string> rowFault() const override;
     std::optional<SourceFault> fault() const override;
 
 private:
@@ -59,6 +66,7 @@ public:
     long at() const override { return m_reader.recordLine(); }
     std::string_view unit() const override { return "row"; }
     std::span<const csv::CellError> cellErrors() const override { return m_reader.cellErrors(); }
+    bool endsAtLastValue() const override { return true; }
     std::optional<SourceFault> fault() const override;
 
 private:

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace batch {
 
@@ -85,6 +86,14 @@ struct UnitChoice {
     int shift = 0;
     std::string_view shiftedName;  // "MPa", "t/h"; empty when shift is 0
 };
+
+// What two spellings of a name (a unit, a column) are compared by: the text
+// without its blanks (the ideographic space too), full-width forms as ASCII
+// and A to Z in lower case.
+std::string spellingKey(std::string_view s);
+
+// The characters of a UTF-8 text, each as its bytes: what a typing slip is counted in.
+std::vector<std::string_view> characters(std::string_view s);
 
 // The entry a unit cell names: its entry text, its symbol or a spelling of the
 // table, compared without regard to blanks (the ideographic space too),

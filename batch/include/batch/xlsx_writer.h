@@ -24,7 +24,7 @@ public:
     XlsxResultWriter(const XlsxResultWriter&) = delete;
     XlsxResultWriter& operator=(const XlsxResultWriter&) = delete;
 
-    void begin(const std::vector<std::string>& inputHeader) override;
+    void begin(const ScheduleColumns& columns) override;
     void write(const std::vector<std::string>& input, const RowResult& result, bool flowDerived) override;
     bool good() const override;
     // Writes the workbook; one that never got its header is not written.

@@ -41,14 +41,31 @@ struct Error {
     Fault fault;
 };
 
+// What a fault inside one record does to the reading.
+enum class Recovery {
+    // Every fault ends the reading: a catalogue is taken whole or not at all.
+    StopAtFault,
+    // A fault after which the next line can still be read (a stray quote,
+    // text after a closing quote, bytes that are not UTF-8) spoils only its
+    // record, which is given with rowFault() set; the reading goes on at the
+    // next line. What leaves no next line to read (a quote never closed, a
+    // record past the bounds, a failing stream) still ends it.
+    RowFaults,
+};
+
 class Reader {
 public:
-    explicit Reader(std::istream& in) : m_in(in) {}
+    explicit Reader(std::istream& in, Recovery recovery = Recovery::StopAtFault) : m_in(in), m_recovery(recovery) {}
 
     // Reads the next record into fields. Returns false at the end of the input
     // or on a fault (then error() says which and where). Wholly empty lines
     // hold no record and are passed over.
     bool next(std::vector<std::string>& fields);
+    // Under Recovery::RowFaults, the fault of the record next() just gave, if
+    // any: the fields are then what it could read of the record up to the
+    // fault (a stray quote or text after a closing quote ends it there), with
+    // each byte that is not UTF-8 given as U+FFFD.
+    const std::optional<Error>& rowFault() const { return m_rowFault; }
 
     // The line the last record began on, from 1.
     long recordLine() const { return m_recordLine; }
@@ -60,8 +77,13 @@ public:
 private:
     bool readRecord(std::streambuf& in, std::vector<std::string>& fields);
     bool fail(long line, Fault fault);
+    // Under Recovery::RowFaults, notes the fault of the record and passes over
+    // the rest of its line; false when that line is past the bound.
+    bool spoilRecord(std::streambuf& in, long line, Fault fault, std::size_t& bytes);
 
     std::istream& m_in;
+    Recovery m_recovery;
+    std::optional<Error> m_rowFault;
     long m_line = 1;
     long m_recordLine = 0;
     bool m_started = false;
@@ -72,6 +94,8 @@ private:
 // The offset of the first byte that is not part of well-formed UTF-8 (no
 // overlong forms, no surrogates, nothing beyond U+10FFFF), or npos.
 std::size_t firstBadUtf8(std::string_view text);
+// The text with each byte that is not part of well-formed UTF-8 as U+FFFD.
+std::string replacedBadUtf8(std::string_view text);
 
 // A field as RFC 4180 writes it: quoted when it holds a comma, a quote, CR or
 // LF, and, with quoteEmpty, when it is empty (to tell it from a missing value).

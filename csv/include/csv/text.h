@@ -58,6 +58,9 @@ std::optional<std::string_view> nearMatch(std::string_view value, std::span<cons
 // argument stays as written.
 std::string substituted(std::string_view text, std::initializer_list<std::string_view> args);
 
+// The characters of a UTF-8 text (its bytes that begin one).
+std::size_t characterCount(std::string_view utf8);
+
 // "1 row", "2 rows".
 std::string counted(std::size_t n, std::string_view singular, std::string_view plural);
 

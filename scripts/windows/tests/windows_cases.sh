@@ -24,9 +24,11 @@ schedule="$source_dir/examples/schedule.csv"
 sample="$source_dir/data/valve.csv"
 make_mdb="$source_dir/tests/access/make_mdb.py"
 
-wbatch() { "$wine_run" "$win/kelbrin-batch.exe" "$@"; }
+# Exit status 3, a run read to its end with rows left unsized, is a success
+# here: the example schedule holds such rows on purpose.
+wbatch() { "$wine_run" "$win/kelbrin-batch.exe" "$@" || [ $? -eq 3 ]; }
 wcat() { "$wine_run" "$win/kelbrin-catalogue.exe" "$@"; }
-lbatch() { "$linux/kelbrin-batch" "$@"; }
+lbatch() { "$linux/kelbrin-batch" "$@" || [ $? -eq 3 ]; }
 lcat() { "$linux/kelbrin-catalogue" "$@"; }
 # The cells of every sheet of a workbook, one line per row, by openpyxl.
 cells() {
@@ -86,10 +88,10 @@ check gbk_input_reads_as_on_linux '
   cmp win.csv linux.csv
   printf "tag,flow\n\x81\x30\x81\x30,1\n" >bmp4.csv
   status=0
-  wbatch --encoding gb18030 bmp4.csv >/dev/null 2>err.txt || status=$?
+  "$wine_run" "$win/kelbrin-batch.exe" --encoding gb18030 bmp4.csv >/dev/null 2>err.txt || status=$?
   # A four-byte character inside the BMP: Wine has no GB18030 code page, and
-  # the stand-in refuses it as undecodable instead of guessing.
-  [ "$status" -ne 0 ] && grep -q "not GB18030 text" err.txt'
+  # the stand-in refuses it as undecodable instead of guessing: its row is invalid.
+  [ "$status" -eq 3 ] && grep -q "line 2: not GB18030 text" err.txt'
 
 check catalogue_build_replaces_in_one_step '
   wcat build "$sample" "目录 m³.mdb"
@@ -177,7 +179,7 @@ check reader_missing_is_told '
 # as the characters it stands for, not as its UTF-8 bytes in the console's
 # code page; escapes and line breaks of the console are taken out first.
 check console_shows_the_characters '
-  script -qec "\"$wine_run\" \"$win/kelbrin-batch.exe\" \"$schedule\"" console.txt >/dev/null </dev/null
+  script -qec "\"$wine_run\" \"$win/kelbrin-batch.exe\" \"$schedule\"" console.txt >/dev/null </dev/null || [ $? -eq 3 ]
   tr -d "\r\n" <console.txt | sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" >shown.txt
   grep -q "冷水阀,ok,3.92,6.30" shown.txt && grep -q "样例-500N" shown.txt'
 
