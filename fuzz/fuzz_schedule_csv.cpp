@@ -7,6 +7,7 @@
 #include "batch/batch_run.h"
 #include "batch/output.h"
 #include "batch/schedule_source.h"
+#include "batch/unit_options.h"
 #include "catalogue/catalogue.h"
 
 #include <cstdlib>
@@ -22,21 +23,32 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     for (char c : input) lines += c == '\n' || c == '\r';
 
     // UTF-8 to CSV and to JSON lines, the same bytes read as GB18030, and
-    // with the header named on line 2.
+    // with the header named on line 2; with units given on the command line
+    // for some, so that rows without unit cells are sized too.
+    static const batch::UnitOptions units = [] {
+        batch::UnitOptions u;
+        batch::setUnitOption(u, batch::kFlowUnitOption, "m3/h");
+        batch::setUnitOption(u, batch::kFlowUnitOption, "kg/h");
+        batch::setUnitOption(u, batch::kDpUnitOption, "kPa");
+        batch::setUnitOption(u, batch::kLoadUnitOption, "kW");
+        return u;
+    }();
     struct Run {
         batch::Format format;
         csv::Encoding encoding;
         long headerRow;
+        bool withUnits;
     };
-    for (const auto& [format, encoding, headerRow] :
-         {Run{batch::Format::Csv, csv::Encoding::Utf8, 0}, Run{batch::Format::Json, csv::Encoding::Utf8, 0},
-          Run{batch::Format::Csv, csv::Encoding::Gb18030, 0}, Run{batch::Format::Csv, csv::Encoding::Utf8, 2}}) {
+    for (const auto& [format, encoding, headerRow, withUnits] :
+         {Run{batch::Format::Csv, csv::Encoding::Utf8, 0, false}, Run{batch::Format::Json, csv::Encoding::Utf8, 0, true},
+          Run{batch::Format::Csv, csv::Encoding::Gb18030, 0, true}, Run{batch::Format::Csv, csv::Encoding::Utf8, 2, true}}) {
         std::istringstream in(input);
         std::ostringstream out, err;
         batch::CsvSchedule source(in, encoding);
         batch::ResultWriter writer(out, format);
         batch::RunSettings settings;
         settings.headerRow = headerRow;
+        if (withUnits) settings.units = units;
         const int exit = batch::runSchedule(source, writer, err, none, settings);
         const std::string message = err.str();
         if (exit == batch::kExitOk || exit == batch::kExitNotAllSized) {
