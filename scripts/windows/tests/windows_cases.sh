@@ -154,9 +154,11 @@ check own_catalogue_at_c_valve '
   cp "$win/kelbrin-batch.exe" "$win/kelbrin-catalogue.exe" .
   "$wine_run" ./kelbrin-catalogue.exe check >check.txt
   grep -qxF "file:    C:\\valve\\Valve.mdb" check.txt && grep -q "rows" check.txt
-  "$wine_run" ./kelbrin-batch.exe "$schedule" >own.csv 2>err.txt
+  # 3: the example holds rows that are not sized, on purpose; standard error
+  # then holds the count of the rows and nothing else (no catalogue warning).
+  "$wine_run" ./kelbrin-batch.exe "$schedule" >own.csv 2>err.txt || [ $? -eq 3 ]
   lbatch "$schedule" >linux.csv
-  cmp own.csv linux.csv && grep -q SAMPLE-VB2 own.csv && [ ! -s err.txt ]'
+  cmp own.csv linux.csv && grep -q SAMPLE-VB2 own.csv && [ -z "$(grep -v "^kelbrin-batch: [0-9]* rows: " err.txt)" ]'
 
 check damaged_access_file_is_told_and_left '
   /usr/bin/python3 "$make_mdb" --jet4 "$sample" good.mdb
