@@ -149,6 +149,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
     if (const std::string note = header.ownColumnsNote(columns.names); !note.empty()) {
         err << "kelbrin-batch: " << note << '\n';
     }
+    for (const auto& note : header.unitNotes()) err << "kelbrin-batch: " << note << '\n';
 
     RowSizer sizer(catalogue, settings.limits);
     Tally tally;

@@ -175,17 +175,32 @@ std::optional<Column> columnNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<HeadedColumn> columnHeaded(std::string_view name)
+{
+    if (const auto column = columnNamed(name)) return HeadedColumn{*column, {}};
+    // Full-width brackets as ASCII: 压差（kPa）.
+    const std::string s = asciiForms(trimmed(name));
+    if (s.empty() || (s.back() != ')' && s.back() != ']')) return std::nullopt;
+    const auto open = s.rfind(s.back() == ')' ? '(' : '[');
+    if (open == std::string::npos) return std::nullopt;
+    const auto column = columnNamed(s.substr(0, open));
+    const std::string unit(trimmed(std::string_view(s).substr(open + 1, s.size() - open - 2)));
+    if (!column || !isQuantity(*column) || unit.empty()) return std::nullopt;
+    return HeadedColumn{*column, unit};
+}
+
 std::variant<Header, std::string> Header::parse(const std::vector<std::string>& names)
 {
     Header h;
     h.m_size = names.size();
     for (std::size_t i = 0; i < names.size(); ++i) {
         const auto name = trimmed(names[i]);
-        const auto column = columnNamed(name);
-        if (!column) {
+        const auto headed = columnHeaded(name);
+        if (!headed) {
             h.m_own.push_back(i);
             continue;
         }
+        const auto column = std::optional<Column>(headed->column);
         auto& slot = h.m_fields[static_cast<std::size_t>(*column)];
         if (slot) {
             const auto first = trimmed(names[*slot]);
@@ -195,8 +210,39 @@ std::variant<Header, std::string> Header::parse(const std::vector<std::string>& 
         }
         slot = i;
         h.m_names[static_cast<std::size_t>(*column)] = name;
+        h.m_units[static_cast<std::size_t>(*column)] = headed->unit;
     }
     return h;
+}
+
+std::vector<std::string> Header::unitNotes() const
+{
+    std::vector<std::string> notes;
+    const auto note = [&](Column c, const std::string& why) {
+        notes.push_back(text::substituted("column {0}: {1}", {text::quoted(name(c)), why}));
+    };
+    for (const auto& [column, lists, unitColumn] :
+         {std::tuple{Column::Flow, std::vector{UnitList::Flow, UnitList::SteamFlow}, Column::FlowUnit},
+          std::tuple{Column::Dp, std::vector{UnitList::Pressure}, Column::DpUnit},
+          std::tuple{Column::Load, std::vector{UnitList::Load}, Column::LoadUnit}}) {
+        const auto typed = unit(column);
+        if (typed.empty()) continue;
+        if (std::any_of(lists.begin(), lists.end(), [&](UnitList l) { return findUnit(l, typed).has_value(); })) continue;
+        // The message of the list the unit is nearer to.
+        UnitList list = lists.front();
+        for (const auto l : lists) {
+            if (unknownUnit(l, typed).find("did you mean") != std::string::npos) list = l;
+        }
+        note(column, text::substituted("its header's unit is not read: {0}; its rows take the unit of "
+                                       "their {1} cell or of {2}",
+                                       {unknownUnit(list, typed), nameOf(unitColumn), unitOptionOf(list)}));
+    }
+    if (const auto typed = unit(Column::Dt); !typed.empty() && !isDtUnit(typed)) {
+        note(Column::Dt, text::substituted("the unit in its header, {0}, is not the unit of a temperature "
+                                           "difference (℃, °C, K); rows sized by load are invalid",
+                                           {text::quoted(typed)}));
+    }
+    return notes;
 }
 
 bool Header::isHeader(const std::vector<std::string>& names)
@@ -205,9 +251,9 @@ bool Header::isHeader(const std::vector<std::string>& names)
     for (const auto& name : names) {
         if (trimmed(name).empty()) continue;
         any = true;
-        const auto column = columnNamed(name);
-        if (column && isQuantity(*column)) return true;
-        allKnown = allKnown && column.has_value();
+        const auto headed = columnHeaded(name);
+        if (headed && isQuantity(headed->column)) return true;
+        allKnown = allKnown && headed.has_value();
     }
     return any && allKnown;
 }
@@ -280,12 +326,36 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
     const auto fault = [&](const std::string& message) { faults += (faults.empty() ? "" : ";") + message; };
 
     // A unit cell is the row's own statement; an empty one or none takes the
-    // option's unit; a unit the row needs from neither is a fault.
+    // unit its column's header gives, then the option's. A cell and a header
+    // that name two units, or a header's flow unit of the other medium, leave
+    // the engineer's meaning open: the row is not sized in either.
     UnitChoice flowUnit, dpUnit, loadUnit;
     const auto unitOf = [&](Column c, Column quantity, UnitList list, bool needed, UnitChoice& into) {
+        const auto headed = header.unit(quantity);
+        const auto fromHeader = headed.empty() ? std::nullopt : findUnit(list, headed);
+        const UnitList other = list == UnitList::Flow ? UnitList::SteamFlow : UnitList::Flow;
+        const bool otherMedium = !fromHeader && !headed.empty() && quantity == Column::Flow && findUnit(other, headed);
+        const auto sameUnit = [](const UnitChoice& a, const UnitChoice& b) {
+            return a.entry == b.entry && a.shift == b.shift;
+        };
         if (const auto v = choice(c)) {
-            if (const auto u = findUnit(list, *v)) into = *u;
-            else fault(text::substituted("{0}: {1}", {named(c), unknownUnit(list, *v)}));
+            const auto u = findUnit(list, *v);
+            if (!u) {
+                fault(text::substituted("{0}: {1}", {named(c), unknownUnit(list, *v)}));
+            } else if ((fromHeader && !sameUnit(*u, *fromHeader)) || otherMedium) {
+                fault(text::substituted("{0}: the cell's unit {1} is not the unit {2} of the column {3}: "
+                                        "empty the cell or make them agree",
+                                        {named(c), text::quoted(*v), text::quoted(headed), text::quoted(named(quantity))}));
+            } else {
+                into = *u;
+            }
+        } else if (fromHeader) {
+            into = *fromHeader;
+        } else if (otherMedium) {
+            fault(text::substituted("{0}: the unit {1} of the column's header is a {2}, and this row is {3}: "
+                                    "give the row a {4} cell",
+                                    {named(quantity), text::quoted(headed), unitListName(other),
+                                     steam ? "steam" : "water", named(c)}));
         } else if (const auto& given = units.of(list)) {
             into = *given;
         } else if (needed) {
@@ -308,6 +378,11 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         {engine::Box::Dt, &e.dt, nullptr}};
     for (const auto box : boxes) {
         if (!header.field(columnOf(box))) fault(text::substituted("the schedule has no {0} column", {nameOf(columnOf(box))}));
+    }
+    if (needs(engine::Box::Dt) && !header.unit(Column::Dt).empty() && !isDtUnit(header.unit(Column::Dt))) {
+        fault(text::substituted("{0}: the unit {1} of the column's header is not the unit of a temperature "
+                                "difference (℃, °C, K)",
+                                {named(Column::Dt), text::quoted(header.unit(Column::Dt))}));
     }
     if (!faults.empty()) return invalid(faults);
 

@@ -123,6 +123,13 @@ std::string spellingKey(std::string_view s)
     return key;
 }
 
+bool isDtUnit(std::string_view typed)
+{
+    const std::string key = spellingKey(typed);
+    return std::any_of(std::begin(kDtSpellings), std::end(kDtSpellings),
+                       [&](std::string_view s) { return spellingKey(s) == key; });
+}
+
 std::string_view unitListName(UnitList list)
 {
     switch (list) {

@@ -67,6 +67,15 @@ inline constexpr ColumnName kColumnNames[] = {
 // The column a header's name names, if any.
 std::optional<Column> columnNamed(std::string_view name);
 
+// A quantity column headed with its rows' unit after its name, as drawings
+// head one: 流量(m³/h), 压差（kPa）, flow [l/s]. The unit as written, not yet
+// read: a flow's unit is read in the list of each row's medium.
+struct HeadedColumn {
+    Column column;
+    std::string unit;  // empty when the name has none
+};
+std::optional<HeadedColumn> columnHeaded(std::string_view name);
+
 // A column's own name ("dp_unit"), and the column of each input box.
 std::string_view columnName(Column c);
 Column columnOf(engine::Box box);
@@ -87,6 +96,12 @@ public:
     // The column as the header writes it, for messages; its own name when
     // the schedule has no such column.
     std::string_view name(Column c) const;
+    // The unit a quantity column's header gives its rows, as written; empty
+    // when it gives none.
+    std::string_view unit(Column c) const { return m_units[static_cast<std::size_t>(c)]; }
+    // What a user is told, once, of each header unit that names no unit its
+    // column takes.
+    std::vector<std::string> unitNotes() const;
     // The fields that name no column, in their order: the user's own
     // columns, kept and written back beside the results.
     const std::vector<std::size_t>& ownColumns() const { return m_own; }
@@ -98,6 +113,7 @@ public:
 private:
     std::array<std::optional<std::size_t>, kColumnCount> m_fields{};
     std::array<std::string, kColumnCount> m_names{};
+    std::array<std::string, kColumnCount> m_units{};
     std::vector<std::size_t> m_own;
     std::size_t m_size = 0;
 };
@@ -142,8 +158,10 @@ struct InvalidRow {
 // The symbol inside a unit entry's parentheses: "升/秒 (l/s)" -> "l/s".
 std::string_view unitSymbol(std::string_view entry);
 
-// A row's units come from its unit cells, else from `units`; a quantity the
-// row needs without either makes it invalid, as does a missing column it needs.
+// A row's units come from its unit cells, else from its column's header
+// (流量(m³/h)), else from `units`; a quantity the row needs without any makes
+// it invalid, as does a missing column it needs, a unit cell that disagrees
+// with its header's unit and a header's flow unit of the other medium.
 std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields,
                                           const UnitOptions& units = {});
 

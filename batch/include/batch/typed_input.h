@@ -74,6 +74,12 @@ inline constexpr UnitSpelling kUnitSpellings[] = {
     {UnitList::SteamFlow, 0, "吨/小时", 3},
 };
 
+// The spellings of the one unit a temperature difference is typed in (the
+// window's 摄氏度 (deg C); a difference in K is the same figure), for a dt
+// column headed with its unit: 温差(℃).
+inline constexpr std::string_view kDtSpellings[] = {"℃", "°C", "K", "deg C", "摄氏度"};
+bool isDtUnit(std::string_view typed);
+
 // What messages call a list: "pressure unit".
 std::string_view unitListName(UnitList list);
 
