@@ -314,6 +314,7 @@ TEST(OwnColumns, AreNamedWithTheColumnTheyAreCloseTo)
     for (const auto& c : {Case{"flw", " (did you mean flow?)"}, Case{"dp_unti", " (did you mean dp_unit?)"},
                           Case{"flow\u200B", " (did you mean flow?)"}, Case{"流亮", " (did you mean flow?)"},
                           Case{"位号（No.）", " (did you mean tag?)"}, Case{"Flow Unit (m3/h)", " (did you mean flow_unit?)"},
+                          Case{"流量(m³/h", " (did you mean flow?)"}, Case{"流量()", " (did you mean flow?)"},
                           Case{"备注", ""}, Case{"note", ""}, Case{"pressure", ""}, Case{"x", ""}}) {
         const auto o = run(std::string("flow,") + c.name + "\n");
         EXPECT_NE(o.err.find(text::quoted(c.name) + c.note + "\n"), std::string::npos) << o.err;
