@@ -93,8 +93,9 @@ and answers to its Chinese names as well (the table is in the manual page:
 )" + chineseColumnNames() + R"(). A column
 named twice (流量 and flow) is an error. Any other column is the schedule's
 own: kept, and written back beside the results (standard error names such
-columns once, with the column a name is close to: did you mean flow?; a
-unit in a name, 流量(m³/h), is not read). A line of empty fields only (,,,)
+columns once, with the column a name is close to: did you mean flow?).
+A quantity column may carry its unit after its name: 流量(m³/h), 压差（kPa）,
+flow [l/s], 温差(℃) (dt: ℃, °C or K only). A line of empty fields only (,,,)
 holds no row, as a blank line holds none.
 
   tag        free text, copied to the output
@@ -117,10 +118,13 @@ holds no row, as a blank line holds none.
              MPa and t/h are sized in kPa and kg/h, the figure's point moved
              three places in its text, and an ok row's message says so.
              No default: a row takes the unit of its own cell, else (an empty
-             cell, no such column) the one of --flow-unit, --dp-unit or
-             --load-unit; a row needs a flow unit (by load, for the flow it
-             derives), a dp unit and, by load, a load unit, and is invalid
-             without one ("dp: no unit: add a dp_unit column or --dp-unit kPa").
+             cell, no such column) the one in its column's header, else the
+             one of --flow-unit, --dp-unit or --load-unit; a row needs a flow
+             unit (by load, for the flow it derives), a dp unit and, by load, a
+             load unit, and is invalid without one ("dp: no unit: add a dp_unit
+             column or --dp-unit kPa"), or when its cell names another unit
+             than the header, or the header's flow unit is of the other medium.
+             A header unit no list takes is told once and not read.
              Blank choice cells (medium, type, method) take the default.
   dp_circuit the pressure difference of the rest of the circuit (coil, pipes,
              fittings), in the row's dp_unit, for the valve authority; blank:

@@ -352,10 +352,11 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         } else if (fromHeader) {
             into = *fromHeader;
         } else if (otherMedium) {
-            fault(text::substituted("{0}: the unit {1} of the column's header is a {2}, and this row is {3}: "
-                                    "give the row a {4} cell",
-                                    {named(quantity), text::quoted(headed), unitListName(other),
-                                     steam ? "steam" : "water", named(c)}));
+            fault(text::substituted(steam ? "{0}: the unit {1} of the column's header is a water flow unit, and "
+                                            "this row is steam: give the row a {2} cell"
+                                          : "{0}: the unit {1} of the column's header is a steam flow unit, and "
+                                            "this row is water: give the row a {2} cell",
+                                    {named(quantity), text::quoted(headed), named(c)}));
         } else if (const auto& given = units.of(list)) {
             into = *given;
         } else if (needed) {
