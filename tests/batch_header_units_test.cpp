@@ -4,12 +4,14 @@
 // of the other medium) is not sized at all.
 
 #include "batch/batch_run.h"
+#include "batch/typed_input.h"
 #include "batch/unit_options.h"
 #include "catalogue/catalogue.h"
 #include "csv/csv.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -157,6 +159,36 @@ INSTANTIATE_TEST_SUITE_P(
                  "温差(°F): the unit \"°F\" of the column's header is not the unit of a temperature difference (℃, "
                  "°C, K)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each way of writing the one unit of a temperature difference reads as the
+// window's dt box; the documents name every one of them.
+TEST(HeaderUnits, DtTakesItsOneUnitInEverySpelling)
+{
+    const auto plain = run("tag,method,load,dt,flow,dp\nV,load,100,5,,30\n", [] {
+        batch::UnitOptions u;
+        EXPECT_FALSE(batch::setUnitOption(u, batch::kFlowUnitOption, "m3/h"));
+        EXPECT_FALSE(batch::setUnitOption(u, batch::kDpUnitOption, "kPa"));
+        EXPECT_FALSE(batch::setUnitOption(u, batch::kLoadUnitOption, "kW"));
+        return u;
+    }());
+    ASSERT_EQ(plain.exit, batch::kExitOk) << plain.err;
+    const auto fileText = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string documents[] = {fileText(KELBRIN_SOURCE_DIR "/README.md"),
+                                     fileText(KELBRIN_SOURCE_DIR "/README.zh-CN.md"),
+                                     fileText(KELBRIN_SOURCE_DIR "/desktop/man/kelbrin-batch.1")};
+    for (const auto spelling : batch::kDtSpellings) {
+        const std::string s(spelling);
+        const auto headed = run("tag,method,负荷(kW),温差(" + s + "),流量(m³/h),压差(kPa)\nV,load,100,5,,30\n");
+        EXPECT_EQ(headed.err, plain.err) << s;
+        EXPECT_EQ(headed.records, plain.records) << s;
+        EXPECT_NE(documents[0].find("`" + s + "`"), std::string::npos) << s;
+        EXPECT_NE(documents[1].find("`" + s + "`"), std::string::npos) << s;
+        EXPECT_NE(documents[2].find(s), std::string::npos) << s;
+    }
+}
 
 // A unit no list takes still names the column, is told once, and is not
 // read: the rows take their cell's or the option's unit, or lack one.
