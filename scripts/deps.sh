@@ -28,8 +28,9 @@ test_packages=(
   lintian file desktop-file-utils appstream mandoc man-db librsvg2-bin
   python3-openpyxl strace
   # The Windows tools: the cross compiler, the tools that build the libraries
-  # from Debian's sources (scripts/windows/libraries.sh), and Wine to test them.
-  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64
+  # from Debian's sources (scripts/windows/libraries.sh), Wine to test them,
+  # and NSIS for the installer.
+  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis
   autoconf automake libtool gawk ninja-build tcl
 )
 

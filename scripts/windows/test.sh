@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows tools (kelbrin-batch.exe, kelbrin-catalogue.exe and
-# the Access reader), the window (kelbrin.exe) and the unit suites that need
-# nothing of the system but files and a screen, and runs them under Wine (the
-# window's behaviour cases on its real controls, under Xvfb), with the tools'
-# own tests against the .exe files:
+# the Access reader), the window (kelbrin.exe), the installer and the unit
+# suites that need nothing of the system but files and a screen, and runs
+# them under Wine (the window's behaviour cases on its real controls, under
+# Xvfb), with the tools' own tests against the .exe files and the installer's
+# install, upgrade and uninstall in a Wine prefix of its own:
 #
 #   bash scripts/windows/test.sh [LINUX_BIN]
 #
@@ -28,6 +29,8 @@ KELBRIN_WIN_PREFIX="$prefix" cmake -S "$root" -B "$out/tree" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKELBRIN_WIN_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_GUI=OFF -DKELBRIN_BENCH=OFF -DBUILD_TESTING=ON >/dev/null
 cmake --build "$out/tree"
+# The installer, kelbrin-setup-VERSION.exe in build-win/tree.
+cmake --build "$out/tree" --target installer
 
 linux="${1:-}"
 if [ -z "$linux" ]; then

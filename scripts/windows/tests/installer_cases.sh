@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, in a Wine prefix of its own made afresh
+# (no earlier install, no catalogue): a silent install, what it leaves (the
+# files, the Start-menu entry, the entry in Add or Remove Programs, the sample
+# catalogue at C:\valve\Valve.mdb), the installed programs at work on that
+# catalogue, an upgrade by a second installer that keeps an engineer's own
+# catalogue and one over a catalogue that is still the sample, and silent
+# uninstalls that take everything of theirs and leave an engineer's
+# catalogue. The steps build on each other, in order.
+#
+#   installer_cases.sh TREE LINUX_BIN WINDOW_TEXTS PREFIX_DIR
+#
+# TREE is the cross-build (its kelbrin-setup-VERSION.exe and the script it
+# was made from), WINDOW_TEXTS the cross-built window_texts.exe, PREFIX_DIR
+# the folder for the Wine prefix (emptied first).
+set -uo pipefail
+
+tree="$(cd "$1" && pwd)"
+linux="$(cd "$2" && pwd)"
+window_texts="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
+export WINEPREFIX="$4"
+here="$(cd "$(dirname "$0")" && pwd)"
+source_dir="$(cd "$here/../../.." && pwd)"
+wine_run="$source_dir/scripts/windows/wine-run.sh"
+nsi="$tree/packaging/windows/kelbrin.nsi"
+version="$(sed -n 's/^ *!define VERSION "\(.*\)"$/\1/p' "$nsi")"
+setup="$tree/kelbrin-setup-$version.exe"
+[ -f "$setup" ] || { echo "no installer $setup"; exit 1; }
+schedule="$source_dir/examples/schedule.csv"
+make_mdb="$source_dir/tests/access/make_mdb.py"
+sample="$tree/share/valve/Valve.sample.mdb"
+
+drive="$WINEPREFIX/drive_c"
+program_dir="$drive/Program Files/Kelbrin"
+start_menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs"
+name="$(sed -n 's/^!define NAME "\(.*\)"$/\1/p' "$nsi")"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelbrin'
+catalogue="$drive/valve/Valve.mdb"
+installed_files=(kelbrin.exe kelbrin-batch.exe kelbrin-catalogue.exe kelbrin-access-reader.exe Valve.sample.mdb
+  LICENSE.txt uninstall.exe doc/README.md doc/README.zh-CN.md doc/method.md doc/method.zh-CN.md)
+
+work="$(mktemp -d)"
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+"$wine_run" wineboot -u </dev/null >/dev/null 2>&1
+# Detached from our pipes, as in the Windows step.
+"$wine_run" cmd /c exit </dev/null >/dev/null 2>&1
+# The window and the program that reads it share a Wine desktop of their own,
+# made on the X server they start on: the default one belongs to the
+# explorer that wineboot started with no X server, where no window shows.
+for program in kelbrin.exe window_texts.exe; do
+  "$wine_run" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer" /v Desktop /d installer-tests /f \
+    </dev/null >/dev/null 2>&1
+done
+"$wine_run" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v installer-tests /d 1280x1024 /f </dev/null >/dev/null 2>&1
+
+w() { "$wine_run" "$@" </dev/null; }
+# The uninstall entry's values as name=value lines, unescaped: reg export writes
+# UTF-16, which keeps the Chinese name that reg query's output loses.
+entry() {
+  rm -f "$work/entry.reg"
+  w reg export "$key" 'Z:'"$(printf '%s' "$work/entry.reg" | tr / '\\')" /y >/dev/null 2>&1 || return 1
+  iconv -f UTF-16LE -t UTF-8 "$work/entry.reg" | tr -d '\r' | sed -n 's/^"\(.*\)"=\(.*\)$/\1=\2/p' |
+    sed 's/\\\\/\x01/g; s/\\"/"/g; s/\x01/\\/g'
+}
+# Waits for the uninstaller, which finishes in a copy of itself after its
+# own process has ended, to take the folder away.
+gone() {
+  for _ in $(seq 100); do
+    [ ! -e "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Starts the installed kelbrin.exe, reads its window from window_texts.exe
+# into texts.txt and sees it end once closed; run by xvfb-run, a sh script
+# that passes on no shell functions, so a script of its own.
+cat >"$work/window_run.sh" <<'RUN'
+timeout 120 "$wine_run" "C:\\Program Files\\Kelbrin\\kelbrin.exe" </dev/null &
+program=$!
+texts=0
+timeout 120 "$wine_run" "$window_texts" 60 </dev/null >texts.txt || texts=$?
+wait "$program" && [ "$texts" -eq 0 ]
+RUN
+# A catalogue of an engineer's own: three rows of the sample's, built by the
+# Linux tool.
+head -4 "$source_dir/data/valve.csv" >"$work/own.csv"
+"$linux/kelbrin-catalogue" build "$work/own.csv" "$work/own.mdb" >/dev/null
+# A later release's sample: another set of rows.
+head -20 "$source_dir/data/valve.csv" >"$work/later.csv"
+"$linux/kelbrin-catalogue" build "$work/later.csv" "$work/later.mdb" >/dev/null
+
+export tree linux window_texts wine_run setup nsi version schedule make_mdb sample drive program_dir start_menu
+export name key catalogue work source_dir
+export -f w entry gone
+
+failed=0
+check() {
+  local case="$1" body="$2" dir="$work/$1"
+  mkdir -p "$dir"
+  if ! (cd "$dir" && bash -e -o pipefail -c "$body") >"$dir.log" 2>&1; then
+    echo "FAIL: $case"
+    sed 's/^/    /' "$dir.log" | head -20
+    failed=$((failed + 1))
+  fi
+}
+
+check silent_install_puts_everything_in_place '
+  [ ! -e "$catalogue" ]
+  w "$setup" /S
+  for f in '"${installed_files[*]}"'; do [ -f "$program_dir/$f" ] || { echo "missing $f"; exit 1; }; done
+  [ -f "$start_menu/$name.lnk" ]
+  case "$name" in *[!\ -~]*) ;; *) echo "the name $name is not the Chinese one"; exit 1 ;; esac
+  entry >entry.txt
+  grep -qxF "DisplayName=\"$name\"" entry.txt
+  grep -qxF "DisplayVersion=\"$version\"" entry.txt
+  grep -qxF "UninstallString=\"\"C:\\Program Files\\Kelbrin\\uninstall.exe\"\"" entry.txt ||
+    { cat entry.txt; exit 1; }
+  ! grep -q "^Publisher=" entry.txt
+  cmp "$catalogue" "$sample"'
+
+check installed_programs_size_with_the_catalogue_at_its_place '
+  # kelbrin-batch.exe with no --catalogue reads C:\valve\Valve.mdb: the same
+  # output as the Linux tool on the sample, models and all.
+  w "C:\\Program Files\\Kelbrin\\kelbrin-batch.exe" "$schedule" >win.csv
+  "$linux/kelbrin-batch" --catalogue "$sample" "$schedule" >linux.csv
+  cmp win.csv linux.csv && grep -q SAMPLE- win.csv
+  w "C:\\Program Files\\Kelbrin\\kelbrin-catalogue.exe" check >check.txt
+  # An Access catalogue there is read by the installed reader.
+  cp "$catalogue" sample.mdb
+  /usr/bin/python3 "$make_mdb" --jet4 "$source_dir/data/valve.csv" jet4.mdb
+  cp jet4.mdb "$catalogue"
+  w "C:\\Program Files\\Kelbrin\\kelbrin-batch.exe" "$schedule" >win-jet4.csv
+  cp sample.mdb "$catalogue"
+  "$linux/kelbrin-batch" --catalogue jet4.mdb "$schedule" >linux-jet4.csv
+  cmp win-jet4.csv linux-jet4.csv && grep -q SAMPLE- win-jet4.csv'
+
+check installed_window_starts_and_closes '
+  xvfb-run -a bash "$work/window_run.sh" 2>xvfb.err || { cat texts.txt xvfb.err; exit 1; }
+  { head -1 texts.txt | grep -qx Kelbrin && grep -qx 计算 texts.txt && grep -qx 取消 texts.txt &&
+    grep -qx 冷/热水 texts.txt; } || { cat texts.txt; exit 1; }'
+
+check upgrade_keeps_an_engineers_catalogue '
+  cp "$work/own.mdb" "$catalogue"
+  makensis -V1 -DVERSION=$version.99 -DVIVERSION=0.0.0.99 -DSAMPLE="$work/later.mdb" -DOUTFILE="$work/later-setup.exe" "$nsi"
+  w "$work/later-setup.exe" /S
+  cmp "$catalogue" "$work/own.mdb"
+  cmp "$program_dir/Valve.sample.mdb" "$work/later.mdb"
+  entry | grep -qxF "DisplayVersion=\"$version.99\""
+  # Where the first install went, with no /D: one entry, one folder.
+  [ "$(ls "$start_menu" | grep -c "\.lnk$")" -eq 1 ]'
+
+check install_over_replaces_a_catalogue_still_the_earlier_sample '
+  cp "$work/later.mdb" "$catalogue"
+  w "$setup" /S
+  cmp "$catalogue" "$sample"
+  entry | grep -qxF "DisplayVersion=\"$version\""'
+
+check uninstall_takes_its_own_and_keeps_an_engineers_catalogue '
+  cp "$work/own.mdb" "$catalogue"
+  w "C:\\Program Files\\Kelbrin\\uninstall.exe" /S
+  gone "$program_dir"
+  [ ! -e "$start_menu/$name.lnk" ]
+  ! entry
+  cmp "$catalogue" "$work/own.mdb"'
+
+check uninstall_takes_the_sample_catalogue_and_its_folder '
+  rm -f "$catalogue"
+  w cmd /c "$(printf "%s" "$setup" | sed "s|^|Z:|; s|/|\\\\|g") /S /D=C:\\阀门 工具\\Kelbrin"
+  [ -f "$drive/阀门 工具/Kelbrin/kelbrin-batch.exe" ] && cmp "$catalogue" "$sample"
+  w "C:\\阀门 工具\\Kelbrin\\uninstall.exe" /S
+  gone "$drive/阀门 工具/Kelbrin"
+  gone "$drive/valve"
+  ! entry'
+
+if [ "$failed" -ne 0 ]; then
+  echo "$failed installer case(s) failed"
+  exit 1
+fi
+echo "all installer cases passed"
