@@ -99,22 +99,13 @@ export tree linux window_texts wine_run setup nsi version schedule make_mdb samp
 export name key catalogue work source_dir
 export -f w entry gone
 
-failed=0
-check() {
-  local case="$1" body="$2" dir="$work/$1"
-  mkdir -p "$dir"
-  if ! (cd "$dir" && bash -e -o pipefail -c "$body") >"$dir.log" 2>&1; then
-    echo "FAIL: $case"
-    sed 's/^/    /' "$dir.log" | head -20
-    failed=$((failed + 1))
-  fi
-}
+. "$here/check_case.sh"
 
 check silent_install_puts_everything_in_place '
   [ ! -e "$catalogue" ]
   w "$setup" /S
   for f in '"${installed_files[*]}"'; do [ -f "$program_dir/$f" ] || { echo "missing $f"; exit 1; }; done
-  [ -f "$start_menu/$name.lnk" ]
+  [ -f "$start_menu/$name.lnk" ] || { ls -R "$start_menu"; exit 1; }
   case "$name" in *[!\ -~]*) ;; *) echo "the name $name is not the Chinese one"; exit 1 ;; esac
   entry >entry.txt
   grep -qxF "DisplayName=\"$name\"" entry.txt

@@ -47,17 +47,7 @@ left_running() { ps -eo args | grep -F "$(basename "$work")" | grep -v -e grep -
 export win linux hanging probe source_dir wine_run schedule sample make_mdb work
 export -f wbatch wcat lbatch lcat cells left_running
 
-# NAME then a body run by bash -e in a fresh folder: any command that fails
-# fails the case.
-check() {
-  local name="$1" body="$2" dir="$work/$1"
-  mkdir -p "$dir"
-  if ! (cd "$dir" && bash -e -o pipefail -c "$body") >"$dir.log" 2>&1; then
-    echo "FAIL: $name"
-    sed 's/^/    /' "$dir.log" | head -20
-    failed=$((failed + 1))
-  fi
-}
+. "$here/check_case.sh"
 
 check chinese_names_in_and_out '
   cp "$schedule" "进度 表 m³.csv"
