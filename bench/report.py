@@ -99,6 +99,31 @@ def main():
                  f"{med_mib['kelbrin']:.1f} MiB", f"{med_mib['captions']:.1f} MiB", f"+{extra:.1f} MiB",
                  "≤ floor + 3 MiB", verdict(extra <= 3)])
 
+    # The Windows window under Wine, when run.sh found it built. Wine's own
+    # start-up is most of both figures; the ratio is what the window adds.
+    if "win_startup_kelbrin_ms" in r:
+        wms = {p: numbers(r[f"win_startup_{p}_ms"]) for p in ("floor", "kelbrin")}
+        wmib = {p: statistics.median(numbers(r[f"win_startup_{p}_kb"])) / MIB for p in ("floor", "kelbrin")}
+        wmed = {p: statistics.median(v) for p, v in wms.items()}
+
+        def wspread(p):
+            return f"{wmed[p]:.1f} ms (min {min(wms[p]):.1f}, max {max(wms[p]):.1f})"
+
+        rows.append([f"Windows start-up under Wine: kelbrin.exe, exec to window mapped under Xvfb "
+                     f"(median of {len(wms['kelbrin'])})",
+                     wspread("kelbrin"), wspread("floor") + " — empty fixed-size Win32 window",
+                     f"×{wmed['kelbrin'] / wmed['floor']:.2f}", "—", "—"])
+        rows.append(["Windows start-up under Wine, peak resident memory of the Wine process (median)",
+                     f"{wmib['kelbrin']:.1f} MiB", f"{wmib['floor']:.1f} MiB",
+                     f"+{wmib['kelbrin'] - wmib['floor']:.1f} MiB", "—", "—"])
+    if "win_installer_bytes" in r:
+        setup = int(r["win_installer_bytes"]) / MIB / 1024
+        programs = int(r["win_programs_bytes"]) / MIB / 1024
+        rows.append(["Windows installer kelbrin-setup-VERSION.exe (the four programs stripped, the sample "
+                     "catalogue, the documents)", f"{setup:.2f} MiB",
+                     f"{programs:.2f} MiB — the four stripped programs unpacked",
+                     f"×{setup / programs:.2f}", "—", "—"])
+
     # Close to exit: the process must be gone within 100 ms of 取消 in every
     # kind of session, whatever the floor window takes there.
     for session, label in (("bare", "no window manager"), ("wm", "under a window manager (openbox)"),

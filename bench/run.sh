@@ -15,6 +15,7 @@ build="${1:-build-bench}"
 
 startup_runs=25     # per program, interleaved floor / with text / with captions / kelbrin
 close_runs=10       # per session kind and program, close to exit
+win_startup_runs=10 # per program under Wine, interleaved floor / kelbrin.exe
 linger_ms=300       # after the map, before the kill: the first paint counts for memory
 
 atspi=/usr/libexec/at-spi-bus-launcher
@@ -87,6 +88,16 @@ for program in floor text captions kelbrin; do
   echo "startup_${program}_ms=$(cut -d' ' -f1 "$work/startup_$program" | tr '\n' ' ')"
   echo "startup_${program}_kb=$(cut -d' ' -f2 "$work/startup_$program" | tr '\n' ' ')"
 done >>"$results"
+
+# --- the Windows window under Wine, when the Windows programs are built ---------
+# (bash scripts/windows/test.sh): on the same Xvfb, against an empty Win32
+# window; and the installer's size.
+win_tree=build-win/tree
+if [ -x "$win_tree/bin/kelbrin.exe" ] && command -v wine >/dev/null; then
+  echo "== Windows start-up under Wine, $win_startup_runs runs each" >&2
+  env DISPLAY="$display" bash bench/windows.sh "$win_tree" "$bin/kelbrin-bench-map-timer" "$win_startup_runs" \
+    "$results"
+fi
 
 # --- close to exit -------------------------------------------------------------
 # Bare, as above; under a window manager (openbox, which reparents and focuses
