@@ -160,10 +160,14 @@ check uninstall_takes_its_own_and_keeps_an_engineers_catalogue '
   ! entry
   cmp "$catalogue" "$work/own.mdb"'
 
-check uninstall_takes_the_sample_catalogue_and_its_folder '
+check install_elsewhere_upgrade_there_and_uninstall_the_sample_catalogue_with_its_folder '
   rm -f "$catalogue"
   w cmd /c "$(printf "%s" "$setup" | sed "s|^|Z:|; s|/|\\\\|g") /S /D=C:\\阀门 工具\\Kelbrin"
   [ -f "$drive/阀门 工具/Kelbrin/kelbrin-batch.exe" ] && cmp "$catalogue" "$sample"
+  # An upgrade with no /D goes where that install went, its new sample too.
+  w "$work/later-setup.exe" /S
+  cmp "$drive/阀门 工具/Kelbrin/Valve.sample.mdb" "$work/later.mdb" && cmp "$catalogue" "$work/later.mdb"
+  [ ! -e "$program_dir" ]
   w "C:\\阀门 工具\\Kelbrin\\uninstall.exe" /S
   gone "$drive/阀门 工具/Kelbrin"
   gone "$drive/valve"
