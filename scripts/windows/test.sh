@@ -29,8 +29,9 @@ KELBRIN_WIN_PREFIX="$prefix" cmake -S "$root" -B "$out/tree" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKELBRIN_WIN_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELBRIN_GUI=OFF -DKELBRIN_BENCH=OFF -DBUILD_TESTING=ON >/dev/null
 cmake --build "$out/tree"
-# The installer, kelbrin-setup-VERSION.exe in build-win/tree.
-cmake --build "$out/tree" --target installer
+# The installer, kelbrin-setup-VERSION.exe, and the portable
+# kelbrin-VERSION-win64.zip, in build-win/tree.
+cmake --build "$out/tree" --target installer portable
 
 linux="${1:-}"
 if [ -z "$linux" ]; then

@@ -6,13 +6,15 @@
 # catalogue, an upgrade by a second installer that keeps an engineer's own
 # catalogue and one over a catalogue that is still the sample, and silent
 # uninstalls that take everything of theirs and leave an engineer's
-# catalogue. The steps build on each other, in order.
+# catalogue; and the portable zip beside the installer, unpacked and run.
+# The steps build on each other, in order.
 #
 #   installer_cases.sh TREE LINUX_BIN WINDOW_TEXTS PREFIX_DIR
 #
-# TREE is the cross-build (its kelbrin-setup-VERSION.exe and the script it
-# was made from), WINDOW_TEXTS the cross-built window_texts.exe, PREFIX_DIR
-# the folder for the Wine prefix (emptied first).
+# TREE is the cross-build (its kelbrin-setup-VERSION.exe, the script it was
+# made from and kelbrin-VERSION-win64.zip), WINDOW_TEXTS the cross-built
+# window_texts.exe, PREFIX_DIR the folder for the Wine prefix (emptied
+# first).
 set -uo pipefail
 
 tree="$(cd "$1" && pwd)"
@@ -25,7 +27,10 @@ wine_run="$source_dir/scripts/windows/wine-run.sh"
 nsi="$tree/packaging/windows/kelbrin.nsi"
 version="$(sed -n 's/^ *!define VERSION "\(.*\)"$/\1/p' "$nsi")"
 setup="$tree/kelbrin-setup-$version.exe"
-[ -f "$setup" ] || { echo "no installer $setup"; exit 1; }
+portable="$tree/kelbrin-$version-win64.zip"
+for made in "$setup" "$portable"; do
+  [ -f "$made" ] || { echo "no $made"; exit 1; }
+done
 schedule="$source_dir/examples/schedule.csv"
 make_mdb="$source_dir/tests/access/make_mdb.py"
 sample="$tree/share/valve/Valve.sample.mdb"
@@ -95,7 +100,7 @@ head -4 "$source_dir/data/valve.csv" >"$work/own.csv"
 head -20 "$source_dir/data/valve.csv" >"$work/later.csv"
 "$linux/kelbrin-catalogue" build "$work/later.csv" "$work/later.mdb" >/dev/null
 
-export tree linux window_texts wine_run setup nsi version schedule make_mdb sample drive program_dir start_menu
+export tree linux window_texts wine_run setup portable nsi version schedule make_mdb sample drive program_dir start_menu
 export name key catalogue work source_dir
 export -f w entry gone
 
@@ -135,6 +140,15 @@ check installed_window_starts_and_closes '
   xvfb-run -a bash "$work/window_run.sh" 2>xvfb.err || { cat texts.txt xvfb.err; exit 1; }
   { head -1 texts.txt | grep -qx Kelbrin && grep -qx 计算 texts.txt && grep -qx 取消 texts.txt &&
     grep -qx 冷/热水 texts.txt; } || { cat texts.txt; exit 1; }'
+
+check portable_zip_holds_the_installed_files_and_runs_unpacked '
+  unzip -q "$portable" -d "$drive/portable"
+  diff <(cd "$drive/portable/kelbrin-$version-win64" && find . -type f | sort) \
+       <(cd "$program_dir" && find . -type f ! -name uninstall.exe | sort)
+  w "C:\\portable\\kelbrin-$version-win64\\kelbrin-batch.exe" "$schedule" >win.csv
+  "$linux/kelbrin-batch" --catalogue "$sample" "$schedule" >linux.csv
+  cmp win.csv linux.csv
+  rm -rf "$drive/portable"'
 
 check upgrade_keeps_an_engineers_catalogue '
   cp "$work/own.mdb" "$catalogue"
