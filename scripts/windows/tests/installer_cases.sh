@@ -187,6 +187,15 @@ check install_elsewhere_upgrade_there_and_uninstall_the_sample_catalogue_with_it
   gone "$drive/valve"
   ! entry'
 
+check a_folder_at_the_catalogues_place_is_left_alone '
+  mkdir -p "$catalogue"
+  touch "$catalogue/kept.txt"
+  w "$setup" /S
+  [ -f "$catalogue/kept.txt" ] && [ -f "$program_dir/kelbrin-batch.exe" ]
+  w "C:\\Program Files\\Kelbrin\\uninstall.exe" /S
+  gone "$program_dir"
+  [ -f "$catalogue/kept.txt" ]'
+
 if [ "$failed" -ne 0 ]; then
   echo "$failed installer case(s) failed"
   exit 1
