@@ -142,7 +142,7 @@ check installed_window_starts_and_closes '
     grep -qx 冷/热水 texts.txt; } || { cat texts.txt; exit 1; }'
 
 check portable_zip_holds_the_installed_files_and_runs_unpacked '
-  unzip -q "$portable" -d "$drive/portable"
+  mkdir "$drive/portable" && (cd "$drive/portable" && cmake -E tar xf "$portable")
   diff <(cd "$drive/portable/kelbrin-$version-win64" && find . -type f | sort) \
        <(cd "$program_dir" && find . -type f ! -name uninstall.exe | sort)
   w "C:\\portable\\kelbrin-$version-win64\\kelbrin-batch.exe" "$schedule" >win.csv
