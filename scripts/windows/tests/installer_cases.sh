@@ -99,6 +99,9 @@ head -4 "$source_dir/data/valve.csv" >"$work/own.csv"
 # A later release's sample: another set of rows.
 head -20 "$source_dir/data/valve.csv" >"$work/later.csv"
 "$linux/kelbrin-catalogue" build "$work/later.csv" "$work/later.mdb" >/dev/null
+# The later release's installer: the same script, another version and sample.
+makensis -V1 -DVERSION="$version.99" -DVIVERSION=0.0.0.99 -DSAMPLE="$work/later.mdb" \
+  -DOUTFILE="$work/later-setup.exe" "$nsi"
 
 export tree linux window_texts wine_run setup portable nsi version schedule make_mdb sample drive program_dir start_menu
 export name key catalogue work source_dir
@@ -150,9 +153,34 @@ check portable_zip_holds_the_installed_files_and_runs_unpacked '
   cmp win.csv linux.csv
   rm -rf "$drive/portable"'
 
+check a_running_program_holds_off_upgrade_and_uninstall '
+  # kelbrin-batch.exe waiting on its input until the pipe closes.
+  batch="C:\\Program Files\\Kelbrin\\kelbrin-batch.exe"
+  running() { ps -eo args | grep -F "$1" | grep -v grep >/dev/null; }
+  exec 3> >("$wine_run" "$batch" >/dev/null 2>&1)
+  for _ in $(seq 200); do running "$batch" && break; sleep 0.1; done
+  running "$batch" || { echo "$batch did not start"; ps -eo args | grep -F .exe; exit 1; }
+  status=0
+  w "$work/later-setup.exe" /S || status=$?
+  [ "$status" -eq 2 ]
+  cmp "$program_dir/Valve.sample.mdb" "$sample" && cmp "$catalogue" "$sample"
+  entry | grep -qxF "DisplayVersion=\"$version\""
+  # The uninstaller ends in a copy of itself that it leaves running, Un.exe
+  # with the folder after "_?=".
+  (cd "$program_dir" && find . | sort) >before.txt
+  w "C:\\Program Files\\Kelbrin\\uninstall.exe" /S
+  copy="Un.exe /S _?=C:\\Program Files\\Kelbrin"
+  for _ in $(seq 40); do running "$copy" && break; sleep 0.05; done
+  for _ in $(seq 100); do running "$copy" || break; sleep 0.1; done
+  ! running "$copy"
+  diff before.txt <(cd "$program_dir" && find . | sort) && [ -f "$start_menu/$name.lnk" ]
+  entry | grep -qxF "DisplayVersion=\"$version\""
+  exec 3>&-
+  for _ in $(seq 100); do running "$batch" || break; sleep 0.1; done
+  ! running "$batch"'
+
 check upgrade_keeps_an_engineers_catalogue '
   cp "$work/own.mdb" "$catalogue"
-  makensis -V1 -DVERSION=$version.99 -DVIVERSION=0.0.0.99 -DSAMPLE="$work/later.mdb" -DOUTFILE="$work/later-setup.exe" "$nsi"
   w "$work/later-setup.exe" /S
   cmp "$catalogue" "$work/own.mdb"
   cmp "$program_dir/Valve.sample.mdb" "$work/later.mdb"
