@@ -105,7 +105,9 @@ makensis -V1 -DVERSION="$version.99" -DVIVERSION=0.0.0.99 -DSAMPLE="$work/later.
 
 export tree linux window_texts wine_run setup portable nsi version schedule make_mdb sample drive program_dir start_menu
 export name key catalogue work source_dir
-export -f w entry gone
+# Fails when COMMAND succeeds: bash -e lets a failing "! COMMAND" pass.
+not() { if "$@"; then return 1; fi; }
+export -f w entry gone not
 
 . "$here/check_case.sh"
 
@@ -120,7 +122,7 @@ check silent_install_puts_everything_in_place '
   grep -qxF "DisplayVersion=\"$version\"" entry.txt
   grep -qxF "UninstallString=\"\"C:\\Program Files\\Kelbrin\\uninstall.exe\"\"" entry.txt ||
     { cat entry.txt; exit 1; }
-  ! grep -q "^Publisher=" entry.txt
+  not grep -q "^Publisher=" entry.txt
   cmp "$catalogue" "$sample"'
 
 check installed_programs_size_with_the_catalogue_at_its_place '
@@ -154,10 +156,14 @@ check portable_zip_holds_the_installed_files_and_runs_unpacked '
   rm -rf "$drive/portable"'
 
 check a_running_program_holds_off_upgrade_and_uninstall '
-  # kelbrin-batch.exe waiting on its input until the pipe closes.
+  # kelbrin-batch.exe waiting on its input until the sleep that writes it
+  # ends. Only the two of them hold the pipe: a descriptor of this shell
+  # would pass to every Wine process started after it, a new wineserver
+  # among them, and keep the pipe open.
   batch="C:\\Program Files\\Kelbrin\\kelbrin-batch.exe"
   running() { ps -eo args | grep -F "$1" | grep -v grep >/dev/null; }
-  exec 3> >("$wine_run" "$batch" >/dev/null 2>&1)
+  (echo $BASHPID >sleep.pid; exec sleep 300) | "$wine_run" "$batch" >/dev/null 2>&1 &
+  held=$!
   for _ in $(seq 200); do running "$batch" && break; sleep 0.1; done
   running "$batch" || { echo "$batch did not start"; ps -eo args | grep -F .exe; exit 1; }
   status=0
@@ -172,12 +178,13 @@ check a_running_program_holds_off_upgrade_and_uninstall '
   copy="Un.exe /S _?=C:\\Program Files\\Kelbrin"
   for _ in $(seq 40); do running "$copy" && break; sleep 0.05; done
   for _ in $(seq 100); do running "$copy" || break; sleep 0.1; done
-  ! running "$copy"
+  not running "$copy"
   diff before.txt <(cd "$program_dir" && find . | sort) && [ -f "$start_menu/$name.lnk" ]
   entry | grep -qxF "DisplayVersion=\"$version\""
-  exec 3>&-
+  kill "$(cat sleep.pid)"
+  wait "$held" || true
   for _ in $(seq 100); do running "$batch" || break; sleep 0.1; done
-  ! running "$batch"'
+  not running "$batch"'
 
 check upgrade_keeps_an_engineers_catalogue '
   cp "$work/own.mdb" "$catalogue"
@@ -199,7 +206,7 @@ check uninstall_takes_its_own_and_keeps_an_engineers_catalogue '
   w "C:\\Program Files\\Kelbrin\\uninstall.exe" /S
   gone "$program_dir"
   [ ! -e "$start_menu/$name.lnk" ]
-  ! entry
+  not entry
   cmp "$catalogue" "$work/own.mdb"'
 
 check install_elsewhere_upgrade_there_and_uninstall_the_sample_catalogue_with_its_folder '
@@ -213,7 +220,7 @@ check install_elsewhere_upgrade_there_and_uninstall_the_sample_catalogue_with_it
   w "C:\\阀门 工具\\Kelbrin\\uninstall.exe" /S
   gone "$drive/阀门 工具/Kelbrin"
   gone "$drive/valve"
-  ! entry'
+  not entry'
 
 check a_folder_at_the_catalogues_place_is_left_alone '
   mkdir -p "$catalogue"
