@@ -105,9 +105,20 @@ makensis -V1 -DVERSION="$version.99" -DVIVERSION=0.0.0.99 -DSAMPLE="$work/later.
 
 export tree linux window_texts wine_run setup portable nsi version schedule make_mdb sample drive program_dir start_menu
 export name key catalogue work source_dir
+# sizes_as_linux EXE CATALOGUE: the Windows kelbrin-batch EXE on the example
+# schedule with its own catalogue gives the same bytes and exit status as the
+# Linux tool with --catalogue CATALOGUE, models from the catalogue among them
+# (the example's rows left unsized on purpose make both exit with 3).
+sizes_as_linux() {
+  local ws=0 ls=0
+  "$linux/kelbrin-batch" --catalogue "$2" "$schedule" >linux.csv 2>/dev/null || ls=$?
+  w "$1" "$schedule" >win.csv 2>/dev/null || ws=$?
+  [ "$ws" -eq "$ls" ] || { echo "exit status $ws on Windows, $ls on Linux"; return 1; }
+  cmp win.csv linux.csv && grep -q SAMPLE- win.csv
+}
 # Fails when COMMAND succeeds: bash -e lets a failing "! COMMAND" pass.
 not() { if "$@"; then return 1; fi; }
-export -f w entry gone not
+export -f w entry gone not sizes_as_linux
 
 . "$here/check_case.sh"
 
@@ -128,18 +139,15 @@ check silent_install_puts_everything_in_place '
 check installed_programs_size_with_the_catalogue_at_its_place '
   # kelbrin-batch.exe with no --catalogue reads C:\valve\Valve.mdb: the same
   # output as the Linux tool on the sample, models and all.
-  w "C:\\Program Files\\Kelbrin\\kelbrin-batch.exe" "$schedule" >win.csv
-  "$linux/kelbrin-batch" --catalogue "$sample" "$schedule" >linux.csv
-  cmp win.csv linux.csv && grep -q SAMPLE- win.csv
+  sizes_as_linux "C:\\Program Files\\Kelbrin\\kelbrin-batch.exe" "$sample"
   w "C:\\Program Files\\Kelbrin\\kelbrin-catalogue.exe" check >check.txt
+  grep -qxF "file:    C:\\valve\\Valve.mdb" check.txt
   # An Access catalogue there is read by the installed reader.
   cp "$catalogue" sample.mdb
   /usr/bin/python3 "$make_mdb" --jet4 "$source_dir/data/valve.csv" jet4.mdb
   cp jet4.mdb "$catalogue"
-  w "C:\\Program Files\\Kelbrin\\kelbrin-batch.exe" "$schedule" >win-jet4.csv
-  cp sample.mdb "$catalogue"
-  "$linux/kelbrin-batch" --catalogue jet4.mdb "$schedule" >linux-jet4.csv
-  cmp win-jet4.csv linux-jet4.csv && grep -q SAMPLE- win-jet4.csv'
+  sizes_as_linux "C:\\Program Files\\Kelbrin\\kelbrin-batch.exe" jet4.mdb
+  cp sample.mdb "$catalogue"'
 
 check installed_window_starts_and_closes '
   xvfb-run -a bash "$work/window_run.sh" 2>xvfb.err || { cat texts.txt xvfb.err; exit 1; }
@@ -150,9 +158,7 @@ check portable_zip_holds_the_installed_files_and_runs_unpacked '
   mkdir "$drive/portable" && (cd "$drive/portable" && cmake -E tar xf "$portable")
   diff <(cd "$drive/portable/kelbrin-$version-win64" && find . -type f | sort) \
        <(cd "$program_dir" && find . -type f ! -name uninstall.exe | sort)
-  w "C:\\portable\\kelbrin-$version-win64\\kelbrin-batch.exe" "$schedule" >win.csv
-  "$linux/kelbrin-batch" --catalogue "$sample" "$schedule" >linux.csv
-  cmp win.csv linux.csv
+  sizes_as_linux "C:\\portable\\kelbrin-$version-win64\\kelbrin-batch.exe" "$sample"
   rm -rf "$drive/portable"'
 
 check a_running_program_holds_off_upgrade_and_uninstall '
