@@ -202,7 +202,10 @@ Options:
                        appears. On Windows, where a file is written under a
                        name, a run killed outright leaves it beside FILE as
                        .FILE.partial-PID-XXXXXX until the next run that writes
-                       FILE removes it. FILE must be neither the schedule nor
+                       FILE removes it; closing the console window (or
+                       logging off) stops the run between rows as Ctrl-C
+                       does, unless it waits for its input longer than the
+                       4 s Windows gives it. FILE must be neither the schedule nor
                        the catalogue, under any name
   --sheet NAME         read the worksheet NAME instead of the first
   --encoding ENC       CSV input in ENC: utf-8 (the default) or gb18030 (which
@@ -454,6 +457,10 @@ int run(int argc, char** argv)
     // The results go to a file beside FILE that takes its name only once the
     // run is complete, so that FILE stays as it was on any fault or signal.
     std::optional<std::filesystem::path> target;
+    // Declared first so that it goes last: on Windows a closed console window
+    // ends the process as soon as these let go, which must come after the
+    // partial file is gone, on every way out.
+    std::optional<csv::HeldSignals> signals;
     std::optional<csv::PartialFile> partial;
     std::ofstream outFile;
     std::unique_ptr<batch::XlsxResultWriter> book;
@@ -491,7 +498,6 @@ int run(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     // An interrupt while FILE is written ends the run between rows, so that
     // the file that would have replaced it goes too.
-    std::optional<csv::HeldSignals> signals;
     if (partial) signals.emplace();
     settings.interrupted = [&signals] { return signals && signals->arrived(); };
     const int exit = batch::runSchedule(*source, sink, std::cerr, catalogue, settings);

@@ -1,8 +1,9 @@
 // What a tool asks of Windows to write its output safely: the file it writes
 // before it is complete, named .NAME.partial-PID-XXXXXX beside the target and
-// moved over it in one step (MoveFileExW), Ctrl-C, Ctrl-Break and a closed
-// console window held back meanwhile, and standard error silenced around a
-// library's own messages.
+// moved over it in one step (MoveFileExW), Ctrl-C and Ctrl-Break held back
+// meanwhile, a closed console window, a log-off and a shut-down held back as
+// long as Windows lets a process live after them, and standard error
+// silenced around a library's own messages.
 
 #include "csv/output_file.h"
 
@@ -182,23 +183,43 @@ void PartialFile::copyToStandardOutput() const
     _close(from);
 }
 
-// A console control handler takes no argument: what it saw can only be kept
-// where the handler finds it, once for the process.
+// A console control handler takes no argument: what it saw, and the word
+// that the run has cleaned up after it, can only be kept where the handler
+// finds them, once for the process.
 namespace {
 
-std::atomic<bool>& controlArrived()
+struct ControlState {
+    std::atomic<bool> arrived{false};
+    // Set once the partial file is gone (or the file is complete): manual
+    // reset, so that a close event that comes in after it waits no longer.
+    HANDLE cleanedUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
+ControlState& controlState()
 {
-    static std::atomic<bool> arrived{false};
-    return arrived;
+    static ControlState state;
+    return state;
 }
+
+// Windows ends the process as soon as the handler of a close, log-off or
+// shut-down returns, and in any case some 5 s after the event: the handler
+// keeps it alive until the run has stopped between rows and removed its
+// partial file, or for a little less than those 5 s.
+constexpr DWORD kCloseGraceMs = 4000;
 
 BOOL WINAPI holdControl(DWORD event)
 {
+    ControlState& state = controlState();
     switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
+        state.arrived = true;
+        return TRUE;
     case CTRL_CLOSE_EVENT:
-        controlArrived() = true;
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        state.arrived = true;
+        if (state.cleanedUp) WaitForSingleObject(state.cleanedUp, kCloseGraceMs);
         return TRUE;
     default: return FALSE;
     }
@@ -210,15 +231,24 @@ struct HeldSignals::Masks {};
 
 HeldSignals::HeldSignals() : m_masks(std::make_unique<Masks>())
 {
-    controlArrived() = false;
+    ControlState& state = controlState();
+    state.arrived = false;
+    if (state.cleanedUp) ResetEvent(state.cleanedUp);
     SetConsoleCtrlHandler(holdControl, TRUE);
 }
 
 HeldSignals::~HeldSignals() { release(); }
 
-bool HeldSignals::arrived() const { return controlArrived(); }
+bool HeldSignals::arrived() const { return controlState().arrived; }
 
-void HeldSignals::release() const { SetConsoleCtrlHandler(holdControl, FALSE); }
+// The waiting handler is let go first: the system may hold its list of
+// handlers while one runs, and taking ours off it waits for that.
+void HeldSignals::release() const
+{
+    ControlState& state = controlState();
+    if (state.cleanedUp) SetEvent(state.cleanedUp);
+    SetConsoleCtrlHandler(holdControl, FALSE);
+}
 
 // What a shell reports for a program ended by Ctrl-C on Linux.
 int HeldSignals::interruptedStatus() { return 130; }

@@ -58,7 +58,12 @@ private:
 
 // Termination signals (interrupt, terminate, hang-up) held back while a tool
 // writes a file, so that it can stop cleanly at a point of its choosing, and
-// the signal then takes effect as it would have.
+// the signal then takes effect as it would have. On Windows: Ctrl-C and
+// Ctrl-Break; and a closed console window, a log-off or a shut-down, after
+// which Windows ends the process within seconds whatever it does, so they
+// are held only until release (or the end of this object) or for a little
+// under those seconds: release, or end this, only once the partial file is
+// gone or complete.
 class HeldSignals {
 public:
     HeldSignals();
@@ -68,7 +73,7 @@ public:
 
     // True once one of them has come in.
     bool arrived() const;
-    // Lets the held signal end the process.
+    // Lets the held signal end the process (the run has cleaned up).
     void release() const;
     // The exit status of a run given up on an interrupt, should the released
     // signal not end the process: 128 + the signal's number.

@@ -6,17 +6,19 @@
 # in its job object. Each case runs in a fresh folder; the Linux tools say
 # what the output must be.
 #
-#   windows_cases.sh WINDOWS_BIN LINUX_BIN HANGING_READER SANDBOX_PROBE
+#   windows_cases.sh WINDOWS_BIN LINUX_BIN HANGING_READER SANDBOX_PROBE CONSOLE_CLOSE
 #
 # HANGING_READER (hanging_reader.c) stands in for the Access reader where
 # the job object's limits are tested, SANDBOX_PROBE (sandbox_probe.c) where
-# its sandbox is looked at from inside.
+# its sandbox is looked at from inside; CONSOLE_CLOSE (console_close.c) does
+# what Windows does to a program whose console window is closed.
 set -uo pipefail
 
 win="$(cd "$1" && pwd)"
 linux="$(cd "$2" && pwd)"
 hanging="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
 probe="$(cd "$(dirname "$4")" && pwd)/$(basename "$4")"
+closer="$(cd "$(dirname "$5")" && pwd)/$(basename "$5")"
 here="$(cd "$(dirname "$0")" && pwd)"
 source_dir="$(cd "$here/../../.." && pwd)"
 wine_run="$source_dir/scripts/windows/wine-run.sh"
@@ -44,7 +46,7 @@ trap 'rm -rf "$work"' EXIT
 # The processes still running from this run's folders, by name.
 left_running() { ps -eo args | grep -F "$(basename "$work")" | grep -v -e grep -e "bash -e" || true; }
 
-export win linux hanging probe source_dir wine_run schedule sample make_mdb work
+export win linux hanging probe closer source_dir wine_run schedule sample make_mdb work
 export -f wbatch wcat lbatch lcat cells left_running
 
 . "$here/check_case.sh"
@@ -202,6 +204,51 @@ for i in range(400000): print(f\"T{i},4,m3/h,5.5,psi\")" >long.csv
     status=$?
   [ "$status" -eq 130 ] || { echo "status $status"; tail -c 300 console.txt; exit 1; }
   [ "$(cat r.csv)" = old ] && [ "$(echo $(ls -A))" = "console.txt long.csv r.csv" ]'
+
+# The console window closed, the user logged off or the system shut down
+# while the batch writes -o FILE, and the window closed during a build: Windows ends the program as soon as its
+# handler returns, which it does only once the run has stopped between rows
+# and removed its partial file, well inside the 5 s Windows allows.
+check closed_console_keeps_the_old_batch_output '
+  /usr/bin/python3 -c "
+print(\"tag,flow,flow_unit,dp,dp_unit\")
+for i in range(400000): print(f\"T{i},4,m3/h,5.5,psi\")" >long.csv
+  for event in close logoff shutdown; do
+    echo old >r.csv
+    "$wine_run" "$win/kelbrin-batch.exe" long.csv -o r.csv 2>/dev/null & run=$!
+    for _ in $(seq 200); do ls -A | grep -q partial && break; sleep 0.05; done
+    sleep 0.3
+    pid=$(ls -A | sed -n "s/^\.r\.csv\.partial-\([0-9]*\)-.*/\1/p")
+    took=$("$wine_run" "$closer" "$pid" $event | tr -d "\r")
+    wait $run || true
+    [ "$(cat r.csv)" = old ] && [ "$(echo $(ls -A))" = "long.csv r.csv" ] || { echo "$event"; ls -A; exit 1; }
+    [ "$took" -lt 4000 ] || { echo "$event held it $took ms"; exit 1; }
+  done
+  /usr/bin/python3 -c "
+print(\"类型,kv,阀门编号,驱动器编号\")
+for i in range(400000): print(f\"二通阀,{i % 300 + 1},VB-{i},ACT-{i}\")" >big.csv
+  "$wine_run" "$win/kelbrin-catalogue.exe" build big.csv out.mdb 2>/dev/null & run=$!
+  for _ in $(seq 200); do ls -A | grep -q partial && break; sleep 0.05; done
+  pid=$(ls -A | sed -n "s/^\.out\.mdb\.partial-\([0-9]*\)-.*/\1/p")
+  took=$("$wine_run" "$closer" "$pid" close | tr -d "\r")
+  wait $run || true
+  [ "$(echo $(ls -A))" = "big.csv long.csv r.csv" ] && [ "$took" -lt 4000 ] || { ls -A; echo "$took ms"; exit 1; }'
+
+# A closed console window while the run waits for its input, never reaching
+# a row: the handler lets Windows end it after 4 s, before Windows would
+# itself (5 s), and the partial file is left for the next run to remove.
+check closed_console_waits_no_longer_than_windows_allows '
+  echo old >r.csv
+  (printf "tag,flow,flow_unit,dp,dp_unit\nT1,4,m3/h,5.5,psi\n"; sleep 10) |
+    "$wine_run" "$win/kelbrin-batch.exe" - -o r.csv 2>/dev/null & run=$!
+  for _ in $(seq 200); do ls -A | grep -q partial && break; sleep 0.05; done
+  pid=$(ls -A | sed -n "s/^\.r\.csv\.partial-\([0-9]*\)-.*/\1/p")
+  took=$("$wine_run" "$closer" "$pid" close | tr -d "\r")
+  [ "$took" -ge 4000 ] && [ "$took" -lt 5000 ] || { echo "held it $took ms"; exit 1; }
+  kill $run 2>/dev/null || true; wait $run || true
+  [ "$(cat r.csv)" = old ] && ls -A | grep -qE "^\.r\.csv\.partial-[0-9]+-[A-Za-z0-9]{6}$"
+  wbatch "$schedule" -o r.csv
+  [ "$(echo $(ls -A))" = "r.csv" ] && grep -q SAMPLE-VB2 r.csv'
 
 # Windows has no file without a name: a run killed while it writes leaves
 # its partial file beside FILE, which stays as it was, and the next run into
