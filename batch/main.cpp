@@ -202,10 +202,10 @@ Options:
                        appears. On Windows, where a file is written under a
                        name, a run killed outright leaves it beside FILE as
                        .FILE.partial-PID-XXXXXX until the next run that writes
-                       FILE removes it; closing the console window (or
-                       logging off) stops the run between rows as Ctrl-C
-                       does, unless it waits for its input longer than the
-                       4 s Windows gives it. FILE must be neither the schedule nor
+                       FILE removes it; closing the console window stops
+                       the run between rows as Ctrl-C does, unless it waits
+                       for its input longer than the 4 s it keeps Windows
+                       waiting. FILE must be neither the schedule nor
                        the catalogue, under any name
   --sheet NAME         read the worksheet NAME instead of the first
   --encoding ENC       CSV input in ENC: utf-8 (the default) or gb18030 (which

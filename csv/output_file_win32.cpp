@@ -1,8 +1,9 @@
 // What a tool asks of Windows to write its output safely: the file it writes
 // before it is complete, named .NAME.partial-PID-XXXXXX beside the target and
 // moved over it in one step (MoveFileExW), Ctrl-C and Ctrl-Break held back
-// meanwhile, a closed console window, a log-off and a shut-down held back as
-// long as Windows lets a process live after them, and standard error
+// meanwhile, a closed console window (and a log-off and a shut-down, where
+// Windows tells them) held back as long as Windows lets a process live after
+// it, and standard error
 // silenced around a library's own messages.
 
 #include "csv/output_file.h"
@@ -204,7 +205,9 @@ ControlState& controlState()
 // Windows ends the process as soon as the handler of a close, log-off or
 // shut-down returns, and in any case some 5 s after the event: the handler
 // keeps it alive until the run has stopped between rows and removed its
-// partial file, or for a little less than those 5 s.
+// partial file, or for a little less than those 5 s. (Windows gives a
+// log-off or a shut-down to no handler of a process that has user32 loaded,
+// as shell32 loads it for the command line: those end the tools outright.)
 constexpr DWORD kCloseGraceMs = 4000;
 
 BOOL WINAPI holdControl(DWORD event)

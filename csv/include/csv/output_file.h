@@ -59,7 +59,7 @@ private:
 // Termination signals (interrupt, terminate, hang-up) held back while a tool
 // writes a file, so that it can stop cleanly at a point of its choosing, and
 // the signal then takes effect as it would have. On Windows: Ctrl-C and
-// Ctrl-Break; and a closed console window, a log-off or a shut-down, after
+// Ctrl-Break; and a closed console window (a log-off, a shut-down), after
 // which Windows ends the process within seconds whatever it does, so they
 // are held only until release (or the end of this object) or for a little
 // under those seconds: release, or end this, only once the partial file is
