@@ -3,8 +3,7 @@
 // moved over it in one step (MoveFileExW), Ctrl-C and Ctrl-Break held back
 // meanwhile, a closed console window (and a log-off and a shut-down, where
 // Windows tells them) held back as long as Windows lets a process live after
-// it, and standard error
-// silenced around a library's own messages.
+// it, and standard error silenced around a library's own messages.
 
 #include "csv/output_file.h"
 
