@@ -169,7 +169,6 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
             if (fields.size() < header.size()) fields.resize(header.size());
         }
         RowResult result;
-        bool flowDerived = false;
         if (const auto why = unreadableRow(source, header, fields)) {
             // Said once, since a file in another encoding makes every row such a row.
             if (unreadable++ == 0) {
@@ -183,13 +182,12 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
             if (const auto* entries = std::get_if<Entries>(&row)) {
                 result = sizer.size(*entries);
                 if (result.status == "ok") result.message = entries->sizedAs;
-                flowDerived = entries->method == engine::SizingMethod::ByLoad;
             } else {
                 result = RowSizer::invalid(std::get<InvalidRow>(row));
             }
         }
         tally.add(result.status);
-        sink.write(fields, result, flowDerived);
+        sink.write(fields, result);
         if (!sink.good()) return unwritable();
     }
     if (const auto f = source.fault()) return readFault(*f);

@@ -192,10 +192,12 @@ dp_unit; the design (or inlet) pressure is the dp entry as the run took it.
 Options:
   --json               one JSON object per line with the same keys instead of CSV
   -o FILE              write the results to FILE, in the form its name ends in:
-                       .csv, .json (JSON lines) or .xlsx (one worksheet: the
-                       schedule's columns, then the result columns; kv,
-                       kv_standard, dn, dp_actual, authority and a by-load flow
-                       as number cells that show the window's text). FILE is
+                       .csv (beginning with a UTF-8 byte-order mark, for
+                       Excel, unless --no-bom), .json (JSON lines) or .xlsx
+                       (one worksheet: the schedule's columns, then the result
+                       columns; a cell whose text is a plain number is a
+                       number cell whose format shows that very text, any
+                       other a text cell: see Workbook cells below). FILE is
                        written beside its place and takes its name only when
                        the run is complete: on any fault, interrupt or full
                        disk an existing FILE stays as it was and no new one
@@ -212,8 +214,12 @@ Options:
                        covers GBK and GB2312)
   --header-row N       the header is line N of the CSV (row N of the sheet),
                        from 1 to )" + std::to_string(batch::kMaxHeaderRow) + R"(; what is above it is passed over
-  --bom                begin CSV output with a UTF-8 byte-order mark, so that
-                       Excel opens it as UTF-8 (Chinese texts are garbled without)
+  --bom                begin CSV output on standard output with a UTF-8
+                       byte-order mark too, so that Excel opens it as UTF-8
+                       (Chinese texts are garbled without)
+  --no-bom             write -o FILE.csv without the byte-order mark it
+                       otherwise begins with (standard output never has one
+                       unless --bom)
   --catalogue FILE     the valve catalogue to read models from, SQLite or Access
                        (Jet 3, Jet 4, ACE), read once at the start (default: the
                        program's own, C:\valve\Valve.mdb on Windows, elsewhere
@@ -251,6 +257,13 @@ Exit status:
      output, -o FILE too, is complete
   130 (or the signal itself) interrupted while writing -o FILE, which is left
      as it was
+
+Workbook cells: a plain number is an optional minus, then digits with no
+leading 0 but in "0" itself, then optionally a point and at least one digit;
+at most 15 digits in all (what a cell keeps exactly), and not minus zero:
+10, 4.5, -3, 0.25 and 6.30 are number cells (6.30 with the format 0.00);
+010, 1e5, +5, .5, 5., " 10", １０ and 4,5 stay text cells as typed, so that no
+cell shows other than what the schedule or the window says.
 
 Memory: rows are read, sized and written one at a time, and a line of more
 than )" + sizeText(csv::kMaxRecordBytes) + R"( is refused, so no schedule of any size or shape makes kelbrin-batch
@@ -308,7 +321,7 @@ bool optionValue(int argc, char** argv, int& i, std::string_view name, std::opti
 int run(int argc, char** argv)
 {
     bool json = false;
-    bool bom = false;
+    std::optional<bool> bomChosen;  // --bom (true) or --no-bom (false), when given
     std::optional<std::string> cataloguePath, outputPath, sheet, encodingName;
     std::optional<std::string> input;
     batch::RunSettings settings;
@@ -342,8 +355,9 @@ int run(int argc, char** argv)
         if (needsValue("--header-row")) return usageError("--header-row needs a line number");
         if (arg == "--json") {
             json = true;
-        } else if (arg == "--bom") {
-            bom = true;
+        } else if (arg == "--bom" || arg == "--no-bom") {
+            if (bomChosen && *bomChosen != (arg == "--bom")) return usageError("--bom and --no-bom contradict each other");
+            bomChosen = arg == "--bom";
         } else if (optionValue(argc, argv, i, "-o", outputPath) || optionValue(argc, argv, i, "--sheet", sheet) ||
                    optionValue(argc, argv, i, "--encoding", encodingName) ||
                    optionValue(argc, argv, i, "--header-row", headerRow)) {
@@ -401,7 +415,14 @@ int run(int argc, char** argv)
         else return usageError("-o " + text::quoted(*outputPath) + ": the name must end in .csv, .json or .xlsx");
         if (json && output != Output::Json) return usageError("--json with -o " + text::quoted(*outputPath));
     }
-    if (bom && output != Output::Csv) return usageError("--bom is for CSV output");
+    if (bomChosen && output != Output::Csv) {
+        return usageError(*bomChosen ? "--bom is for CSV output" : "--no-bom is for CSV output");
+    }
+    // A CSV file is mostly opened in Excel, which reads one without the mark
+    // in the system's code page (GBK on a Chinese Windows) and garbles every
+    // Chinese text; standard output is mostly read by programs, which expect
+    // the bytes unadorned.
+    const bool bom = bomChosen.value_or(outputPath.has_value());
 
     // A closed pipe is an unwritable output, told by the exit status.
     csv::closedPipeIsAWriteError();

@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -28,9 +29,10 @@ constexpr double kMinWidth = 8.43;
 constexpr double kMaxWidth = 80;
 constexpr double kPadding = 2;
 
-constexpr std::size_t kMaxDecimals = 6;
-
-constexpr std::array<std::string_view, 5> kFigureColumns = {"kv", "kv_standard", "dn", "dp_actual", "authority"};
+// A double keeps any decimal of 15 significant digits exactly, so the
+// number format shows it back as it was typed; a 16th digit may change.
+constexpr std::size_t kMaxDigits = 15;
+constexpr std::size_t kMaxDecimals = kMaxDigits - 1;
 
 bool wide(char32_t c)
 {
@@ -115,7 +117,7 @@ std::string ooxmlText(std::string_view text)
     return out;
 }
 
-std::optional<std::size_t> figureDecimals(const std::string& text)
+std::optional<std::size_t> plainNumberDecimals(const std::string& text)
 {
     std::string_view s = text;
     if (s.starts_with('-')) s.remove_prefix(1);
@@ -124,11 +126,13 @@ std::optional<std::size_t> figureDecimals(const std::string& text)
     const std::string_view decimals = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
     const auto digits = [](std::string_view d) { return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }); };
     if (whole.empty() || !digits(whole) || !digits(decimals)) return std::nullopt;
-    if (point != std::string_view::npos && (decimals.empty() || decimals.size() > kMaxDecimals)) return std::nullopt;
+    if (point != std::string_view::npos && decimals.empty()) return std::nullopt;
     if (whole.size() > 1 && whole.front() == '0') return std::nullopt;  // a leading zero no format shows
-    if (whole.size() + decimals.size() > 15) return std::nullopt;
+    if (whole.size() + decimals.size() > kMaxDigits) return std::nullopt;
     // Excel has no negative zero: "-0.00" would show as "0.00".
-    if (text.starts_with('-') && std::strtod(text.c_str(), nullptr) == 0) return std::nullopt;
+    if (text.starts_with('-') && std::all_of(s.begin(), s.end(), [](char c) { return c == '0' || c == '.'; })) {
+        return std::nullopt;
+    }
     return decimals.size();
 }
 
@@ -150,7 +154,7 @@ struct XlsxResultWriter::Book {
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* sheet = nullptr;
     lxw_format* header = nullptr;
-    std::array<lxw_format*, kMaxDecimals + 1> figureFormats{};  // "0", "0.0", ..., made when first needed
+    std::array<lxw_format*, kMaxDecimals + 1> numberFormats{};  // "0", "0.0", ..., made when first needed
     lxw_row_t row = 0;
     std::size_t inputColumns = 0;
     std::vector<std::size_t> widths;
@@ -214,17 +218,31 @@ struct XlsxResultWriter::Book {
         }
     }
 
-    void figure(lxw_col_t column, const std::string& value, std::size_t decimals)
+    // A number cell where the text is a plain number, so that Excel sums and
+    // sorts it; a text cell otherwise.
+    void cell(lxw_col_t column, const std::string& value)
+    {
+        if (const auto decimals = plainNumberDecimals(value)) {
+            number(column, value, *decimals);
+        } else {
+            text(column, value);
+        }
+    }
+
+    void number(lxw_col_t column, const std::string& value, std::size_t decimals)
     {
         if (!error.empty()) return;
-        lxw_format*& format = figureFormats[decimals];
+        lxw_format*& format = numberFormats[decimals];
         if (!format) {
             format = workbook_add_format(workbook);
             const std::string pattern = decimals == 0 ? "0" : "0." + std::string(decimals, '0');
             format_set_num_format(format, pattern.c_str());
         }
         widths[column] = std::max(widths[column], value.size());
-        note(worksheet_write_number(sheet, row, column, std::strtod(value.c_str(), nullptr), format), "writing a cell");
+        // from_chars, not strtod: a decimal comma locale must not cut 4.5 to 4.
+        double number = 0;
+        std::from_chars(value.data(), value.data() + value.size(), number);
+        note(worksheet_write_number(sheet, row, column, number, format), "writing a cell");
     }
 };
 
@@ -265,26 +283,15 @@ void XlsxResultWriter::begin(const ScheduleColumns& columns)
     ++m->row;
 }
 
-void XlsxResultWriter::write(const std::vector<std::string>& input, const RowResult& result, bool flowDerived)
+void XlsxResultWriter::write(const std::vector<std::string>& input, const RowResult& result)
 {
     if (!m->sheet) return;
     const auto values = columnValues(result);
     std::vector<const std::string*> texts(values.begin(), values.end());
     for (std::size_t i = 0; i < input.size() && i < m->inputColumns; ++i) texts.push_back(&input[i]);
     if (!m->accepts(texts)) return;
-    for (std::size_t i = 0; i < input.size() && i < m->inputColumns; ++i) m->text(static_cast<lxw_col_t>(i), input[i]);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const auto column = static_cast<lxw_col_t>(m->inputColumns + i);
-        const std::string_view name = kOutputColumns[i];
-        const bool figure = std::find(kFigureColumns.begin(), kFigureColumns.end(), name) != kFigureColumns.end() ||
-                            (name == "flow" && flowDerived);
-        const auto decimals = figure ? figureDecimals(*values[i]) : std::nullopt;
-        if (decimals) {
-            m->figure(column, *values[i], *decimals);
-        } else {
-            m->text(column, *values[i]);
-        }
-    }
+    for (std::size_t i = 0; i < input.size() && i < m->inputColumns; ++i) m->cell(static_cast<lxw_col_t>(i), input[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) m->cell(static_cast<lxw_col_t>(m->inputColumns + i), *values[i]);
     ++m->row;
 }
 

@@ -224,7 +224,7 @@ std::string inGb18030(const std::string& utf8)
 class Collected final : public batch::ResultSink {
 public:
     void begin(const batch::ScheduleColumns& columns) override { m_columns = columns; }
-    void write(const std::vector<std::string>& input, const batch::RowResult& result, bool) override
+    void write(const std::vector<std::string>& input, const batch::RowResult& result) override
     {
         m_rows.push_back({input, result});
     }

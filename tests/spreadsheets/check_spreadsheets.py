@@ -31,9 +31,15 @@ failures = []
 
 HEADER = ["tag", "medium", "type", "method", "flow", "dp", "load", "dt", "flow_unit", "dp_unit", "load_unit",
           "dp_circuit"]
-FIGURES = {"kv", "kv_standard", "dn", "dp_actual", "authority"}
 # The units of the rows above whose unit cells are empty.
 UNITS = ("--flow-unit", "m3/h", "--dp-unit", "psi")
+
+
+def plain_number(text):
+    """The texts a number cell shows back unchanged: no sign but a minus, no
+    leading zero, no exponent, no blanks, at most 15 digits, not minus zero."""
+    return (re.fullmatch(r"-?(0|[1-9][0-9]*)(\.[0-9]+)?", text) is not None and
+            sum(ch.isdigit() for ch in text) <= 15 and not (text.startswith("-") and float(text) == 0))
 
 # A schedule as cell values: texts, numbers (ints, floats, one that is not
 # short in binary), Chinese captions and units, blanks, a by-load row, steam.
@@ -48,6 +54,13 @@ ROWS = [
     ["E8", "water", None, None, 1e39, 1, None, None, None, None, None, None],
     ["B9", None, None, None, 0.1 + 0.2, 2.5e-3 * 1000, None, None, None, None, None, None],
     ["引号,\"逗号\"", None, None, None, 12, 7, None, None, None, None, None, 30],
+]
+# Texts a spreadsheet would take for other numbers than typed, and plain
+# numbers as texts, for the cells of the .xlsx output.
+NUMBER_ROWS = [
+    ["010", None, None, None, "１０", "4,5", None, None, None, None, None, " 10"],
+    ["-3", None, None, None, "0.25", "4.50", None, None, "m3/h", "kPa", None, "1e5"],
+    ["5.", None, None, None, "-0", "123456789012345", None, None, None, None, None, "1234567890123456"],
 ]
 
 
@@ -244,19 +257,35 @@ def display_width(text):
 
 
 def check_xlsx_out():
-    csv_file = path("schedule.csv")
+    csv_file = path("numbers.csv")
+    with open(csv_file, "w", encoding="utf-8", newline="") as f:
+        f.write(csv_text([HEADER] + [[shortest(v) for v in row] for row in ROWS + NUMBER_ROWS]))
     out_csv, out_xlsx, out_json = path("results.csv"), path("results.xlsx"), path("results.json")
     for target in (out_csv, out_xlsx, out_json):
         got = run(BATCH, *UNITS, csv_file, "-o", target)
         check(got.returncode == NOT_ALL_SIZED and got.stdout == b"", f"-o {target}: {got.returncode} {got.stderr}")
-    with open(out_csv, encoding="utf-8", newline="") as f:
+    # utf-8-sig: the file begins with a byte-order mark, checked below.
+    with open(out_csv, encoding="utf-8-sig", newline="") as f:
         results = list(csv.reader(f))
     result_columns = results[0]
     with open(csv_file, encoding="utf-8", newline="") as f:
         inputs = list(csv.reader(f))
     with open(out_json, encoding="utf-8") as f:
         check(f.readline().startswith('{"tag":"W1","status":"ok"'), "-o .json writes JSON lines")
-    check(results_of(run(BATCH, *UNITS, csv_file)) == open(out_csv, encoding="utf-8").read(), "-o .csv is stdout's CSV")
+    # A file for Excel begins with a byte-order mark unless --no-bom; standard
+    # output has none unless --bom. The bytes after it are the same.
+    stdout = run(BATCH, *UNITS, csv_file).stdout
+    check(stdout.startswith(b"tag,status,"), "standard output has no byte-order mark")
+    check(open(out_csv, "rb").read() == b"\xef\xbb\xbf" + stdout, "-o .csv is a byte-order mark and stdout's CSV")
+    got = run(BATCH, *UNITS, csv_file, "--no-bom", "-o", path("plain.csv"))
+    check(got.returncode == NOT_ALL_SIZED and open(path("plain.csv"), "rb").read() == stdout, "--no-bom: stdout's CSV")
+    check(run(BATCH, *UNITS, csv_file, "--bom").stdout == b"\xef\xbb\xbf" + stdout, "--bom on standard output")
+    for args, says in ((["--bom", "--no-bom"], b"--bom and --no-bom contradict each other"),
+                       (["--no-bom", "-o", path("x.xlsx")], b"--no-bom is for CSV output"),
+                       (["--no-bom", "--json"], b"--no-bom is for CSV output"),
+                       (["--bom", "-o", path("x.json")], b"--bom is for CSV output")):
+        got = run(BATCH, *UNITS, csv_file, *args)
+        check(got.returncode == 2 and says in got.stderr and got.stdout == b"", f"{args}: {got.stderr}")
 
     wb = openpyxl.load_workbook(out_xlsx)
     check(len(wb.worksheets) == 1, "one worksheet")
@@ -270,7 +299,10 @@ def check_xlsx_out():
     check(all(c.font.b and c.data_type == "s" for c in sheet[0]), "header cells are bold texts")
     authority = result_columns.index("authority")
     check(sum(1 for row in results[1:] if row[authority]) >= 2, "the schedule gives authority figures")
-    by_load = {row[0] for row in inputs[1:] if row[3] in ("load", "根据冷/热量计算")}
+    for kind, texts in (("numbers", ("-3", "0.25", "4.50", "123456789012345")),
+                        ("texts", ("010", "１０", "4,5", " 10", "1e5", "-0", "1234567890123456"))):
+        check(set(texts) <= {text for row in inputs[1:] for text in row}, f"the schedule has the {kind} {texts}")
+    numbers = 0
     for r, (cells, given, result) in enumerate(zip(sheet[1:], inputs[1:], results[1:]), start=2):
         check(len(cells) <= width, f"row {r}: {len(cells)} cells")
         cells = list(cells) + [None] * (width - len(cells))
@@ -278,11 +310,11 @@ def check_xlsx_out():
             cell = cells[c]
             name = (inputs[0] + result_columns)[c]
             value = cell.value if cell is not None else None
-            figure = c >= len(given) and (name in FIGURES or (name == "flow" and result[0] in by_load))
             where = f"row {r} {name} {text!r} -> {value!r}"
             if text == "":
                 check(value is None, f"{where}: empty text, empty cell")
-            elif figure and re.fullmatch(r"-?\d+(\.\d+)?", text):
+            elif plain_number(text):
+                numbers += 1
                 decimals = len(text.split(".")[1]) if "." in text else 0
                 check(cell.data_type == "n" and value == float(text), f"{where}: a number cell")
                 check(cell.number_format == ("0" if decimals == 0 else "0." + "0" * decimals),
@@ -290,9 +322,12 @@ def check_xlsx_out():
                 check(f"{value:.{decimals}f}" == text, f"{where}: shows as the window's text")
             else:
                 check(cell.data_type == "s" and value == text, f"{where}: a text cell")
+    check(numbers > 0, "the sheet has number cells")
     for c, column_cells in enumerate(zip(*[list(row) + [None] * (width - len(row)) for row in sheet]), start=1):
         letter = openpyxl.utils.get_column_letter(c)
-        needed = max(display_width(str(cell.value)) for cell in column_cells if cell is not None and cell.value is not None)
+        # Up to 80, where a column stops growing.
+        needed = min(80, max(display_width(str(cell.value)) for cell in column_cells
+                             if cell is not None and cell.value is not None))
         check(ws.column_dimensions[letter].width >= needed, f"column {letter} is {ws.column_dimensions[letter].width} "
                                                             f"wide for {needed}")
 
@@ -304,7 +339,9 @@ def check_xlsx_out():
         return [[(c.value, c.data_type, c.number_format) for c in row]
                 for row in openpyxl.load_workbook(path(name)).worksheets[0].iter_rows()]
 
-    check(cells("round.xlsx") == cells("results.xlsx"), "schedule.xlsx gives the same results.xlsx as schedule.csv")
+    got = run(BATCH, *UNITS, path("schedule.csv"), "-o", path("same.xlsx"))
+    check(got.returncode == NOT_ALL_SIZED, f"schedule.csv to .xlsx: {got.stderr}")
+    check(cells("round.xlsx") == cells("same.xlsx"), "schedule.xlsx gives the same results.xlsx as schedule.csv")
 
 
 # --- CSV encodings ------------------------------------------------------------

@@ -57,7 +57,7 @@ public:
     void write(const RowResult& row, const std::vector<std::string>& input = {});
 
     void begin(const ScheduleColumns& columns) override;
-    void write(const std::vector<std::string>& input, const RowResult& row, bool) override { write(row, input); }
+    void write(const std::vector<std::string>& input, const RowResult& row) override { write(row, input); }
     bool good() const override { return static_cast<bool>(m_out); }
     bool finish() override;
     std::string fault() const override;

@@ -24,10 +24,8 @@ public:
     virtual ~ResultSink() = default;
     virtual void begin(const ScheduleColumns& columns) = 0;
     // input: the row's fields, as many as the header's or, for a row that
-    // could not be read as one, more or fewer. flowDerived: the row was sized
-    // by load, so its flow is a figure the window worked out, not a text the
-    // user typed.
-    virtual void write(const std::vector<std::string>& input, const RowResult& result, bool flowDerived) = 0;
+    // could not be read as one, more or fewer.
+    virtual void write(const std::vector<std::string>& input, const RowResult& result) = 0;
     // False once the output cannot be written.
     virtual bool good() const = 0;
     // Completes the output; false when it cannot be written.

@@ -1,10 +1,10 @@
 #pragma once
 // Batch results as an .xlsx workbook (libxlsxwriter, rows streamed to disk):
 // one worksheet whose bold, frozen header row names the schedule's own
-// columns and then the result columns; the schedule's texts and the result
-// texts as text cells, except the figures (kv, kv_standard, dn, dp_actual and
-// a derived flow), which are number cells whose number format shows exactly
-// the window's text.
+// columns and then the result columns. A cell whose text is a plain number
+// (the schedule's flow or dp as typed, the window's figures) is a number
+// cell whose number format shows exactly that text, so that Excel can sum
+// and sort it; any other text is a text cell.
 
 #include "batch/result_sink.h"
 
@@ -25,7 +25,7 @@ public:
     XlsxResultWriter& operator=(const XlsxResultWriter&) = delete;
 
     void begin(const ScheduleColumns& columns) override;
-    void write(const std::vector<std::string>& input, const RowResult& result, bool flowDerived) override;
+    void write(const std::vector<std::string>& input, const RowResult& result) override;
     bool good() const override;
     // Writes the workbook; one that never got its header is not written.
     bool finish() override;
@@ -40,11 +40,14 @@ private:
     std::unique_ptr<Book> m;
 };
 
-// The number of decimals of a figure text ("6.43" 2, "6.3" 1, "25" 0), for
-// the number format that shows it as the window does ("0.00", "0.0", "0");
-// nothing when the text is no plain decimal of at most 15 digits (what a
-// cell keeps) and 6 decimals.
-std::optional<std::size_t> figureDecimals(const std::string& text);
+// The number of decimals of a plain number text ("6.43" 2, "6.3" 1, "25" 0),
+// for the number format that shows it back unchanged ("0.00", "0.0", "0");
+// nothing when the text is no plain number: an optional "-", digits with no
+// leading zero (but "0" itself), optionally "." and at least one digit, at
+// most 15 digits in all (what a cell keeps), and not minus zero, which Excel
+// has not. Anything else ("010", "1e5", "+5", " 10", "4,5", full-width
+// digits) would show other than typed as a number, so it stays text.
+std::optional<std::size_t> plainNumberDecimals(const std::string& text);
 
 // A cell's text as OOXML writes it, so that every reader shows it unchanged:
 // a "_xHHHH_" in the text itself has its "_" written as "_x005F_" (or a
