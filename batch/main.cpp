@@ -190,7 +190,11 @@ dp_unit; the design (or inlet) pressure is the dp entry as the run took it.
                  common design practice.
 
 Options:
-  --json               one JSON object per line with the same keys instead of CSV
+  --json               one JSON object per line with the same keys instead of CSV.
+                       A result with a text that is not UTF-8 (a catalogue
+                       model: SQLite keeps any bytes) would be no JSON: the run
+                       stops before its line (exit 1), as for .xlsx, whose
+                       cells cannot hold it either; CSV keeps such bytes
   -o FILE              write the results to FILE, in the form its name ends in:
                        .csv (beginning with a UTF-8 byte-order mark, for
                        Excel, unless --no-bom), .json (JSON lines) or .xlsx

@@ -108,6 +108,16 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
             appendCell(m_line, own(i));
         }
     } else {
+        if (!m_refusal.empty()) return;
+        const auto notUtf8 = [](std::string_view text) { return csv::firstBadUtf8(text) != std::string_view::npos; };
+        bool refused = std::any_of(values.begin(), values.end(), [&](const std::string* v) { return notUtf8(*v); });
+        for (std::size_t i = 0; i < m_own.size() && !refused; ++i) refused = notUtf8(own(i));
+        if (refused) {
+            m_refusal = "line " + std::to_string(m_written + 1) +
+                        " would hold a text that is not UTF-8 (a catalogue model?), which no JSON text holds; "
+                        "write CSV instead";
+            return;
+        }
         m_line.push_back('{');
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i) m_line.push_back(',');
@@ -131,6 +141,7 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
     }
     m_line.push_back('\n');
     put();
+    ++m_written;
 }
 
 // errno is cleared before each write, so that the reason kept is the one of
@@ -147,7 +158,7 @@ bool ResultWriter::finish()
 {
     errno = 0;
     if (!m_out.flush() && !m_errno) m_errno = errno;
-    return static_cast<bool>(m_out);
+    return good();
 }
 
 std::string cannotWrite(const std::string& name, int error)
@@ -155,6 +166,10 @@ std::string cannotWrite(const std::string& name, int error)
     return "cannot write " + name + ": " + (error != 0 ? std::strerror(error) : "a write failed");
 }
 
-std::string ResultWriter::fault() const { return cannotWrite(m_name, m_errno); }
+std::string ResultWriter::fault() const
+{
+    if (!m_refusal.empty()) return "cannot write " + m_name + ": " + m_refusal;
+    return cannotWrite(m_name, m_errno);
+}
 
 } // namespace batch

@@ -588,6 +588,15 @@ def check_exact_texts():
     check(got.returncode == NOT_ALL_SIZED, f"texts to .xlsx: {got.stderr}")
     read = [unescape(row[0].value) for row in openpyxl.load_workbook(out).worksheets[0].iter_rows(min_row=2)]
     check(read == tags, f"texts read back as written: {read!r}")
+    # The same texts in JSON lines: each line JSON, each text as it was.
+    for args in (["--json"], ["-o", path("texts.json")]):
+        got = run(BATCH, *args, schedule)
+        lines = (got.stdout if args == ["--json"] else open(path("texts.json"), "rb").read()).split(b"\n")
+        try:
+            read = [json.loads(line)["tag"] for line in lines if line]
+        except ValueError as e:
+            read = e
+        check(got.returncode == 0 and read == tags, f"{args}: texts read back as written: {read!r}")
 
     # A NUL cannot be in a cell: the run says so, and no cell is cut short.
     # (Not nul.csv: NUL is a device's name on Windows, whatever follows it.)
@@ -634,6 +643,21 @@ def check_exact_texts():
     check(got.returncode == 1 and b"row 2 holds a text that is not UTF-8 (a catalogue model?)" in got.stderr,
           f"a model not in UTF-8: {got.returncode} {got.stderr}")
     check(not os.path.exists(path("models.xlsx")), "a model not in UTF-8 leaves no workbook")
+    # JSON cannot hold it either: the lines before it are written, each JSON,
+    # and the run stops there as for the workbook; -o FILE does not appear.
+    with open(path("two.csv"), "w") as f:
+        f.write("tag,flow,dp,flow_unit,dp_unit\nR,x,5,m3/h,psi\nA,4,5,m3/h,psi\nB,4,5,m3/h,psi\n")
+    says = b"cannot write standard output: line 2 would hold a text that is not UTF-8 (a catalogue model?)"
+    got = run(BATCH, "--json", "--catalogue", path("models.db"), path("two.csv"))
+    lines = got.stdout.split(b"\n")
+    check(got.returncode == 1 and says in got.stderr, f"JSON, a model not in UTF-8: {got.returncode} {got.stderr}")
+    check(len(lines) == 2 and lines[1] == b"" and json.loads(lines[0])["tag"] == "R", f"JSON lines before: {lines}")
+    got = run(BATCH, "--catalogue", path("models.db"), path("two.csv"), "-o", path("models.json"))
+    check(got.returncode == 1 and b"line 2 would hold a text that is not UTF-8" in got.stderr and
+          not os.path.exists(path("models.json")), f"-o .json, a model not in UTF-8: {got.returncode} {got.stderr}")
+    # CSV holds any bytes: the model comes out as the catalogue has it.
+    got = run(BATCH, "--catalogue", path("models.db"), path("two.csv"))
+    check(got.returncode == 0 and got.stdout.count(b",V\xed\xa0\x80B\xff,") == 2, f"CSV, the model: {got.stdout}")
 
 
 # --- kelbrin-catalogue build from .xlsx and GB18030 ---------------------------

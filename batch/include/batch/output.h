@@ -53,12 +53,15 @@ public:
     // The CSV header line: the result columns, then the schedule's own
     // columns (none when begin() was not called); nothing for JSON.
     void header();
-    // A result line; input: the schedule's row, for its own columns.
+    // A result line; input: the schedule's row, for its own columns. A JSON
+    // line with a text that is not UTF-8 would be no JSON: it is not written,
+    // and the writer is no longer good(), as the .xlsx writer refuses such a
+    // row. A catalogue model can bring one (SQLite keeps any bytes as text).
     void write(const RowResult& row, const std::vector<std::string>& input = {});
 
     void begin(const ScheduleColumns& columns) override;
     void write(const std::vector<std::string>& input, const RowResult& row) override { write(row, input); }
-    bool good() const override { return static_cast<bool>(m_out); }
+    bool good() const override { return m_refusal.empty() && static_cast<bool>(m_out); }
     bool finish() override;
     std::string fault() const override;
 
@@ -81,7 +84,9 @@ private:
     std::vector<std::string> m_ownNames;
     std::vector<std::string> m_ownKeys;
     std::string m_line;
-    int m_errno = 0;  // of the first write that failed
+    std::size_t m_written = 0;  // result lines
+    std::string m_refusal;      // why a line was not written, once one was not
+    int m_errno = 0;            // of the first write that failed
 };
 
 } // namespace batch
