@@ -201,11 +201,13 @@ Options:
                        (one worksheet: the schedule's columns, then the result
                        columns; a cell whose text is a plain number is a
                        number cell whose format shows that very text, any
-                       other a text cell: see Workbook cells below). FILE is
-                       written beside its place and takes its name only when
-                       the run is complete: on any fault, interrupt or full
-                       disk an existing FILE stays as it was and no new one
-                       appears. On Windows, where a file is written under a
+                       other a text cell: see Workbook cells below; at most
+                       )" + csv::countText(batch::kSheetRows - 1) + R"( results, as Excel's )" + csv::countText(batch::kSheetRows) + R"( rows of a
+                       sheet hold them with the header: one more stops the
+                       run, exit 1). FILE is written beside its place and
+                       takes its name only when the run is complete: on any
+                       fault, interrupt or full disk an existing FILE stays as
+                       it was and no new one appears. On Windows, where a file is written under a
                        name, a run killed outright leaves it beside FILE as
                        .FILE.partial-PID-XXXXXX until the next run that writes
                        FILE removes it; closing the console window stops
@@ -249,7 +251,9 @@ Exit status:
   0  the input was read to its end and every row is ok (sized)
   1  the input cannot be opened or read (a folder, permission denied), the
      catalogue named with --catalogue cannot be read, the output cannot be
-     written, or memory ran out
+     written or cannot hold a result (a text that is not UTF-8 in JSON or
+     .xlsx, a text too long for a cell, a row beyond the sheet's), or memory
+     ran out
   2  a wrong command line, or input that cannot be read on (no header, a
      column named twice, a quoted field never closed, a line longer than
      )" + sizeText(csv::kMaxRecordBytes) + R"( or of more than )" + countText(csv::kMaxFields) +

@@ -2,6 +2,7 @@
 
 #include "batch/output.h"
 #include "csv/csv.h"
+#include "csv/limits_text.h"
 #include "csv/output_file.h"
 #include "csv/text.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 // Excel's limit for the text of one cell, in characters.
 constexpr std::size_t kCellCharacters = 32767;
+static_assert(kSheetRows == LXW_ROW_MAX, "the rows libxlsxwriter writes");
 // Column widths in Excel's units (the width of a digit), and the space a cell
 // leaves beside its text.
 constexpr double kMinWidth = 8.43;
@@ -196,10 +198,17 @@ struct XlsxResultWriter::Book {
         return std::nullopt;
     }
 
-    // False, with the error set, when one of the texts cannot be written.
+    // False, with the error set, when the row or one of its texts cannot be written.
     bool accepts(const std::vector<const std::string*>& values)
     {
         if (!error.empty()) return false;
+        // libxlsxwriter would refuse the cell in words of its own.
+        if (row >= kSheetRows) {
+            error = "the results go beyond the " + csv::countText(kSheetRows) +
+                    " rows an Excel sheet holds (the header and " + csv::countText(kSheetRows - 1) +
+                    " results); write CSV or JSON instead, or split the schedule";
+            return false;
+        }
         for (const std::string* value : values) {
             if (auto why = refusal(*value)) {
                 error = std::move(*why);

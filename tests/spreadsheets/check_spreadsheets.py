@@ -596,7 +596,7 @@ def check_exact_texts():
             read = [json.loads(line)["tag"] for line in lines if line]
         except ValueError as e:
             read = e
-        check(got.returncode == 0 and read == tags, f"{args}: texts read back as written: {read!r}")
+        check(got.returncode == NOT_ALL_SIZED and read == tags, f"{args}: texts read back as written: {read!r}")
 
     # A NUL cannot be in a cell: the run says so, and no cell is cut short.
     # (Not nul.csv: NUL is a device's name on Windows, whatever follows it.)
@@ -657,7 +657,8 @@ def check_exact_texts():
           not os.path.exists(path("models.json")), f"-o .json, a model not in UTF-8: {got.returncode} {got.stderr}")
     # CSV holds any bytes: the model comes out as the catalogue has it.
     got = run(BATCH, "--catalogue", path("models.db"), path("two.csv"))
-    check(got.returncode == 0 and got.stdout.count(b",V\xed\xa0\x80B\xff,") == 2, f"CSV, the model: {got.stdout}")
+    check(got.returncode == NOT_ALL_SIZED and got.stdout.count(b",V\xed\xa0\x80B\xff,") == 2,
+          f"CSV, the model: {got.stdout}")
 
 
 # --- kelbrin-catalogue build from .xlsx and GB18030 ---------------------------

@@ -8,6 +8,7 @@
 
 #include "batch/result_sink.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@
 #include <vector>
 
 namespace batch {
+
+// Excel's rows in a sheet, the header's among them: a result beyond them is
+// refused before it is written, and the workbook is not made.
+inline constexpr std::uint32_t kSheetRows = 1'048'576;
 
 class XlsxResultWriter final : public ResultSink {
 public:
