@@ -267,7 +267,7 @@ Exit status:
      as it was
 
 Workbook cells: a plain number is an optional minus, then digits with no
-leading 0 but in "0" itself, then optionally a point and at least one digit;
+leading 0 (but 0 itself), then optionally a point and at least one digit;
 at most 15 digits in all (what a cell keeps exactly), and not minus zero:
 10, 4.5, -3, 0.25 and 6.30 are number cells (6.30 with the format 0.00);
 010, 1e5, +5, .5, 5., " 10", １０ and 4,5 stay text cells as typed, so that no
