@@ -113,9 +113,8 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
         bool refused = std::any_of(values.begin(), values.end(), [&](const std::string* v) { return notUtf8(*v); });
         for (std::size_t i = 0; i < m_own.size() && !refused; ++i) refused = notUtf8(own(i));
         if (refused) {
-            m_refusal = "line " + std::to_string(m_written + 1) +
-                        " would hold a text that is not UTF-8 (a catalogue model?), which no JSON text holds; "
-                        "write CSV instead";
+            m_refusal = "line " + std::to_string(m_written + 1) + ": " +
+                        "a text that is not UTF-8 (a catalogue model?) cannot be written as JSON; write CSV instead";
             return;
         }
         m_line.push_back('{');

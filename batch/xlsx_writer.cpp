@@ -2,7 +2,6 @@
 
 #include "batch/output.h"
 #include "csv/csv.h"
-#include "csv/limits_text.h"
 #include "csv/output_file.h"
 #include "csv/text.h"
 
@@ -204,9 +203,9 @@ struct XlsxResultWriter::Book {
         if (!error.empty()) return false;
         // libxlsxwriter would refuse the cell in words of its own.
         if (row >= kSheetRows) {
-            error = "the results go beyond the " + csv::countText(kSheetRows) +
-                    " rows an Excel sheet holds (the header and " + csv::countText(kSheetRows - 1) +
-                    " results); write CSV or JSON instead, or split the schedule";
+            static_assert(kSheetRows == 1'048'576, "the message says so");
+            error = "the results go beyond the 1,048,576 rows an Excel sheet holds (the header and 1,048,575 "
+                    "results); write CSV or JSON instead, or split the schedule";
             return false;
         }
         for (const std::string* value : values) {

@@ -647,13 +647,14 @@ def check_exact_texts():
     # and the run stops there as for the workbook; -o FILE does not appear.
     with open(path("two.csv"), "w") as f:
         f.write("tag,flow,dp,flow_unit,dp_unit\nR,x,5,m3/h,psi\nA,4,5,m3/h,psi\nB,4,5,m3/h,psi\n")
-    says = b"cannot write standard output: line 2 would hold a text that is not UTF-8 (a catalogue model?)"
+    says = (b"cannot write standard output: line 2: a text that is not UTF-8 (a catalogue model?) cannot be "
+            b"written as JSON; write CSV instead")
     got = run(BATCH, "--json", "--catalogue", path("models.db"), path("two.csv"))
     lines = got.stdout.split(b"\n")
     check(got.returncode == 1 and says in got.stderr, f"JSON, a model not in UTF-8: {got.returncode} {got.stderr}")
     check(len(lines) == 2 and lines[1] == b"" and json.loads(lines[0])["tag"] == "R", f"JSON lines before: {lines}")
     got = run(BATCH, "--catalogue", path("models.db"), path("two.csv"), "-o", path("models.json"))
-    check(got.returncode == 1 and b"line 2 would hold a text that is not UTF-8" in got.stderr and
+    check(got.returncode == 1 and b"line 2: a text that is not UTF-8" in got.stderr and
           not os.path.exists(path("models.json")), f"-o .json, a model not in UTF-8: {got.returncode} {got.stderr}")
     # CSV holds any bytes: the model comes out as the catalogue has it.
     got = run(BATCH, "--catalogue", path("models.db"), path("two.csv"))
