@@ -71,6 +71,8 @@ check same_bytes_on_a_pipe_and_in_a_file '
   cmp win.csv linux.csv
   wbatch --json "$schedule" >win.json && lbatch --json "$schedule" >linux.json && cmp win.json linux.json
   wbatch --bom "$schedule" -o bom.csv && lbatch --bom "$schedule" -o lbom.csv && cmp bom.csv lbom.csv
+  wbatch "$schedule" -o file.csv && cmp file.csv bom.csv
+  wbatch --no-bom "$schedule" -o plain.csv && cmp plain.csv linux.csv
   wbatch <"$schedule" >stdin.csv && cmp stdin.csv linux.csv'
 
 check gbk_input_reads_as_on_linux '
