@@ -319,7 +319,7 @@ def check_xlsx_out():
                 check(cell.data_type == "n" and value == float(text), f"{where}: a number cell")
                 check(cell.number_format == ("0" if decimals == 0 else "0." + "0" * decimals),
                       f"{where}: format {cell.number_format}")
-                check(f"{value:.{decimals}f}" == text, f"{where}: shows as the window's text")
+                check(f"{value:.{decimals}f}" == text, f"{where}: shows as its text")
             else:
                 check(cell.data_type == "s" and value == text, f"{where}: a text cell")
     check(numbers > 0, "the sheet has number cells")
