@@ -174,24 +174,28 @@ struct XlsxResultWriter::Book {
     // part of itself in the workbook.
     std::optional<std::string> refusal(const std::string& value) const
     {
-        const std::string where = "row " + std::to_string(row + 1) + " holds a text ";
+        // Made only for a refusal: asked of every cell of a million rows.
+        const auto where = [this] { return "row " + std::to_string(row + 1) + " holds a text "; };
         // libxlsxwriter copies the bytes as they are, and no reader opens a
         // workbook that holds them. Only a catalogue model can bring such a
         // text: the schedule's texts are checked as they are read.
         if (csv::firstBadUtf8(value) != std::string_view::npos) {
-            return where + "that is not UTF-8 (a catalogue model?), which no workbook holds; write CSV instead";
+            return where() + "that is not UTF-8 (a catalogue model?), which no workbook holds; write CSV instead";
         }
         // A C string would end at it, and no escape of it reads back in every reader.
         if (value.find('\0') != std::string::npos) {
-            return where + "with a NUL character (\\x00), which no Excel cell takes; write CSV instead";
+            return where() + "with a NUL character (\\x00), which no Excel cell takes; write CSV instead";
         }
+        // Stored escaped, a byte takes at most 7/3 characters (U+FFFF, three
+        // bytes, as "_xFFFF_"), so a shorter text needs no count.
+        if (value.size() * 7 <= kCellCharacters * 3) return std::nullopt;
         if (text::characterCount(value) > kCellCharacters) {
-            return where + "longer than the 32,767 characters an Excel cell takes; write CSV instead";
+            return where() + "longer than the 32,767 characters an Excel cell takes; write CSV instead";
         }
         // libxlsxwriter holds the text as stored to the same limit, and an
         // escape makes it 6 characters longer each time.
         if (text::characterCount(ooxmlText(value)) > kCellCharacters) {
-            return where + "that, stored escaped (each \"_xHHHH_\" in it as \"_x005F_xHHHH_\", U+FFFF as \"_xFFFF_\"), "
+            return where() + "that, stored escaped (each \"_xHHHH_\" in it as \"_x005F_xHHHH_\", U+FFFF as \"_xFFFF_\"), "
                            "is longer than the 32,767 characters a cell is written with; write CSV instead";
         }
         return std::nullopt;

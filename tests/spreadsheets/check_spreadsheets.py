@@ -613,7 +613,9 @@ def check_exact_texts():
     # with its escape. A refused run leaves the workbook there as it was.
     stored_at = "_x0041_" * 2520 + "x" * 7  # 2520 * 13 + 7 characters stored
     for text, says in [("x" * 32767, None), ("x" * 32768, b"row 3 holds a text longer than the 32,767 characters"),
-                       (stored_at, None), (stored_at + "x", b"row 3 holds a text that, stored escaped")]:
+                       (stored_at, None), (stored_at + "x", b"row 3 holds a text that, stored escaped"),
+                       # U+FFFF, 3 bytes stored as 7 characters: the most an escape adds.
+                       ("\uffff" * 4681, None), ("\uffff" * 4682, b"row 3 holds a text that, stored escaped")]:
         with open(path("long.csv"), "w", encoding="utf-8", newline="") as f:
             csv.writer(f, lineterminator="\n").writerows([["tag", "flow"], ["A", 4], [text, 4]])
         before = open(path("long.xlsx"), "rb").read() if os.path.exists(path("long.xlsx")) else None
