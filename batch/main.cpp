@@ -207,14 +207,14 @@ Options:
                        run, exit 1). FILE is written beside its place and
                        takes its name only when the run is complete: on any
                        fault, interrupt or full disk an existing FILE stays as
-                       it was and no new one appears. On Windows, where a file is written under a
-                       name, a run killed outright leaves it beside FILE as
-                       .FILE.partial-PID-XXXXXX until the next run that writes
-                       FILE removes it; closing the console window stops
-                       the run between rows as Ctrl-C does, unless it waits
-                       for its input longer than the 4 s it keeps Windows
-                       waiting. FILE must be neither the schedule nor
-                       the catalogue, under any name
+                       it was and no new one appears. On Windows, where a file
+                       is written under a name, a run killed outright leaves
+                       it beside FILE as .FILE.partial-PID-XXXXXX until the
+                       next run that writes FILE removes it; closing the
+                       console window stops the run between rows as Ctrl-C
+                       does, unless it waits for its input longer than the
+                       4 s it keeps Windows waiting. FILE must be neither the
+                       schedule nor the catalogue, under any name
   --sheet NAME         read the worksheet NAME instead of the first
   --encoding ENC       CSV input in ENC: utf-8 (the default) or gb18030 (which
                        covers GBK and GB2312)
