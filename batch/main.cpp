@@ -8,9 +8,11 @@
 #include "batch/unit_options.h"
 #include "batch/xlsx_writer.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/executable.h"
 #include "csv/csv.h"
 #include "csv/input.h"
 #include "csv/limits_text.h"
+#include "csv/messages.h"
 #include "csv/output_file.h"
 #include "csv/program.h"
 #include "csv/text.h"
@@ -55,11 +57,12 @@ std::string chineseColumnNames()
 }
 
 // The help text, with the bounds as the code sets them.
-std::string usageText()
+std::string usageText(const text::Messages& m)
 {
     using csv::countText;
     using csv::sizeText;
-    return R"(Usage: kelbrin-batch [OPTIONS] [INPUT.csv | INPUT.xlsx]
+    // One text a section, so that a change to one leaves the others' translations standing.
+    return m.tr(R"(Usage: kelbrin-batch [OPTIONS] [INPUT.csv | INPUT.xlsx]
 
 Sizes every row of a valve schedule exactly as the Kelbrin window does and
 writes one result line per row, in input order, to standard output (or to the
@@ -67,30 +70,32 @@ file given with -o). The schedule is a CSV file (RFC 4180: quoted fields,
 doubled quotes, LF or CRLF, an optional byte-order mark) read from INPUT.csv,
 or from standard input when INPUT.csv is missing or "-"; or the first
 worksheet of an Excel workbook INPUT.xlsx.
-
-CSV input is UTF-8 unless --encoding says otherwise. Excel on a Chinese
+)") + "\n" +
+           m.tr(R"(CSV input is UTF-8 unless --encoding says otherwise. Excel on a Chinese
 Windows saves "CSV" in GBK: read such a file with --encoding gb18030.
-
-The header is the first line (in a workbook, the first row) that names a
+)") + "\n" +
+           m.tr(R"(The header is the first line (in a workbook, the first row) that names a
 quantity column (flow, dp, load, dt, by any of their names) or names known
 columns only; titles, notes and blank lines above it are passed over and
 counted on standard error. --header-row N names it instead.
-
-In a workbook, empty rows are passed over; a cell's text is what it shows
+)") + "\n" +
+           m.trf(R"(In a workbook, empty rows are passed over; a cell's text is what it shows
 typed: a text as stored, a number as its shortest decimal (3.92), a formula
 by its saved result. A cell holding an error value (#DIV/0!) or a formula
 never calculated makes the row invalid.
 Nothing in the workbook is run or fetched. A workbook is refused when its
-sheet unpacks to more than )" + sizeText(csv::XlsxLimits::kSheetBytes) + R"(, its shared texts to more than )" +
-           sizeText(csv::XlsxLimits::kStringBytes) + R"(,
+sheet unpacks to more than {0}, its shared texts to more than {1},
 or a part of more than 1 MiB to more than 500 times its packed size, or
-when a row holds more than )" + sizeText(csv::XlsxLimits::kRowBytes) + R"( of text or a value beyond column )" +
-           std::to_string(csv::XlsxLimits::kColumns) + R"(.
-
-Input columns (any order; each optional). A name is matched whatever its
+when a row holds more than {2} of text or a value beyond column {3}.
+)",
+                 {sizeText(csv::XlsxLimits::kSheetBytes),
+                  sizeText(csv::XlsxLimits::kStringBytes),
+                  sizeText(csv::XlsxLimits::kRowBytes),
+                  std::to_string(csv::XlsxLimits::kColumns)}) + "\n" +
+           m.trf(R"(Input columns (any order; each optional). A name is matched whatever its
 letter case, blanks, underscores and full-width forms (Flow Unit, ＦＬＯＷ),
 and answers to its Chinese names as well (the table is in the manual page:
-)" + chineseColumnNames() + R"(). A column
+{0}). A column
 named twice (流量 and flow) is an error. Any other column is the schedule's
 own: kept, and written back beside the results (standard error names such
 columns once, with the column a name is close to: did you mean flow?).
@@ -129,8 +134,9 @@ holds no row, as a blank line holds none.
   dp_circuit the pressure difference of the rest of the circuit (coil, pipes,
              fittings), in the row's dp_unit, for the valve authority; blank:
              none. Not a number of 0 or more: the row is invalid.
-
-Output columns:
+)",
+                 {chineseColumnNames()}) + "\n" +
+           m.tr(R"(Output columns:
   tag,status,flow,kv,kv_standard,dn,dp_actual,dp_unit,valve_body,actuator,message,
   checks,authority, then the schedule's own columns in their order (JSON: in
   the object "schedule", a name given twice as NAME (2); .xlsx: the
@@ -159,8 +165,8 @@ Output columns:
                    dp_actual / (dp_actual + dp_circuit), two decimals; empty
                    for steam, three-way valves, rows without dp_circuit, and a
                    row with neither drop nor circuit
-
-Checks. A check fails only when the figure it shows is beyond its limit as
+)") + "\n" +
+           m.tr(R"(Checks. A check fails only when the figure it shows is beyond its limit as
 shown: figures have two decimals, rounded as the window rounds them (a velocity
 shown as 3.00 passes a limit of 3, 3.01 fails); pressures are in the row's
 dp_unit; the design (or inlet) pressure is the dp entry as the run took it.
@@ -188,8 +194,8 @@ dp_unit; the design (or inlet) pressure is the dp entry as the run took it.
                  defines it (e.g. CIBSE Knowledge Series KS7, Variable flow
                  pipework systems); the 0.5 minimum for a two-way valve is
                  common design practice.
-
-Options:
+)") + "\n" +
+           m.trf(R"(Options:
   --json               one JSON object per line with the same keys instead of CSV.
                        A result with a text that is not UTF-8 (a catalogue
                        model: SQLite keeps any bytes) would be no JSON: the run
@@ -202,7 +208,7 @@ Options:
                        columns; a cell whose text is a plain number is a
                        number cell whose format shows that very text, any
                        other a text cell: see Workbook cells below; at most
-                       )" + csv::countText(batch::kSheetRows - 1) + R"( results, as Excel's )" + csv::countText(batch::kSheetRows) + R"( rows of a
+                       {0} results, as Excel's {1} rows of a
                        sheet hold them with the header: one more stops the
                        run, exit 1). FILE is written beside its place and
                        takes its name only when the run is complete: on any
@@ -219,7 +225,7 @@ Options:
   --encoding ENC       CSV input in ENC: utf-8 (the default) or gb18030 (which
                        covers GBK and GB2312)
   --header-row N       the header is line N of the CSV (row N of the sheet),
-                       from 1 to )" + std::to_string(batch::kMaxHeaderRow) + R"(; what is above it is passed over
+                       from 1 to {2}; what is above it is passed over
   --bom                begin CSV output on standard output with a UTF-8
                        byte-order mark too, so that Excel opens it as UTF-8
                        (Chinese texts are garbled without)
@@ -243,8 +249,11 @@ Options:
   --min-authority N    the limit of the authority check, 0 to 1 (default 0.5)
   --version            print the version and exit
   -h, --help           this text
-
-A run read to its end says on standard error how many rows it had of each
+)",
+                 {csv::countText(batch::kSheetRows - 1),
+                  csv::countText(batch::kSheetRows),
+                  std::to_string(batch::kMaxHeaderRow)}) + "\n" +
+           m.trf(R"(A run read to its end says on standard error how many rows it had of each
 status: "12 rows: 10 ok, 1 rejected, 1 invalid".
 
 Exit status:
@@ -256,8 +265,7 @@ Exit status:
      ran out
   2  a wrong command line, or input that cannot be read on (no header, a
      column named twice, a quoted field never closed, a line longer than
-     )" + sizeText(csv::kMaxRecordBytes) + R"( or of more than )" + countText(csv::kMaxFields) +
-           R"( fields, a damaged or refused workbook), with a
+     {0} or of more than {1} fields, a damaged or refused workbook), with a
      message naming the line or sheet row; on standard output the results
      before the fault are kept, while -o FILE is left as it was
   3  the input was read to its end, but some rows are not sized (rejected,
@@ -265,30 +273,34 @@ Exit status:
      output, -o FILE too, is complete
   130 (or the signal itself) interrupted while writing -o FILE, which is left
      as it was
-
-Workbook cells: a plain number is an optional minus, then digits with no
+)",
+                 {sizeText(csv::kMaxRecordBytes),
+                  countText(csv::kMaxFields)}) + "\n" +
+           m.tr(R"(Workbook cells: a plain number is an optional minus, then digits with no
 leading 0 (but 0 itself), then optionally a point and at least one digit;
 at most 15 digits in all (what a cell keeps exactly), and not minus zero:
 10, 4.5, -3, 0.25 and 6.30 are number cells (6.30 with the format 0.00);
 010, 1e5, +5, .5, 5., " 10", １０ and 4,5 stay text cells as typed, so that no
 cell shows other than what the schedule or the window says.
-
-Memory: rows are read, sized and written one at a time, and a line of more
-than )" + sizeText(csv::kMaxRecordBytes) + R"( is refused, so no schedule of any size or shape makes kelbrin-batch
-hold more than one line of it: it stays under )" + sizeText(csv::kStreamingMemoryBytes) +
-           R"( of address space with the
+)") + "\n" +
+           m.trf(R"(Memory: rows are read, sized and written one at a time, and a line of more
+than {0} is refused, so no schedule of any size or shape makes kelbrin-batch
+hold more than one line of it: it stays under {1} of address space with the
 sample catalogue. A workbook's sheet is read the same way, row by row as it
 is unpacked; only its table of shared texts is held whole (within that bound
 again). The catalogue is read whole first, within the bounds that
 kelbrin-catalogue --help states.
 Messages quote outside text with invisible and control characters
-as escapes (\u200B, \t, \x1B) and cut after )" + std::to_string(text::kMaxQuotedChars) + R"( characters ("…"). Choice
+as escapes (\u200B, \t, \x1B) and cut after {2} characters ("…"). Choice
 cells lose leading and trailing spaces and tabs, nothing else.
 On a terminal, control characters in the output are shown as escapes; a file
 or a pipe gets the data byte for byte, except that a CSV cell beginning with
 =, +, -, @, a tab or a carriage return (and no plain number such as -1.5)
 begins with ' so that a spreadsheet does not run it as a formula.
-)";
+)",
+                 {sizeText(csv::kMaxRecordBytes),
+                  sizeText(csv::kStreamingMemoryBytes),
+                  std::to_string(text::kMaxQuotedChars)});
 }
 
 // A whole number from 1 to kMaxHeaderRow, in plain digits.
@@ -304,9 +316,9 @@ std::optional<long> headerRowNumber(std::string_view text)
     return static_cast<long>(n);
 }
 
-int usageError(const std::string& message)
+int usageError(const text::Messages& m, const std::string& message)
 {
-    std::cerr << "kelbrin-batch: " << message << "\nTry 'kelbrin-batch --help'.\n";
+    std::cerr << "kelbrin-batch: " << message << '\n' << m.tr("Try 'kelbrin-batch --help'.") << '\n';
     return batch::kExitInput;
 }
 
@@ -326,7 +338,7 @@ bool optionValue(int argc, char** argv, int& i, std::string_view name, std::opti
     return false;
 }
 
-int run(int argc, char** argv)
+int run(int argc, char** argv, const text::Messages& m)
 {
     bool json = false;
     std::optional<bool> bomChosen;  // --bom (true) or --no-bom (false), when given
@@ -349,7 +361,7 @@ int run(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            std::cout << usageText();
+            std::cout << usageText(m);
             return batch::kExitOk;
         }
         if (arg == "--version") {
@@ -357,26 +369,26 @@ int run(int argc, char** argv)
             return batch::kExitOk;
         }
         const auto needsValue = [&](std::string_view name) { return arg == name && i + 1 == argc; };
-        if (needsValue("-o")) return usageError("-o needs a file");
-        if (needsValue("--sheet")) return usageError("--sheet needs a sheet name");
-        if (needsValue("--encoding")) return usageError("--encoding needs utf-8 or gb18030");
-        if (needsValue("--header-row")) return usageError("--header-row needs a line number");
+        if (needsValue("-o")) return usageError(m, m.tr("-o needs a file"));
+        if (needsValue("--sheet")) return usageError(m, m.tr("--sheet needs a sheet name"));
+        if (needsValue("--encoding")) return usageError(m, m.tr("--encoding needs utf-8 or gb18030"));
+        if (needsValue("--header-row")) return usageError(m, m.tr("--header-row needs a line number"));
         if (arg == "--json") {
             json = true;
         } else if (arg == "--bom" || arg == "--no-bom") {
-            if (bomChosen && *bomChosen != (arg == "--bom")) return usageError("--bom and --no-bom contradict each other");
+            if (bomChosen && *bomChosen != (arg == "--bom")) return usageError(m, m.tr("--bom and --no-bom contradict each other"));
             bomChosen = arg == "--bom";
         } else if (optionValue(argc, argv, i, "-o", outputPath) || optionValue(argc, argv, i, "--sheet", sheet) ||
                    optionValue(argc, argv, i, "--encoding", encodingName) ||
                    optionValue(argc, argv, i, "--header-row", headerRow)) {
             // the value is kept; it is checked once all options are read
         } else if (arg == "--catalogue") {
-            if (++i == argc) return usageError("--catalogue needs a file");
+            if (++i == argc) return usageError(m, m.tr("--catalogue needs a file"));
             cataloguePath = argv[i];
-            if (cataloguePath->empty()) return usageError("--catalogue needs a file name, not an empty one");
+            if (cataloguePath->empty()) return usageError(m, m.tr("--catalogue needs a file name, not an empty one"));
         } else if (arg.rfind("--catalogue=", 0) == 0) {
             cataloguePath = arg.substr(std::strlen("--catalogue="));
-            if (cataloguePath->empty()) return usageError("--catalogue= needs a file name, not an empty one");
+            if (cataloguePath->empty()) return usageError(m, m.tr("--catalogue= needs a file name, not an empty one"));
         } else if (const auto option = limitOption(arg)) {
             std::optional<std::string> value;
             if (arg.size() > option->size()) {
@@ -388,11 +400,11 @@ int run(int argc, char** argv)
                               *option == batch::kLoadUnitOption;
             const auto fault =
                 unit ? batch::setUnitOption(units, *option, value.value_or("")) : batch::setLimit(limits, *option, value.value_or(""));
-            if (fault) return usageError(*fault);
+            if (fault) return usageError(m, m.tr(*fault));
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("unknown option " + text::quoted(arg));
+            return usageError(m, m.trf("unknown option {0}", {text::quoted(arg)}));
         } else if (input) {
-            return usageError("one input file at most");
+            return usageError(m, m.tr("one input file at most"));
         } else {
             input = arg;
         }
@@ -401,18 +413,17 @@ int run(int argc, char** argv)
     if (headerRow) {
         const auto n = headerRowNumber(*headerRow);
         if (!n) {
-            return usageError("--header-row " + text::quoted(*headerRow) + ": a line number from 1 to " +
-                              std::to_string(batch::kMaxHeaderRow));
+            return usageError(m, m.trf("--header-row {0}: a line number from 1 to {1}", {text::quoted(*headerRow), std::to_string(batch::kMaxHeaderRow)}));
         }
         settings.headerRow = *n;
     }
     const bool workbookIn = input && text::endsWithAsciiCase(*input, ".xlsx");
-    if (sheet && !workbookIn) return usageError("--sheet is for an .xlsx input");
-    if (encodingName && workbookIn) return usageError("--encoding is for CSV input; a workbook is always Unicode");
+    if (sheet && !workbookIn) return usageError(m, m.tr("--sheet is for an .xlsx input"));
+    if (encodingName && workbookIn) return usageError(m, m.tr("--encoding is for CSV input; a workbook is always Unicode"));
     csv::Encoding encoding = csv::Encoding::Utf8;
     if (encodingName) {
         const auto e = csv::encodingNamed(*encodingName);
-        if (!e) return usageError("unknown encoding " + text::quoted(*encodingName) + " (utf-8, gb18030)");
+        if (!e) return usageError(m, m.trf("unknown encoding {0} (utf-8, gb18030)", {text::quoted(*encodingName)}));
         encoding = *e;
     }
     enum class Output { Csv, Json, Xlsx } output = json ? Output::Json : Output::Csv;
@@ -420,11 +431,11 @@ int run(int argc, char** argv)
         if (text::endsWithAsciiCase(*outputPath, ".xlsx")) output = Output::Xlsx;
         else if (text::endsWithAsciiCase(*outputPath, ".json")) output = Output::Json;
         else if (text::endsWithAsciiCase(*outputPath, ".csv")) output = Output::Csv;
-        else return usageError("-o " + text::quoted(*outputPath) + ": the name must end in .csv, .json or .xlsx");
-        if (json && output != Output::Json) return usageError("--json with -o " + text::quoted(*outputPath));
+        else return usageError(m, m.trf("-o {0}: the name must end in .csv, .json or .xlsx", {text::quoted(*outputPath)}));
+        if (json && output != Output::Json) return usageError(m, m.trf("--json with -o {0}", {text::quoted(*outputPath)}));
     }
     if (bomChosen && output != Output::Csv) {
-        return usageError(*bomChosen ? "--bom is for CSV output" : "--no-bom is for CSV output");
+        return usageError(m, m.trf("{0}", {*bomChosen ? "--bom is for CSV output" : "--no-bom is for CSV output"}));
     }
     // A CSV file is mostly opened in Excel, which reads one without the mark
     // in the system's code page (GBK on a Chinese Windows) and garbles every
@@ -439,12 +450,13 @@ int run(int argc, char** argv)
     // is told as for CSV.
     // A FIFO named as a workbook is refused before anything opens it and waits.
     if (const auto why = workbookIn ? csv::unseekable(*input) : std::nullopt) {
-        std::cerr << "kelbrin-batch: cannot open " << text::escaped(*input) << ": " << *why << '\n';
+        std::cerr << "kelbrin-batch: " << m.trf("cannot open {0}: {1}", {text::escaped(*input), m.tr(*why)}) << '\n';
         return batch::kExitIo;
     }
     auto opened = csv::openInput(input.value_or("-"));
     if (const auto* why = std::get_if<std::string>(&opened)) {
-        std::cerr << "kelbrin-batch: cannot open " << text::escaped(input.value_or("-")) << ": " << *why << '\n';
+        std::cerr << "kelbrin-batch: " << m.trf("cannot open {0}: {1}", {text::escaped(input.value_or("-")), m.tr(*why)})
+                  << '\n';
         return batch::kExitIo;
     }
     csv::Input& csvInput = std::get<csv::Input>(opened);
@@ -461,14 +473,15 @@ int run(int argc, char** argv)
     const std::u8string cataloguePlaceUtf8 = cataloguePlace.u8string();
     // Writing over an input would destroy it (the catalogue before it is even
     // read, the schedule while it is read): refused for any name of the file.
-    const std::string outputName = outputPath ? text::escaped(*outputPath) : "standard output";
+    const std::string outputName = outputPath ? text::escaped(*outputPath) : m.tr("standard output");
     if (const auto outputId = outputPath ? csv::fileIdOf(*outputPath) : csv::standardOutputId()) {
-        const char* which = outputId == csvInput.id                                 ? "the schedule"
-                            : outputId == csv::fileIdOf(std::string(cataloguePlaceUtf8.begin(), cataloguePlaceUtf8.end())) ? "the catalogue"
-                                                                                   : nullptr;
+        const char* which =
+            outputId == csvInput.id ? vocab::N_("{0} is the schedule, an input of this run; refused")
+            : outputId == csv::fileIdOf(std::string(cataloguePlaceUtf8.begin(), cataloguePlaceUtf8.end()))
+                ? vocab::N_("{0} is the catalogue, an input of this run; refused")
+                : nullptr;
         if (which) {
-            std::cerr << "kelbrin-batch: " << (outputPath ? "-o " : "") << outputName << " is " << which
-                      << ", an input of this run; refused\n";
+            std::cerr << "kelbrin-batch: " << m.trf(which, {(outputPath ? "-o " : "") + outputName}) << '\n';
             return batch::kExitIo;
         }
     }
@@ -478,8 +491,12 @@ int run(int argc, char** argv)
     // without it every row would read 无, so the run does not start.
     catalogue::Catalogue catalogue(cataloguePlace, catalogue::Catalogue::Reload::Never);
     if (const std::optional<std::string> why = catalogue.problem()) {
-        std::cerr << "kelbrin-batch: the catalogue " << text::escaped(catalogue.file().string()) << " cannot be read ("
-                  << *why << (cataloguePath ? "); nothing sized\n" : "); valve_body and actuator will read 无\n");
+        const auto name = text::escaped(catalogue.file().string());
+        std::cerr << "kelbrin-batch: "
+                  << (cataloguePath ? m.trf("the catalogue {0} cannot be read ({1}); nothing sized", {name, m.tr(*why)})
+                                    : m.trf("the catalogue {0} cannot be read ({1}); valve_body and actuator will read 无",
+                                            {name, m.tr(*why)}))
+                  << '\n';
         if (cataloguePath) return batch::kExitIo;
     }
 
@@ -497,8 +514,9 @@ int run(int argc, char** argv)
         std::error_code ec;
         target = std::filesystem::absolute(csv::pathOf(*outputPath), ec);
         if (ec || std::filesystem::is_directory(*target, ec)) {
-            std::cerr << "kelbrin-batch: cannot write " << outputName << ": "
-                      << (ec ? ec.message() : "it is a folder, not a file") << '\n';
+            std::cerr << "kelbrin-batch: "
+                      << m.trf("cannot write {0}: {1}", {outputName, ec ? ec.message() : m.tr("it is a folder, not a file")})
+                      << '\n';
             return batch::kExitIo;
         }
         try {
@@ -513,7 +531,7 @@ int run(int argc, char** argv)
             errno = 0;  // the reason below is this open's, not an earlier call's
             outFile.open(csv::pathOf(partial->openName()), std::ios::binary | std::ios::trunc);
             if (!outFile) {
-                std::cerr << "kelbrin-batch: " << batch::cannotWrite(outputName, errno) << '\n';
+                std::cerr << "kelbrin-batch: " << m.say(batch::cannotWrite(outputName, errno)) << '\n';
                 return batch::kExitIo;
             }
         }
@@ -541,8 +559,10 @@ int run(int argc, char** argv)
     if (!partial) return exit;
     std::error_code ec;
     const auto untouched = [&] {
-        std::cerr << "kelbrin-batch: nothing written to " << outputName
-                  << (std::filesystem::exists(*target, ec) ? ", which is as it was\n" : "\n");
+        std::cerr << "kelbrin-batch: "
+                  << (std::filesystem::exists(*target, ec) ? m.trf("nothing written to {0}, which is as it was", {outputName})
+                                                           : m.trf("nothing written to {0}", {outputName}))
+                  << '\n';
     };
     // A run that sized only some rows is complete: its file says which.
     if (exit != batch::kExitOk && exit != batch::kExitNotAllSized) {
@@ -553,7 +573,7 @@ int run(int argc, char** argv)
         if (outFile.is_open()) {
             errno = 0;
             outFile.close();
-            if (!outFile) throw csv::PartialFileError(batch::cannotWrite(outputName, errno));
+            if (!outFile) throw csv::PartialFileError(m.say(batch::cannotWrite(outputName, errno)));
         }
         partial->moveTo(*target, true);
     } catch (const csv::PartialFileError& e) {
@@ -569,10 +589,11 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     csv::Program program(argc, argv);
+    const text::Messages messages = csv::programMessages("kelbrin-batch", catalogue::executable(), std::cerr);
     try {
-        return run(program.argc(), program.argv());
+        return run(program.argc(), program.argv(), messages);
     } catch (const std::bad_alloc&) {
-        std::cerr << "kelbrin-batch: out of memory\n";
+        std::cerr << "kelbrin-batch: " << messages.tr("out of memory") << '\n';
         return batch::kExitIo;
     }
 }

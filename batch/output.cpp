@@ -2,6 +2,7 @@
 
 #include "csv/csv.h"
 #include "csv/formula_guard.h"
+#include "csv/messages.h"
 #include "csv/text.h"
 
 #include <algorithm>
@@ -160,15 +161,15 @@ bool ResultWriter::finish()
     return good();
 }
 
-std::string cannotWrite(const std::string& name, int error)
+text::Message cannotWrite(const std::string& name, int error)
 {
-    return "cannot write " + name + ": " + (error != 0 ? std::strerror(error) : "a write failed");
+    return text::msg("cannot write {0}: {1}", {name, error != 0 ? std::strerror(error) : vocab::N_("a write failed")});
 }
 
 std::string ResultWriter::fault() const
 {
     if (!m_refusal.empty()) return "cannot write " + m_name + ": " + m_refusal;
-    return cannotWrite(m_name, m_errno);
+    return cannotWrite(m_name, m_errno).english();
 }
 
 } // namespace batch

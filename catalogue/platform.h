@@ -3,6 +3,7 @@
 // system (files.cpp): both open and stat files through the C library, which
 // sets errno, and both hand the Access reader's records on the same way.
 
+#include "catalogue/executable.h"
 #include "catalogue/file_probe.h"
 #include "catalogue/valve_table.h"
 
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace catalogue {
-
-// The running program's own file, or nothing when the system does not say.
-// Platform file.
-std::filesystem::path executable();
 
 ProbeFault faultOfErrno(int error);
 

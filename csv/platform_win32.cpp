@@ -4,6 +4,7 @@
 // console, which takes characters (WriteConsoleW), not UTF-8 bytes.
 
 #include "csv/input.h"
+#include "csv/messages.h"
 #include "csv/program.h"
 
 #include <windows.h>
@@ -122,9 +123,9 @@ std::variant<Input, std::string> openInput(const std::string& name)
     if (name == "-") return Input{nullptr, idOfHandle(GetStdHandle(STD_INPUT_HANDLE))};
     struct _stat64 info;
     if (_wstat64(wide(name).c_str(), &info) != 0) return std::string(std::strerror(errno));
-    if ((info.st_mode & _S_IFMT) == _S_IFDIR) return std::string("it is a folder, not a file");
+    if ((info.st_mode & _S_IFMT) == _S_IFDIR) return std::string(text::N_("it is a folder, not a file"));
     auto file = std::make_unique<std::ifstream>(pathOf(name), std::ios::binary);
-    if (!*file) return std::string(errno ? std::strerror(errno) : "it cannot be opened");
+    if (!*file) return std::string(errno ? std::strerror(errno) : text::N_("it cannot be opened"));
     return Input{std::move(file), fileIdOf(name)};
 }
 
@@ -193,5 +194,17 @@ Program::~Program()
 
 // A write to a closed pipe fails by itself on Windows.
 void closedPipeIsAWriteError() {}
+
+// Windows users choose a display language, not locale variables: Chinese
+// (PRC) and Chinese (Singapore) are Simplified.
+std::optional<text::Language> systemLanguage()
+{
+    const LANGID id = GetUserDefaultUILanguage();
+    if (PRIMARYLANGID(id) == LANG_CHINESE &&
+        (SUBLANGID(id) == SUBLANG_CHINESE_SIMPLIFIED || SUBLANGID(id) == SUBLANG_CHINESE_SINGAPORE)) {
+        return text::Language::Chinese;
+    }
+    return text::Language::English;
+}
 
 } // namespace csv

@@ -10,16 +10,16 @@
 
 namespace tools {
 
-int checkCommand(const std::vector<std::string_view>& args)
+int checkCommand(const std::vector<std::string_view>& args, const text::Messages& m)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kCheckHelp;
+        std::cout << m.tr(kCheckHelp);
         return 0;
     }
     if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("-"))) {
         std::cerr << "kelbrin-catalogue check: "
-                  << (args.size() > 1 ? "one FILE at most" : "unknown option " + text::quoted(args[0]))
-                  << "\nTry 'kelbrin-catalogue check --help'.\n";
+                  << (args.size() > 1 ? m.tr("one FILE at most") : m.trf("unknown option {0}", {text::quoted(args[0])}))
+                  << '\n' << m.tr("Try 'kelbrin-catalogue check --help'.") << '\n';
         return 2;
     }
     const std::filesystem::path file =

@@ -1,9 +1,11 @@
 // kelbrin-catalogue: builds a valve catalogue from a spreadsheet's CSV export
 // and lists one as CSV.
 
+#include "catalogue/executable.h"
 #include "catalogue/limits.h"
 #include "csv/input.h"
 #include "csv/limits_text.h"
+#include "csv/messages.h"
 #include "csv/output_file.h"
 #include "csv/program.h"
 #include "csv/text.h"
@@ -29,53 +31,52 @@ constexpr int kUsage = 2;  // also for input that cannot be used
 // Printed one by one; the rest are only counted.
 constexpr std::size_t kShownWarnings = 100;
 
-constexpr std::string_view kUsageText =
+constexpr const char* kUsageText = text::N_(
     "usage: kelbrin-catalogue build [--force] [--encoding ENC | --sheet NAME] IN.csv|IN.xlsx OUT\n"
     "       kelbrin-catalogue show FILE\n"
     "       kelbrin-catalogue check [FILE]\n"
     "       kelbrin-catalogue [build|show|check] --help\n"
-    "       kelbrin-catalogue --version\n";
+    "       kelbrin-catalogue --version\n");
 
 // The part of every help text that holds for all the commands, with the
 // bounds as the code sets them.
-std::string commonHelp()
+std::string commonHelp(const text::Messages& m)
 {
     using csv::countText;
     using csv::sizeText;
-    return "Exit status: 0 done; 1 a file cannot be opened, read or written (a folder,\n"
-           "permission denied, a full disk), or memory ran out; 2 a wrong command line,\n"
-           "or input that cannot be used (a bad line, named by its number).\n"
-           "\n"
-           "Memory: CSV input is read one line at a time and a line longer than " +
-           sizeText(csv::kMaxRecordBytes) + "\nor of more than " + countText(csv::kMaxFields) +
-           " fields is refused, so no CSV or workbook input makes the tool\n"
-           "hold more than a few lines of it: it stays under " + sizeText(csv::kStreamingMemoryBytes) +
-           " of address space.\n"
-           "A catalogue (show, check, build from a catalogue) is read whole, as the\n"
-           "window's lookup reads it, within the lookup's bounds (" + countText(catalogue::kMaxReadRows) +
-           " rows,\n" + sizeText(catalogue::kMaxTextBytes) + " in one text, " +
-           sizeText(catalogue::kMaxTotalTextBytes) + " of text in all, all at once): in at most " +
-           sizeText(catalogue::kWholeReadMemoryBytes) +
-           ",\nas a text of 类型 or kv is held three times over while the copy's index is\nmade; one of " +
-           countText(catalogue::kMaxRows) + " rows of short models, the most build writes, in\nunder " +
-           sizeText(csv::kStreamingMemoryBytes) + ".\n"
-           "Messages quote outside text with invisible and control characters as\n"
-           "escapes (\\u200B, \\t, \\x1B) and cut after " + std::to_string(text::kMaxQuotedChars) +
-           " characters (\"…\"); check shows the\n"
-           "file's own texts (names, types, models) with control characters as escapes,\n"
-           "on a terminal or not. On a terminal, control characters in listed data are\n"
-           "shown as escapes; a file or a pipe gets the data byte for byte, except that a\n"
-           "CSV cell beginning with =, +, -, @, a tab or a carriage return (and no plain\n"
-           "number such as -1.5) begins with ' so that a spreadsheet does not run it as\n"
-           "a formula; build takes that ' off again. A workbook's sheet is read the same\n"
-           "way, row by row as it is unpacked; only its table of shared texts is held\n"
-           "whole (within the memory bound again).\n";
+    return m.trf("Exit status: 0 done; 1 a file cannot be opened, read or written (a folder,\n"
+                 "permission denied, a full disk), or memory ran out; 2 a wrong command line,\n"
+                 "or input that cannot be used (a bad line, named by its number).\n"
+                 "\n"
+                 "Memory: CSV input is read one line at a time and a line longer than {0}\n"
+                 "or of more than {1} fields is refused, so no CSV or workbook input makes the tool\n"
+                 "hold more than a few lines of it: it stays under {2} of address space.\n"
+                 "A catalogue (show, check, build from a catalogue) is read whole, as the\n"
+                 "window's lookup reads it, within the lookup's bounds ({3} rows,\n"
+                 "{4} in one text, {5} of text in all, all at once): in at most {6},\n"
+                 "as a text of 类型 or kv is held three times over while the copy's index is\n"
+                 "made; one of {7} rows of short models, the most build writes, in\n"
+                 "under {2}.\n"
+                 "Messages quote outside text with invisible and control characters as\n"
+                 "escapes (\\u200B, \\t, \\x1B) and cut after {8} characters (\"…\"); check shows the\n"
+                 "file's own texts (names, types, models) with control characters as escapes,\n"
+                 "on a terminal or not. On a terminal, control characters in listed data are\n"
+                 "shown as escapes; a file or a pipe gets the data byte for byte, except that a\n"
+                 "CSV cell beginning with =, +, -, @, a tab or a carriage return (and no plain\n"
+                 "number such as -1.5) begins with ' so that a spreadsheet does not run it as\n"
+                 "a formula; build takes that ' off again. A workbook's sheet is read the same\n"
+                 "way, row by row as it is unpacked; only its table of shared texts is held\n"
+                 "whole (within the memory bound again).\n",
+                 {sizeText(csv::kMaxRecordBytes), countText(csv::kMaxFields), sizeText(csv::kStreamingMemoryBytes),
+                  countText(catalogue::kMaxReadRows), sizeText(catalogue::kMaxTextBytes),
+                  sizeText(catalogue::kMaxTotalTextBytes), sizeText(catalogue::kWholeReadMemoryBytes),
+                  countText(catalogue::kMaxRows), std::to_string(text::kMaxQuotedChars)});
 }
 
 // The build command's own help, with the bounds as the code sets them.
-std::string buildHelp()
+std::string buildHelp(const text::Messages& m)
 {
-    return
+    return m.trf(
     "usage: kelbrin-catalogue build [--force] [--encoding ENC | --sheet NAME] IN.csv|IN.xlsx OUT\n"
     "\n"
     "Makes the valve catalogue OUT from IN.csv, a CSV file in UTF-8 (as a\n"
@@ -100,8 +101,7 @@ std::string buildHelp()
     "value is held to the bound of a model. The lookup never reads them.\n"
     "\n"
     "Limits, so that the lookup can read back whatever is built: each model at\n"
-    "most " + std::string(catalogue::kMaxModelText) + ", at most " + csv::countText(catalogue::kMaxRows) +
-    " rows, each line at most " + csv::sizeText(csv::kMaxRecordBytes) + ".\n"
+    "most {0}, at most {1} rows, each line at most {2}.\n"
     "\n"
     "IN.csv may also be a catalogue, SQLite or Access (Jet 3, Jet 4, ACE; told by\n"
     "its content): its rows, as show prints them, then make OUT, so an Access\n"
@@ -120,17 +120,18 @@ std::string buildHelp()
     "shortest decimal (6.3), a formula as its saved result and an empty cell as a\n"
     "missing model; a cell holding an error value (#N/A) is a bad row. Lines are\n"
     "then sheet rows. A workbook is refused when its sheet unpacks to more than\n"
-    + csv::sizeText(csv::XlsxLimits::kSheetBytes) + ", its shared texts to more than " +
-    csv::sizeText(csv::XlsxLimits::kStringBytes) + ", or a part of\n"
+    "{3}, its shared texts to more than {4}, or a part of\n"
     "more than 1 MiB to more than 500 times its packed size.\n"
     "\n"
     "  --force          replace OUT if it exists (without it an existing OUT is refused)\n"
     "  --encoding ENC   IN.csv is in ENC: utf-8 (the default) or gb18030, which\n"
     "                   covers GBK, what Excel on a Chinese Windows saves as CSV\n"
-    "  --sheet NAME     read the worksheet NAME of IN.xlsx instead of the first\n";
+    "  --sheet NAME     read the worksheet NAME of IN.xlsx instead of the first\n",
+    {std::string(catalogue::kMaxModelText), csv::countText(catalogue::kMaxRows), csv::sizeText(csv::kMaxRecordBytes),
+     csv::sizeText(csv::XlsxLimits::kSheetBytes), csv::sizeText(csv::XlsxLimits::kStringBytes)});
 }
 
-constexpr std::string_view kShowHelp =
+constexpr const char* kShowHelp = text::N_(
     "usage: kelbrin-catalogue show FILE\n"
     "\n"
     "Prints the rows of the catalogue FILE (SQLite or Access) as CSV with the header\n"
@@ -138,13 +139,13 @@ constexpr std::string_view kShowHelp =
     "them, in the order a lookup meets them. An empty model\n"
     "is printed as \"\", a missing one (Null) as nothing, so that build reads the\n"
     "listing back as the same catalogue. FILE is only read; it cannot be \"-\"\n"
-    "(a catalogue is an SQLite file, which is read by seeking in it).\n";
+    "(a catalogue is an SQLite file, which is read by seeking in it).\n");
 
 bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
-int usage(const std::string& what)
+int usage(const text::Messages& m, const std::string& what)
 {
-    std::cerr << "kelbrin-catalogue: " << what << '\n' << kUsageText;
+    std::cerr << "kelbrin-catalogue: " << what << '\n' << m.tr(kUsageText);
     return kUsage;
 }
 
@@ -155,7 +156,7 @@ int refuse(const std::string& why)
     return kUsage;
 }
 
-int build(const std::vector<std::string_view>& args)
+int build(const std::vector<std::string_view>& args, const text::Messages& m)
 {
     bool force = false;
     std::optional<csv::Encoding> encoding;
@@ -164,70 +165,70 @@ int build(const std::vector<std::string_view>& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (isHelp(arg)) {
-            std::cout << buildHelp() << '\n' << commonHelp();
+            std::cout << buildHelp(m) << '\n' << commonHelp(m);
             return 0;
         }
         if (arg == "--force") {
             force = true;
         } else if (arg == "--encoding" || arg == "--sheet") {
-            if (i + 1 == args.size()) return usage(std::string(arg) + " needs a value");
+            if (i + 1 == args.size()) return usage(m, m.trf("{0} needs a value", {arg}));
             const std::string_view value = args[++i];
             if (arg == "--sheet") {
                 sheet = std::string(value);
             } else if (!(encoding = csv::encodingNamed(value))) {
-                return usage("unknown encoding " + text::quoted(value) + " (utf-8, gb18030)");
+                return usage(m, m.trf("unknown encoding {0} (utf-8, gb18030)", {text::quoted(value)}));
             }
         } else if (arg.starts_with("-") && arg != "-") {
-            return usage("unknown option " + text::quoted(arg));
+            return usage(m, m.trf("unknown option {0}", {text::quoted(arg)}));
         } else {
             files.emplace_back(arg);
         }
     }
     if (files.size() != 2) {
-        return usage("build needs IN.csv and OUT, not " + text::counted(files.size(), "name", "names"));
+        return usage(m, m.trn(files.size(), "build needs IN.csv and OUT, not {0} name", "build needs IN.csv and OUT, not {0} names"));
     }
     const std::string& in = files[0];
     const std::string& out = files[1];
-    if (in.empty() || out.empty()) return usage("an empty file name");
+    if (in.empty() || out.empty()) return usage(m, m.tr("an empty file name"));
     const bool workbook = text::endsWithAsciiCase(in, ".xlsx");
-    if (sheet && !workbook) return usage("--sheet is for an .xlsx input");
-    if (encoding && workbook) return usage("--encoding is for CSV input; a workbook is always Unicode");
+    if (sheet && !workbook) return usage(m, m.tr("--sheet is for an .xlsx input"));
+    if (encoding && workbook) return usage(m, m.tr("--encoding is for CSV input; a workbook is always Unicode"));
 
     // A workbook is opened once here too, so that a file that cannot be
     // read is told as for CSV.
     // A FIFO named as a workbook is refused before anything opens it and waits.
     if (const auto why = workbook ? csv::unseekable(in) : std::nullopt) {
-        std::cerr << "kelbrin-catalogue: cannot open " << text::escaped(in) << ": " << *why << '\n';
+        std::cerr << "kelbrin-catalogue: " << m.trf("cannot open {0}: {1}", {text::escaped(in), m.tr(*why)}) << '\n';
         return kFailed;
     }
     auto opened = csv::openInput(in);
     if (const auto* why = std::get_if<std::string>(&opened)) {
-        std::cerr << "kelbrin-catalogue: cannot open " << text::escaped(in) << ": " << *why << '\n';
+        std::cerr << "kelbrin-catalogue: " << m.trf("cannot open {0}: {1}", {text::escaped(in), m.tr(*why)}) << '\n';
         return kFailed;
     }
     csv::Input& input = std::get<csv::Input>(opened);
     const bool toOutput = out == tools::kStandardOutput;
     if (toOutput && csv::standardOutputIsTerminal()) {
-        return refuse("OUT \"-\" writes the catalogue, an SQLite file, to standard output: redirect it to a file");
+        return refuse(m.tr("OUT \"-\" writes the catalogue, an SQLite file, to standard output: redirect it to a file"));
     }
     const auto outId = toOutput ? csv::standardOutputId() : csv::fileIdOf(out);
     if (input.id && outId && *input.id == *outId) {
-        return refuse("IN and OUT are the same file; the catalogue would replace its own input");
+        return refuse(m.tr("IN and OUT are the same file; the catalogue would replace its own input"));
     }
 
-    const std::string where = in == "-" ? "standard input" : text::escaped(in);
+    const std::string where = in == "-" ? m.tr("standard input") : text::escaped(in);
     std::size_t warnings = 0;
     // A catalogue as the input is read as show lists it.
     std::unique_ptr<std::istream> listing;
     try {
         if (in != "-" && !workbook) listing = tools::catalogueAsCsv(csv::pathOf(in));
     } catch (const tools::ShowError& e) {
-        std::cerr << "kelbrin-catalogue: " << e.what() << "\nkelbrin-catalogue: nothing written\n";
+        std::cerr << "kelbrin-catalogue: " << e.what() << "\nkelbrin-catalogue: " << m.tr("nothing written") << '\n';
         return kFailed;
     }
     const auto warn = [&](const tools::Warning& w) {
         if (++warnings > kShownWarnings) return;
-        std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": warning: " << w.message
+        std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": " << m.trf("warning: {0}", {w.message})
                   << '\n';
     };
     tools::CatalogueCsvReader reader =
@@ -236,8 +237,9 @@ int build(const std::vector<std::string_view>& args)
                  : tools::CatalogueCsvReader(input.stream(), warn, encoding.value_or(csv::Encoding::Utf8));
     const auto moreWarnings = [&] {
         if (warnings > kShownWarnings) {
-            std::cerr << where << ": " << text::counted(warnings - kShownWarnings, "more warning", "more warnings")
-                      << " not shown\n";
+            std::cerr << where << ": "
+                      << m.trn(warnings - kShownWarnings, "{0} more warning not shown", "{0} more warnings not shown")
+                      << '\n';
         }
     };
 
@@ -250,7 +252,7 @@ int build(const std::vector<std::string_view>& args)
     } catch (const tools::BadLine& e) {
         moreWarnings();
         std::cerr << where << (e.line() ? ":" + std::to_string(e.line()) : std::string()) << ": " << e.what()
-                  << "\nkelbrin-catalogue: nothing written\n";
+                  << "\nkelbrin-catalogue: " << m.tr("nothing written") << '\n';
         return kUsage;
     } catch (const tools::BuildInterrupted& e) {
         std::cerr << "kelbrin-catalogue: " << e.what() << '\n';
@@ -262,21 +264,22 @@ int build(const std::vector<std::string_view>& args)
         return kFailed;
     }
     moreWarnings();
-    std::cerr << "kelbrin-catalogue: wrote " << text::counted(rows, "row", "rows") << " to "
-              << (toOutput ? std::string("standard output") : text::escaped(out)) << '\n';
+    const std::string outName = toOutput ? m.tr("standard output") : text::escaped(out);
+    std::cerr << "kelbrin-catalogue: " << m.trn(rows, "wrote {0} row to {1}", "wrote {0} rows to {1}", {outName})
+              << '\n';
     return 0;
 }
 
-int show(const std::vector<std::string_view>& args)
+int show(const std::vector<std::string_view>& args, const text::Messages& m)
 {
     if (args.size() == 1 && isHelp(args[0])) {
-        std::cout << kShowHelp << '\n' << commonHelp();
+        std::cout << m.tr(kShowHelp) << '\n' << commonHelp(m);
         return 0;
     }
-    if (args.size() != 1) return usage("show needs one FILE, not " + text::counted(args.size(), "name", "names"));
-    if (args[0].empty()) return usage("an empty file name");
+    if (args.size() != 1) return usage(m, m.trn(args.size(), "show needs one FILE, not {0} name", "show needs one FILE, not {0} names"));
+    if (args[0].empty()) return usage(m, m.tr("an empty file name"));
     // SQLite reads a database by seeking in it, which a pipe cannot do.
-    if (args[0] == "-") return refuse("show reads a catalogue file, not standard input: save it to a file first");
+    if (args[0] == "-") return refuse(m.tr("show reads a catalogue file, not standard input: save it to a file first"));
     try {
         tools::showCatalogue(csv::pathOf(args[0]), std::cout, csv::standardOutputIsTerminal());
     } catch (const tools::ShowError& e) {
@@ -288,23 +291,23 @@ int show(const std::vector<std::string_view>& args)
     return std::cout ? 0 : kFailed;
 }
 
-int run(const std::vector<std::string_view>& args)
+int run(const std::vector<std::string_view>& args, const text::Messages& m)
 {
-    if (args.empty()) return usage("no command given");
+    if (args.empty()) return usage(m, m.tr("no command given"));
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
     if (isHelp(args[0])) {
-        std::cout << kUsageText << "\n" << buildHelp() << "\n" << kShowHelp << "\n" << tools::kCheckHelp << "\n"
-                  << commonHelp();
+        std::cout << m.tr(kUsageText) << "\n" << buildHelp(m) << "\n" << m.tr(kShowHelp) << "\n"
+                  << m.tr(tools::kCheckHelp) << "\n" << commonHelp(m);
         return 0;
     }
     if (args[0] == "--version") {
         std::cout << kelbrin::versionLine("kelbrin-catalogue");
         return std::cout.flush() ? 0 : kFailed;
     }
-    if (args[0] == "build") return build(rest);
-    if (args[0] == "show") return show(rest);
-    if (args[0] == "check") return tools::checkCommand(rest);
-    return usage("unknown command " + text::quoted(args[0]));
+    if (args[0] == "build") return build(rest, m);
+    if (args[0] == "show") return show(rest, m);
+    if (args[0] == "check") return tools::checkCommand(rest, m);
+    return usage(m, m.trf("unknown command {0}", {text::quoted(args[0])}));
 }
 
 } // namespace
@@ -312,10 +315,11 @@ int run(const std::vector<std::string_view>& args)
 int main(int argc, char** argv)
 {
     csv::Program program(argc, argv);
+    const text::Messages messages = csv::programMessages("kelbrin-catalogue", catalogue::executable(), std::cerr);
     try {
-        return run(std::vector<std::string_view>(program.argv() + 1, program.argv() + program.argc()));
+        return run(std::vector<std::string_view>(program.argv() + 1, program.argv() + program.argc()), messages);
     } catch (const std::bad_alloc&) {
-        std::cerr << "kelbrin-catalogue: out of memory\n";
+        std::cerr << "kelbrin-catalogue: " << messages.tr("out of memory") << '\n';
         return kFailed;
     }
 }

@@ -2,6 +2,7 @@
 // One result line per schedule row, as CSV or as a JSON object.
 
 #include "batch/result_sink.h"
+#include "csv/messages.h"
 
 #include <array>
 #include <ostream>
@@ -38,7 +39,7 @@ void appendJsonString(std::string& out, std::string_view text);
 
 // "cannot write NAME: " and the reason of errno error, or "a write failed"
 // when the failure set none.
-std::string cannotWrite(const std::string& name, int error);
+text::Message cannotWrite(const std::string& name, int error);
 
 class ResultWriter final : public ResultSink {
 public:

@@ -4,7 +4,11 @@
 // as bytes, and text shown on a console as the characters it stands for.
 // One per process, made first thing in main.
 
+#include "csv/messages.h"
+
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +40,18 @@ inline std::filesystem::path pathOf(std::string_view utf8)
 {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
+
+// The language the system's user interface is in, for when the environment
+// names no locale (Windows); nullopt where the environment alone decides.
+std::optional<text::Language> systemLanguage();
+
+// The messages of the program in the language the environment (or else the
+// system) asks for, from the catalogue share/locale/<language>/LC_MESSAGES/
+// kelbrin.mo beside the folder of the program's own file exe, as the build
+// tree and an installed copy each hold their own. A catalogue that is missing leaves the
+// texts English; one that cannot be used does too, with a note on err that
+// names it, in English, as there is no other language then.
+text::Messages programMessages(std::string_view program, const std::filesystem::path& exe, std::ostream& err);
 
 // Writing to a closed pipe fails the write (told by the exit status) instead
 // of ending the process.

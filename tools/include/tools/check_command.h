@@ -1,12 +1,14 @@
 #pragma once
 // The check subcommand's command line.
 
+#include "csv/messages.h"
+
 #include <string_view>
 #include <vector>
 
 namespace tools {
 
-inline constexpr std::string_view kCheckHelp =
+inline constexpr const char* kCheckHelp = text::N_(
     "usage: kelbrin-catalogue check [FILE]\n"
     "\n"
     "Says what Kelbrin makes of the catalogue FILE (by default the one Kelbrin\n"
@@ -21,9 +23,9 @@ inline constexpr std::string_view kCheckHelp =
     "FILE is only read.\n"
     "\n"
     "It exits with 0 when every lookup finds its models, 1 when some read 无,\n"
-    "2 for a wrong command line.\n";
+    "2 for a wrong command line.\n");
 
 // Returns the exit status.
-int checkCommand(const std::vector<std::string_view>& args);
+int checkCommand(const std::vector<std::string_view>& args, const text::Messages& m);
 
 } // namespace tools

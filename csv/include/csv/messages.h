@@ -1,0 +1,78 @@
+#pragma once
+// What the command-line tools say, in the user's language. The English texts
+// as the code writes them are the keys of a gettext message catalogue (a .mo
+// file), read whole once at start-up; every message is looked up in it as it
+// is made. A text may hold places {0}, {1}, ... for what it quotes, which a
+// translation may put in another order. No catalogue, or one that is not
+// sound, and every text is its English self: a catalogue is input like any
+// other file, bounded and checked, and never stops a tool.
+// One object per process, made in main and handed to what makes messages.
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+namespace text {
+
+// The most bytes a catalogue may have; the tools' own is a small part of it.
+inline constexpr std::size_t kMaxCatalogueBytes = 4u << 20;
+
+enum class Language { English, Chinese };
+
+class Messages {
+public:
+    // English: every text as written.
+    Messages() = default;
+    // A catalogue from the bytes of a .mo file, or why they are none.
+    static std::variant<Messages, std::string> parse(std::string_view mo, Language language);
+
+    Language language() const { return m_language; }
+    // The text in the catalogue's language.
+    std::string tr(std::string_view english) const;
+    // The same with {0}, {1}, ... replaced by args, quoted as given.
+    std::string trf(std::string_view english, std::initializer_list<std::string_view> args) const;
+    // "1 row" or "{0} rows" as n asks, with {0} replaced by n and {1}, ...
+    // by more.
+    std::string trn(std::size_t n, std::string_view one, std::string_view many,
+                    std::initializer_list<std::string_view> more = {}) const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> m_texts;
+    Language m_language = Language::English;
+};
+
+// Marks a text for the catalogue's template where it is written, for a
+// lookup made later (a table of texts, a choice between two).
+constexpr const char* N_(const char* english) { return english; }
+
+// A text with its places {0}, {1}, ... replaced; a place without an argument
+// stays as written.
+std::string substituted(std::string_view text, std::span<const std::string_view> args);
+
+// The language of messages, chosen from the environment as gettext chooses
+// it: LC_ALL, else LC_MESSAGES, else LANG names the locale; a locale of C or
+// POSIX is English, whatever LANGUAGE says; otherwise the first entry of
+// LANGUAGE (a list split by ':') in a language there are texts for (English,
+// Simplified Chinese) decides, as gettext passes over the others, and else
+// the locale itself. Simplified Chinese is zh_CN, zh_SG, zh_Hans or plain zh;
+// zh_TW and zh_HK are Traditional, which has no texts: English.
+// nullopt: the environment names no locale at all (Windows then asks the
+// system's display language).
+using Environment = std::function<std::optional<std::string>(const char* name)>;
+std::optional<Language> languageOf(const Environment& environment);
+
+// The catalogue's folder name under share/locale/ for a language ("zh_CN"),
+// empty for English, which needs none.
+std::string_view localeFolder(Language language);
+
+} // namespace text

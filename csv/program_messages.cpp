@@ -1,0 +1,48 @@
+// Finding and reading the tools' message catalogue.
+
+#include "csv/program.h"
+#include "csv/text.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace csv {
+
+namespace {
+
+std::optional<std::string> environmentVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+} // namespace
+
+text::Messages programMessages(std::string_view program, const std::filesystem::path& exe, std::ostream& err)
+{
+    const text::Language language = text::languageOf(environmentVariable).value_or(
+        systemLanguage().value_or(text::Language::English));
+    const std::string_view folder = text::localeFolder(language);
+    if (folder.empty()) return {};
+    if (exe.empty()) return {};
+    const std::filesystem::path file = exe.parent_path().parent_path() / "share" / "locale" /
+                                       std::string(folder) / "LC_MESSAGES" / "kelbrin.mo";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    std::string bytes;
+    bytes.resize(text::kMaxCatalogueBytes + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    auto parsed = text::Messages::parse(bytes, language);
+    if (auto* why = std::get_if<std::string>(&parsed)) {
+        const std::u8string name = file.u8string();
+        err << program << ": the message catalogue " << text::escaped(std::string(name.begin(), name.end())) << " cannot be used ("
+            << *why << "); messages are in English\n";
+        return {};
+    }
+    return std::get<text::Messages>(std::move(parsed));
+}
+
+} // namespace csv
