@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/file_probe.h"
+#include "vocabulary/marked_text.h"
 #include "access_stream.h"
 #include "platform.h"
 #include "reader_limits.h"
@@ -43,20 +44,20 @@ FileFormat formatOf(const unsigned char* head, std::size_t size, unsigned* jetVe
 std::string describe(const Probe& p)
 {
     switch (p.fault) {
-    case ProbeFault::None: return "readable";
-    case ProbeFault::NoPath: return "no catalogue file named";
-    case ProbeFault::Missing: return "no such file";
-    case ProbeFault::Folder: return "is a folder, not a file";
-    case ProbeFault::Fifo: return "is a named pipe (FIFO), not a regular file";
-    case ProbeFault::Device: return "is a device, not a regular file";
-    case ProbeFault::Socket: return "is a socket, not a regular file";
-    case ProbeFault::OtherKind: return "is not a regular file";
-    case ProbeFault::Permission: return "permission denied";
+    case ProbeFault::None: return vocab::N_("readable");
+    case ProbeFault::NoPath: return vocab::N_("no catalogue file named");
+    case ProbeFault::Missing: return vocab::N_("no such file");
+    case ProbeFault::Folder: return vocab::N_("is a folder, not a file");
+    case ProbeFault::Fifo: return vocab::N_("is a named pipe (FIFO), not a regular file");
+    case ProbeFault::Device: return vocab::N_("is a device, not a regular file");
+    case ProbeFault::Socket: return vocab::N_("is a socket, not a regular file");
+    case ProbeFault::OtherKind: return vocab::N_("is not a regular file");
+    case ProbeFault::Permission: return vocab::N_("permission denied");
     case ProbeFault::Unreadable:
-        if (p.error == EAGAIN) return "the file changed while it was read";
+        if (p.error == EAGAIN) return vocab::N_("the file changed while it was read");
         return std::strerror(p.error);
     }
-    return "cannot be read";
+    return vocab::N_("cannot be read");
 }
 
 LoadError readerPastDeadline()

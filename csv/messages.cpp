@@ -75,10 +75,10 @@ std::pair<std::string_view, std::optional<std::string_view>> splitPlural(std::st
 // them) that messages pass on and look up as they come, listed so that the
 // template holds them.
 [[maybe_unused]] constexpr const char* kSystemReasons[] = {
-    N_("No such file or directory"), N_("Permission denied"), N_("Is a directory"), N_("Not a directory"),
-    N_("No space left on device"),   N_("Read-only file system"), N_("File exists"), N_("Input/output error"),
-    N_("File name too long"),        N_("Too many levels of symbolic links"), N_("Disk quota exceeded"),
-    N_("Broken pipe")};
+    vocab::N_("No such file or directory"), vocab::N_("Permission denied"), vocab::N_("Is a directory"), vocab::N_("Not a directory"),
+    vocab::N_("No space left on device"),   vocab::N_("Read-only file system"), vocab::N_("File exists"), vocab::N_("Input/output error"),
+    vocab::N_("File name too long"),        vocab::N_("Too many levels of symbolic links"), vocab::N_("Disk quota exceeded"),
+    vocab::N_("Broken pipe")};
 
 } // namespace
 
@@ -120,6 +120,21 @@ std::string Messages::tr(std::string_view english) const
 {
     const auto found = m_texts.find(english);
     return std::string(found == m_texts.end() ? english : std::string_view(found->second));
+}
+
+std::string Message::english() const
+{
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    return substituted(text, views);
+}
+
+std::string Messages::say(const Message& message) const
+{
+    std::vector<std::string> said;
+    said.reserve(message.args.size());
+    for (const std::string& arg : message.args) said.push_back(tr(arg));
+    const std::vector<std::string_view> views(said.begin(), said.end());
+    return substituted(tr(message.text), views);
 }
 
 std::string Messages::trf(std::string_view english, std::initializer_list<std::string_view> args) const

@@ -37,9 +37,9 @@ std::variant<Input, std::string> openInput(const std::string& name)
     if (name == "-") return Input{nullptr, idOfDescriptor(STDIN_FILENO)};
     struct stat info;
     if (::stat(name.c_str(), &info) != 0) return std::string(std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return std::string(text::N_("it is a folder, not a file"));
+    if (S_ISDIR(info.st_mode)) return std::string(vocab::N_("it is a folder, not a file"));
     auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
-    if (!*file) return std::string(errno ? std::strerror(errno) : text::N_("it cannot be opened"));
+    if (!*file) return std::string(errno ? std::strerror(errno) : vocab::N_("it cannot be opened"));
     return Input{std::move(file), idOf(info)};
 }
 

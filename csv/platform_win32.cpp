@@ -123,9 +123,9 @@ std::variant<Input, std::string> openInput(const std::string& name)
     if (name == "-") return Input{nullptr, idOfHandle(GetStdHandle(STD_INPUT_HANDLE))};
     struct _stat64 info;
     if (_wstat64(wide(name).c_str(), &info) != 0) return std::string(std::strerror(errno));
-    if ((info.st_mode & _S_IFMT) == _S_IFDIR) return std::string(text::N_("it is a folder, not a file"));
+    if ((info.st_mode & _S_IFMT) == _S_IFDIR) return std::string(vocab::N_("it is a folder, not a file"));
     auto file = std::make_unique<std::ifstream>(pathOf(name), std::ios::binary);
-    if (!*file) return std::string(errno ? std::strerror(errno) : text::N_("it cannot be opened"));
+    if (!*file) return std::string(errno ? std::strerror(errno) : vocab::N_("it cannot be opened"));
     return Input{std::move(file), fileIdOf(name)};
 }
 

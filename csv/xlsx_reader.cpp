@@ -627,7 +627,7 @@ std::optional<std::string> unseekable(const std::string& path)
     case fs::file_type::regular:
     case fs::file_type::not_found:
     case fs::file_type::none: return std::nullopt;
-    case fs::file_type::directory: return std::string(text::N_("it is a folder, not a file"));
+    case fs::file_type::directory: return std::string(vocab::N_("it is a folder, not a file"));
     case fs::file_type::fifo: kind = "a named pipe (FIFO)"; break;
     case fs::file_type::character:
     case fs::file_type::block: kind = "a device"; break;

@@ -13,10 +13,11 @@ if [ "${1:-}" = "--to" ]; then
   merge=false
 fi
 cd "$root"
-# tr, trf and trn are text::Messages' lookups; N_ marks a text kept for later.
-xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=trf --keyword=trn:2,3 --keyword=N_ \
+# tr, trf and trn are text::Messages' lookups, msg makes a message to be said
+# later and N_ marks a text kept for a lookup elsewhere.
+xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=trf --keyword=trn:2,3 --keyword=msg --keyword=N_ \
   --package-name=Kelbrin --no-wrap --sort-by-file --add-comments=TRANSLATORS: -o "$out" \
-  $(ls batch/*.cpp batch/include/batch/*.h tools/*.cpp tools/include/tools/*.h csv/*.cpp csv/include/csv/*.h | LC_ALL=C sort)
+  catalogue/files.cpp $(ls batch/*.cpp batch/include/batch/*.h tools/*.cpp tools/include/tools/*.h csv/*.cpp csv/include/csv/*.h | LC_ALL=C sort)
 if $merge; then
   msgmerge --quiet --update --backup=none --no-wrap "$root/po/zh_CN.po" "$out"
 fi

@@ -10,9 +10,10 @@
 set -euo pipefail
 
 # Building kelbrin, kelbrin-batch, kelbrin-catalogue and the Access reader, and
-# the faces the window is laid out for, with Qt's own Chinese texts.
+# the faces the window is laid out for, with Qt's own Chinese texts; gettext's
+# msgfmt makes the tools' Chinese message catalogue.
 run_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config gettext
   qt6-base-dev libgl-dev libsqlite3-dev mdbtools-dev
   libzip-dev libexpat1-dev libxlsxwriter-dev libseccomp-dev
   fonts-wqy-zenhei fonts-arphic-gbsn00lp qt6-translations-l10n

@@ -35,7 +35,7 @@ std::unique_ptr<catalogue::ValveTable> readCatalogue(const std::filesystem::path
 {
     catalogue::ValveTable::Loaded loaded = catalogue::ValveTable::load(file);
     if (auto* error = std::get_if<catalogue::LoadError>(&loaded)) {
-        throw ShowError("cannot read " + text::escaped(file.string()) + ": " + error->message);
+        throw ShowError(text::msg("cannot read {0}: {1}", {text::escaped(file.string()), error->message}));
     }
     return std::move(std::get<std::unique_ptr<catalogue::ValveTable>>(loaded));
 }
@@ -46,7 +46,7 @@ CatalogueListing::CatalogueListing(const std::filesystem::path& file, bool termi
     for (const std::string_view name : catalogue::kLookupColumns) {
         bool found = false;
         for (const auto& c : m_table->info().columns) found = found || c.canonical == name;
-        if (!found) throw ShowError(m_file + ": table valve has no column " + std::string(name));
+        if (!found) throw ShowError(text::msg("{0}: table valve has no column {1}", {m_file, std::string(name)}));
     }
     std::string select = "SELECT ";
     for (std::size_t i = 0; i < catalogue::kLookupColumns.size(); ++i) {
@@ -54,7 +54,7 @@ CatalogueListing::CatalogueListing(const std::filesystem::path& file, bool termi
     }
     select += " FROM valve ORDER BY rowid";
     m_rows = std::make_unique<catalogue::Statement>(m_table->handle(), select);
-    if (!m_rows->prepared()) throw ShowError(m_file + ": " + sqlite3_errmsg(m_table->handle()));
+    if (!m_rows->prepared()) throw ShowError(text::msg("{0}: {1}", {m_file, sqlite3_errmsg(m_table->handle())}));
     m_own = std::make_unique<OwnColumns>(file, *m_table);
 }
 
@@ -79,7 +79,7 @@ bool CatalogueListing::next(std::string& line)
     const int rc = m_rows->step();
     if (rc != SQLITE_ROW) {
         m_done = true;
-        if (rc != SQLITE_DONE) throw ShowError(m_file + ": " + sqlite3_errmsg(m_table->handle()));
+        if (rc != SQLITE_DONE) throw ShowError(text::msg("{0}: {1}", {m_file, sqlite3_errmsg(m_table->handle())}));
         return false;
     }
     for (std::size_t i = 0; i < catalogue::kLookupColumns.size(); ++i) {

@@ -31,7 +31,7 @@ constexpr int kUsage = 2;  // also for input that cannot be used
 // Printed one by one; the rest are only counted.
 constexpr std::size_t kShownWarnings = 100;
 
-constexpr const char* kUsageText = text::N_(
+constexpr const char* kUsageText = vocab::N_(
     "usage: kelbrin-catalogue build [--force] [--encoding ENC | --sheet NAME] IN.csv|IN.xlsx OUT\n"
     "       kelbrin-catalogue show FILE\n"
     "       kelbrin-catalogue check [FILE]\n"
@@ -131,7 +131,7 @@ std::string buildHelp(const text::Messages& m)
      csv::sizeText(csv::XlsxLimits::kSheetBytes), csv::sizeText(csv::XlsxLimits::kStringBytes)});
 }
 
-constexpr const char* kShowHelp = text::N_(
+constexpr const char* kShowHelp = vocab::N_(
     "usage: kelbrin-catalogue show FILE\n"
     "\n"
     "Prints the rows of the catalogue FILE (SQLite or Access) as CSV with the header\n"
@@ -223,7 +223,8 @@ int build(const std::vector<std::string_view>& args, const text::Messages& m)
     try {
         if (in != "-" && !workbook) listing = tools::catalogueAsCsv(csv::pathOf(in));
     } catch (const tools::ShowError& e) {
-        std::cerr << "kelbrin-catalogue: " << e.what() << "\nkelbrin-catalogue: " << m.tr("nothing written") << '\n';
+        std::cerr << "kelbrin-catalogue: " << m.say(e.message()) << "\nkelbrin-catalogue: " << m.tr("nothing written")
+                  << '\n';
         return kFailed;
     }
     const auto warn = [&](const tools::Warning& w) {
@@ -284,7 +285,7 @@ int show(const std::vector<std::string_view>& args, const text::Messages& m)
         tools::showCatalogue(csv::pathOf(args[0]), std::cout, csv::standardOutputIsTerminal());
     } catch (const tools::ShowError& e) {
         std::cout.flush();
-        std::cerr << "kelbrin-catalogue: " << e.what() << '\n';
+        std::cerr << "kelbrin-catalogue: " << m.say(e.message()) << '\n';
         return kFailed;
     }
     std::cout.flush();

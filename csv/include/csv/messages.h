@@ -8,6 +8,8 @@
 // other file, bounded and checked, and never stops a tool.
 // One object per process, made in main and handed to what makes messages.
 
+#include "vocabulary/marked_text.h"
+
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -16,7 +18,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace text {
 
@@ -24,6 +28,18 @@ namespace text {
 inline constexpr std::size_t kMaxCatalogueBytes = 4u << 20;
 
 enum class Language { English, Chinese };
+
+// A message as a value, for a fault found where no Messages is at hand: its
+// English text with places and what goes in them, said in the user's
+// language where it is shown.
+struct Message {
+    std::string text;
+    std::vector<std::string> args;
+    std::string english() const;
+};
+
+// A Message, written as a call so that the template finds its text.
+inline Message msg(const char* english, std::vector<std::string> args = {}) { return {english, std::move(args)}; }
 
 class Messages {
 public:
@@ -37,6 +53,10 @@ public:
     std::string tr(std::string_view english) const;
     // The same with {0}, {1}, ... replaced by args, quoted as given.
     std::string trf(std::string_view english, std::initializer_list<std::string_view> args) const;
+    // The message in the catalogue's language; each argument that is itself
+    // a text of the catalogue (a reason such as "no such file" passed on
+    // from another layer, "standard input") is said in it too.
+    std::string say(const Message& message) const;
     // "1 row" or "{0} rows" as n asks, with {0} replaced by n and {1}, ...
     // by more.
     std::string trn(std::size_t n, std::string_view one, std::string_view many,
@@ -50,10 +70,6 @@ private:
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> m_texts;
     Language m_language = Language::English;
 };
-
-// Marks a text for the catalogue's template where it is written, for a
-// lookup made later (a table of texts, a choice between two).
-constexpr const char* N_(const char* english) { return english; }
 
 // A text with its places {0}, {1}, ... replaced; a place without an argument
 // stays as written.

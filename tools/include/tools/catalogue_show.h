@@ -1,6 +1,8 @@
 #pragma once
 // Listing a catalogue as CSV, in the form the build reads back.
 
+#include "csv/messages.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,9 +20,14 @@ namespace tools {
 
 class OwnColumns;
 
+// Why a catalogue cannot be listed; what() in English.
 class ShowError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ShowError(text::Message message) : std::runtime_error(message.english()), m_message(std::move(message)) {}
+    const text::Message& message() const { return m_message; }
+
+private:
+    text::Message m_message;
 };
 
 // The lines show prints, one at a time: the catalogue is read whole (as the

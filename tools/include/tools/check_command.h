@@ -8,7 +8,7 @@
 
 namespace tools {
 
-inline constexpr const char* kCheckHelp = text::N_(
+inline constexpr const char* kCheckHelp = vocab::N_(
     "usage: kelbrin-catalogue check [FILE]\n"
     "\n"
     "Says what Kelbrin makes of the catalogue FILE (by default the one Kelbrin\n"

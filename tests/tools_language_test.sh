@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The tools speak the language the environment asks for: representative
+# failures and help texts of both tools in Chinese under a Chinese locale and
+# in English otherwise, the locale variables taken in gettext's order; and a
+# message catalogue that is damaged, cut short or missing leaves the tools
+# English and working.
+#   tools_language_test.sh BIN_DIR
+set -uo pipefail
+bin="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+# tool|arguments|Chinese text|English text: what the tool says (both streams).
+cases=(
+  "kelbrin-batch|--nope|未知选项 \"--nope\"|unknown option \"--nope\""
+  "kelbrin-batch|--nope|请用 'kelbrin-batch --help' 查看用法。|Try 'kelbrin-batch --help'."
+  "kelbrin-batch|$work/none.csv|无法打开 $work/none.csv：没有那个文件或目录|cannot open $work/none.csv: No such file or directory"
+  "kelbrin-batch|$work|无法打开 $work：这是文件夹，不是文件|cannot open $work: it is a folder, not a file"
+  "kelbrin-batch|--help|用法：kelbrin-batch [选项]|Usage: kelbrin-batch [OPTIONS]"
+  "kelbrin-batch|-o $work/r.txt|-o \"$work/r.txt\"：文件名须以 .csv、.json 或 .xlsx 结尾|the name must end in .csv, .json or .xlsx"
+  "kelbrin-catalogue|frob|未知命令 \"frob\"|unknown command \"frob\""
+  "kelbrin-catalogue|show|show 需要一个 FILE，而不是 0 个|show needs one FILE, not 0 names"
+  "kelbrin-catalogue|show $work/none.mdb|无法读取 $work/none.mdb：没有这个文件|cannot read $work/none.mdb: no such file"
+  "kelbrin-batch|--catalogue $work/none.mdb|无法读取阀门目录 $work/none.mdb（没有这个文件）；未做任何选型|the catalogue $work/none.mdb cannot be read (no such file); nothing sized"
+  "kelbrin-catalogue|--help|用法：kelbrin-catalogue build|usage: kelbrin-catalogue build"
+  "kelbrin-catalogue|check --help|用法：kelbrin-catalogue check [FILE]|usage: kelbrin-catalogue check [FILE]"
+)
+# Environments (with nothing else of the caller's) and the language each asks for.
+environments=(
+  "zh|LANG=zh_CN.UTF-8"
+  "zh|LC_ALL=zh_CN.UTF-8 LANG=C"
+  "zh|LC_MESSAGES=zh_CN.UTF-8 LANG=en_US.UTF-8"
+  "zh|LANGUAGE=zh_CN LANG=en_US.UTF-8"
+  "en|LANG=C"
+  "en|LANG=zh_CN.UTF-8 LC_MESSAGES=C"
+  "en|LANG=zh_CN.UTF-8 LANGUAGE=en"
+  "en|LANG=zh_TW.UTF-8"
+  "en|"
+)
+say() { # environment, tool folder, tool, arguments
+  # shellcheck disable=SC2086
+  env -i PATH="$PATH" $1 "$2/$3" $4 </dev/null 2>&1
+}
+for e in "${environments[@]}"; do
+  language="${e%%|*}"
+  environment="${e#*|}"
+  for c in "${cases[@]}"; do
+    IFS='|' read -r tool args zh en <<<"$c"
+    want="$en"
+    [ "$language" = zh ] && want="$zh"
+    out="$(say "$environment" "$bin" "$tool" "$args")"
+    grep -qF -- "$want" <<<"$out" || fail "[$environment] $tool $args: no \"$want\" in: $(head -c 300 <<<"$out")"
+  done
+done
+
+# A copy of the tools with a catalogue of their own beside them.
+tree="$work/tree"
+mkdir -p "$tree/bin" "$tree/share/locale/zh_CN/LC_MESSAGES"
+cp "$bin/kelbrin-batch" "$bin/kelbrin-catalogue" "$tree/bin/"
+mo="$tree/share/locale/zh_CN/LC_MESSAGES/kelbrin.mo"
+good="$bin/../share/locale/zh_CN/LC_MESSAGES/kelbrin.mo"
+size=$(stat -c %s "$good")
+for damage in missing garbage cut-short empty folder; do
+  rm -rf "$mo"
+  case $damage in
+    missing) ;;
+    garbage) head -c 4096 /dev/urandom >"$mo" ;;
+    cut-short) head -c $((size / 2)) "$good" >"$mo" ;;
+    empty) : >"$mo" ;;
+    folder) mkdir "$mo" ;;
+  esac
+  for tool in "kelbrin-batch|unknown option" "kelbrin-catalogue|unknown command"; do
+    english="${tool#*|} \"--nope\""
+    tool="${tool%|*}"
+    out="$(say LANG=zh_CN.UTF-8 "$tree/bin" "$tool" --nope)"
+    rc=$?
+    [ $rc -eq 2 ] || fail "$damage catalogue: $tool --nope exits $rc, not 2"
+    grep -qF "$english" <<<"$out" || fail "$damage catalogue: $tool is not English: $out"
+    case $damage in
+      garbage | cut-short | empty | folder)
+        grep -qF "the message catalogue $mo cannot be used" <<<"$out" || fail "$damage catalogue: $tool says nothing of it: $out" ;;
+      *) ! grep -q "message catalogue" <<<"$out" || fail "$damage catalogue: $tool speaks of it: $out" ;;
+    esac
+  done
+done
+# The same copy with a sound catalogue speaks Chinese: the catalogue is found beside the program.
+rm -rf "$mo"
+cp "$good" "$mo"
+grep -qF '未知选项' <<<"$(say LANG=zh_CN.UTF-8 "$tree/bin" kelbrin-batch --nope)" || fail "a copied tree does not find its catalogue"
+exit $status
