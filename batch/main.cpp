@@ -226,6 +226,12 @@ dp_unit; the design (or inlet) pressure is the dp entry as the run took it.
                        covers GBK and GB2312)
   --header-row N       the header is line N of the CSV (row N of the sheet),
                        from 1 to {2}; what is above it is passed over
+  --headers zh|en      the language of the output's header: the CSV header line
+                       and the workbook's header row name the result columns
+                       in Chinese (位号,状态,流量,计算Kv,...) or in English;
+                       without it, in the language of the schedule's header
+                       (Chinese when most of its names are). JSON keys are
+                       always English
   --bom                begin CSV output on standard output with a UTF-8
                        byte-order mark too, so that Excel opens it as UTF-8
                        (Chinese texts are garbled without)
@@ -342,7 +348,7 @@ int run(int argc, char** argv, const text::Messages& m)
 {
     bool json = false;
     std::optional<bool> bomChosen;  // --bom (true) or --no-bom (false), when given
-    std::optional<std::string> cataloguePath, outputPath, sheet, encodingName;
+    std::optional<std::string> cataloguePath, outputPath, sheet, encodingName, headersName;
     std::optional<std::string> input;
     batch::RunSettings settings;
     batch::CheckLimits& limits = settings.limits;
@@ -372,6 +378,7 @@ int run(int argc, char** argv, const text::Messages& m)
         if (needsValue("-o")) return usageError(m, m.tr("-o needs a file"));
         if (needsValue("--sheet")) return usageError(m, m.tr("--sheet needs a sheet name"));
         if (needsValue("--encoding")) return usageError(m, m.tr("--encoding needs utf-8 or gb18030"));
+        if (needsValue("--headers")) return usageError(m, m.tr("--headers needs zh or en"));
         if (needsValue("--header-row")) return usageError(m, m.tr("--header-row needs a line number"));
         if (arg == "--json") {
             json = true;
@@ -380,6 +387,7 @@ int run(int argc, char** argv, const text::Messages& m)
             bomChosen = arg == "--bom";
         } else if (optionValue(argc, argv, i, "-o", outputPath) || optionValue(argc, argv, i, "--sheet", sheet) ||
                    optionValue(argc, argv, i, "--encoding", encodingName) ||
+                   optionValue(argc, argv, i, "--headers", headersName) ||
                    optionValue(argc, argv, i, "--header-row", headerRow)) {
             // the value is kept; it is checked once all options are read
         } else if (arg == "--catalogue") {
@@ -425,6 +433,10 @@ int run(int argc, char** argv, const text::Messages& m)
         const auto e = csv::encodingNamed(*encodingName);
         if (!e) return usageError(m, m.trf("unknown encoding {0} (utf-8, gb18030)", {text::quoted(*encodingName)}));
         encoding = *e;
+    }
+    std::optional<batch::HeaderLanguage> headers;
+    if (headersName && !(headers = batch::headerLanguageNamed(*headersName))) {
+        return usageError(m, m.trf("--headers {0}: zh or en", {text::quoted(*headersName)}));
     }
     enum class Output { Csv, Json, Xlsx } output = json ? Output::Json : Output::Csv;
     if (outputPath) {
@@ -526,7 +538,7 @@ int run(int argc, char** argv, const text::Messages& m)
             return batch::kExitIo;
         }
         if (output == Output::Xlsx) {
-            book = std::make_unique<batch::XlsxResultWriter>(partial->openName(), outputName);
+            book = std::make_unique<batch::XlsxResultWriter>(partial->openName(), outputName, headers);
         } else {
             errno = 0;  // the reason below is this open's, not an earlier call's
             outFile.open(csv::pathOf(partial->openName()), std::ios::binary | std::ios::trunc);
@@ -539,7 +551,7 @@ int run(int argc, char** argv, const text::Messages& m)
     std::ostream& out = outFile.is_open() ? static_cast<std::ostream&>(outFile) : std::cout;
     const bool terminal = !outputPath && csv::standardOutputIsTerminal();
     batch::ResultWriter lines(out, output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, bom,
-                              outputName);
+                              outputName, headers);
     batch::ResultSink& sink = book ? static_cast<batch::ResultSink&>(*book) : lines;
 
     std::ios::sync_with_stdio(false);

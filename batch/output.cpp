@@ -57,16 +57,17 @@ void ResultWriter::begin(const ScheduleColumns& columns)
         m_ownNames.push_back(name);
         m_ownKeys.push_back(std::move(key));
     }
-    header();
+    header(m_headers.value_or(headerLanguageOf(columns)));
 }
 
-void ResultWriter::header()
+void ResultWriter::header(HeaderLanguage language)
 {
     if (m_format != Format::Csv) return;
     m_line = m_bom ? "\xEF\xBB\xBF" : "";
-    for (auto name : kOutputColumns) {
-        if (name != kOutputColumns.front()) m_line.push_back(',');
-        m_line += name;
+    const auto& names = outputHeaders(language);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i) m_line.push_back(',');
+        m_line += names[i];
     }
     for (const auto& name : m_ownNames) {
         m_line.push_back(',');

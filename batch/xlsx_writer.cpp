@@ -168,6 +168,7 @@ struct XlsxResultWriter::Book {
     std::vector<std::size_t> widths;
     std::string path;
     std::string name;
+    std::optional<HeaderLanguage> headers;
     std::string error;
     bool closed = false;
 
@@ -265,8 +266,10 @@ struct XlsxResultWriter::Book {
     }
 };
 
-XlsxResultWriter::XlsxResultWriter(const std::string& path, std::string name) : m(std::make_unique<Book>())
+XlsxResultWriter::XlsxResultWriter(const std::string& path, std::string name, std::optional<HeaderLanguage> headers)
+    : m(std::make_unique<Book>())
 {
+    m->headers = headers;
     m->path = path;
     m->name = std::move(name);
     // Rows go to a temporary file as they come, so memory does not grow with them.
@@ -291,12 +294,13 @@ void XlsxResultWriter::begin(const ScheduleColumns& columns)
     const std::vector<std::string>& inputHeader = columns.names;
     m->inputColumns = inputHeader.size();
     m->widths.assign(inputHeader.size() + kOutputColumns.size(), 0);
+    const auto& names = outputHeaders(m->headers.value_or(headerLanguageOf(inputHeader)));
     std::vector<const std::string*> texts;
     for (const auto& name : inputHeader) texts.push_back(&name);
     if (!m->accepts(texts)) return;
     for (std::size_t i = 0; i < inputHeader.size(); ++i) m->text(static_cast<lxw_col_t>(i), inputHeader[i], m->header);
     for (std::size_t i = 0; i < kOutputColumns.size(); ++i) {
-        m->text(static_cast<lxw_col_t>(m->inputColumns + i), std::string(kOutputColumns[i]), m->header);
+        m->text(static_cast<lxw_col_t>(m->inputColumns + i), std::string(names[i]), m->header);
     }
     worksheet_freeze_panes(m->sheet, 1, 0);
     ++m->row;

@@ -344,6 +344,32 @@ def check_xlsx_out():
     check(cells("round.xlsx") == cells("same.xlsx"), "schedule.xlsx gives the same results.xlsx as schedule.csv")
 
 
+def check_header_languages():
+    # The result columns' names in the header row of CSV and of the workbook, as
+    # --headers asks; JSON keys stay English whatever it says.
+    english = ["tag", "status", "flow", "kv", "kv_standard", "dn", "dp_actual", "dp_unit", "valve_body",
+               "actuator", "message", "checks", "authority"]
+    chinese = ["位号", "状态", "流量", "计算Kv", "阀Kv", "阀径(mm)", "实际压差", "压差单位", "阀门编号",
+               "驱动器编号", "说明", "校核", "阀权度"]
+    csv_file = path("schedule.csv")
+    with open(csv_file, encoding="utf-8", newline="") as f:
+        inputs = next(csv.reader(f))
+    for option, want in (((), english), (("--headers", "en"), english), (("--headers", "zh"), chinese),
+                         (("--headers=zh",), chinese)):
+        got = run(BATCH, csv_file, *option)
+        check(got.returncode == 0 and got.stdout.decode().split("\n")[0].split(",") == want,
+              f"{option}: CSV header {got.stdout[:200]!r}")
+        target = path("headers.xlsx")
+        got = run(BATCH, csv_file, *option, "-o", target)
+        header = [c.value for c in next(openpyxl.load_workbook(target).worksheets[0].iter_rows())]
+        check(got.returncode == 0 and header == inputs + want, f"{option}: workbook header {header}")
+        got = run(BATCH, csv_file, *option, "--json")
+        check(got.returncode == 0 and got.stdout.startswith(b'{"tag":'), f"{option}: JSON keys {got.stdout[:80]!r}")
+    for bad in (("--headers", "cn"), ("--headers", ""), ("--headers",)):
+        got = run(BATCH, csv_file, *bad)
+        check(got.returncode == 2 and b"--headers" in got.stderr and got.stdout == b"", f"{bad}: {got.stderr}")
+
+
 # --- CSV encodings ------------------------------------------------------------
 
 def check_encodings():
@@ -748,8 +774,8 @@ def check_own_columns():
               f"{source}: --header-row 2 {above.stderr}")
 
 
-for part in (check_xlsx_in, check_cells, check_xlsx_out, check_exact_texts, check_encodings, check_untrusted,
-             check_catalogue, check_own_columns):
+for part in (check_xlsx_in, check_cells, check_xlsx_out, check_header_languages, check_exact_texts, check_encodings,
+             check_untrusted, check_catalogue, check_own_columns):
     part()
 if failures:
     print(f"{len(failures)} checks failed; files kept in {WORK}", file=sys.stderr)

@@ -5,6 +5,7 @@
 #include "csv/messages.h"
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,6 +24,20 @@ struct RowResult {
 inline constexpr std::array<std::string_view, 13> kOutputColumns = {
     "tag",      "status",  "flow", "kv", "kv_standard", "dn", "dp_actual", "dp_unit", "valve_body", "actuator",
     "message", "checks", "authority"};
+
+// The names the output's header gives them (batch/output_headers.cpp): in
+// English, the names JSON keys always have, or in Chinese.
+enum class HeaderLanguage { English, Chinese };
+const std::array<std::string_view, kOutputColumns.size()>& outputHeaders(HeaderLanguage language);
+// "zh" or "en", as --headers takes them.
+std::optional<HeaderLanguage> headerLanguageNamed(std::string_view name);
+// The language names are written in: Chinese when more of them hold a
+// Chinese character than not.
+HeaderLanguage headerLanguageOf(const std::vector<std::string>& names);
+// The language a schedule's header is written in: that of the names of the
+// columns it knows, so that the schedule's own columns (备注 in an English
+// schedule, DN in a Chinese one) do not decide.
+HeaderLanguage headerLanguageOf(const ScheduleColumns& columns);
 
 inline std::array<const std::string*, kOutputColumns.size()> columnValues(const RowResult& r)
 {
@@ -48,12 +63,17 @@ public:
     // the apostrophe that keeps a CSV cell from being run as a formula
     // (csv/formula_guard.h). bom: CSV starts with a UTF-8 byte-order mark, for
     // Excel to take it as UTF-8. name: the output as messages call it.
+    // headers: the language of the CSV header's names, or nothing for the
+    // language of the schedule's own header.
     ResultWriter(std::ostream& out, Format format, bool terminal = false, bool bom = false,
-                 std::string name = "standard output")
-        : m_out(out), m_format(format), m_terminal(terminal), m_bom(bom), m_name(std::move(name)) {}
-    // The CSV header line: the result columns, then the schedule's own
-    // columns (none when begin() was not called); nothing for JSON.
-    void header();
+                 std::string name = "standard output", std::optional<HeaderLanguage> headers = {})
+        : m_out(out), m_format(format), m_terminal(terminal), m_bom(bom), m_name(std::move(name)), m_headers(headers)
+    {
+    }
+    // The CSV header line: the result columns, named in language, then the
+    // schedule's own columns (none when begin() was not called); nothing for
+    // JSON.
+    void header(HeaderLanguage language = HeaderLanguage::English);
     // A result line; input: the schedule's row, for its own columns. A JSON
     // line with a text that is not UTF-8 would be no JSON: it is not written,
     // and the writer is no longer good(), as the .xlsx writer refuses such a
@@ -78,6 +98,7 @@ private:
     bool m_terminal;
     bool m_bom;
     std::string m_name;
+    std::optional<HeaderLanguage> m_headers;
     // The schedule's own columns: their fields, their names and, in JSON,
     // their keys in the object "schedule" (a name given twice gets " (2)"),
     // apart from the result keys so that no name of the user's can hide a result.

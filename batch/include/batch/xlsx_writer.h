@@ -6,6 +6,7 @@
 // cell whose number format shows exactly that text, so that Excel can sum
 // and sort it; any other text is a text cell.
 
+#include "batch/output.h"
 #include "batch/result_sink.h"
 
 #include <cstdint>
@@ -23,8 +24,10 @@ inline constexpr std::uint32_t kSheetRows = 1'048'576;
 
 class XlsxResultWriter final : public ResultSink {
 public:
-    // Written to path when finished; name is the output as messages call it.
-    XlsxResultWriter(const std::string& path, std::string name);
+    // Written to path when finished; name is the output as messages call it;
+    // headers the language of the result columns' names, or nothing for the
+    // language of the schedule's own header.
+    XlsxResultWriter(const std::string& path, std::string name, std::optional<HeaderLanguage> headers = {});
     ~XlsxResultWriter() override;
     XlsxResultWriter(const XlsxResultWriter&) = delete;
     XlsxResultWriter& operator=(const XlsxResultWriter&) = delete;
