@@ -31,11 +31,12 @@ check_desktop_files() {
   done
   grep -Ei 'https?://[^<]*example\.(org|com|net)' "$metainfo" && fail "the metainfo names a placeholder address"
   grep -q '^License: Expat$' "$prefix/share/doc/kelbrin/copyright" || fail "the copyright file names no MIT (Expat) licence"
-  for page in kelbrin kelbrin-batch kelbrin-catalogue; do
-    local man="$prefix/share/man/man1/$page.1.gz"
+  for page in man1/kelbrin man1/kelbrin-batch man1/kelbrin-catalogue \
+              zh_CN/man1/kelbrin zh_CN/man1/kelbrin-batch zh_CN/man1/kelbrin-catalogue; do
+    local man="$prefix/share/man/$page.1.gz"
     [ -f "$man" ] || fail "no manual page $man"
-    zcat "$man" >"$work/$page.1"
-    mandoc -T lint -W warning "$work/$page.1" || fail "mandoc finds faults in $page.1"
+    zcat "$man" >"$work/page.1"
+    mandoc -T lint -W warning "$work/page.1" || fail "mandoc finds faults in $page.1"
     out="$(LC_ALL=C.UTF-8 man --warnings -l "$man" 2>&1 >/dev/null)"
     [ -z "$out" ] || { echo "$out"; fail "man --warnings on $page.1"; }
   done
@@ -64,6 +65,12 @@ check_programs_run() {
   [ "$code" -eq 3 ] || { cat "$work/batch.log"; fail "the installed kelbrin-batch failed (exit $code)"; }
   grep -q ',ok,.*,SAMPLE-VB2-DN20-6.3,样例-500N,' "$work/batch.csv" \
     || { cat "$work/batch.csv"; fail "the installed kelbrin-batch did not find its catalogue"; }
+  # Their messages in Chinese from the catalogue beside their bin/.
+  [ -f "$prefix/share/locale/zh_CN/LC_MESSAGES/kelbrin.mo" ] || fail "no Chinese message catalogue"
+  for tool in kelbrin-batch kelbrin-catalogue; do
+    env -i LANG=zh_CN.UTF-8 "$prefix/bin/$tool" --help | head -n 1 | grep -q "^用法：$tool" \
+      || fail "the installed $tool does not speak Chinese"
+  done
   "$prefix/bin/kelbrin-catalogue" show "$prefix/share/valve/Valve.mdb" >"$work/show.csv" \
     || fail "the installed kelbrin-catalogue cannot show the catalogue"
   cmp -s "$work/show.csv" <("$prefix/bin/kelbrin-catalogue" show "$prefix/share/valve/Valve.sample.mdb") \

@@ -31,6 +31,8 @@ for path in usr/bin/kelbrin usr/bin/kelbrin-batch usr/bin/kelbrin-catalogue usr/
             usr/share/icons/hicolor/48x48/apps/org.kelbrin.Kelbrin.png \
             usr/share/man/man1/kelbrin.1.gz usr/share/man/man1/kelbrin-batch.1.gz \
             usr/share/man/man1/kelbrin-catalogue.1.gz usr/share/valve/Valve.sample.mdb \
+            usr/share/man/zh_CN/man1/kelbrin.1.gz usr/share/man/zh_CN/man1/kelbrin-batch.1.gz \
+            usr/share/man/zh_CN/man1/kelbrin-catalogue.1.gz usr/share/locale/zh_CN/LC_MESSAGES/kelbrin.mo \
             usr/share/doc/kelbrin/copyright usr/share/doc/kelbrin/changelog.gz \
             usr/share/doc/kelbrin/method.md usr/share/doc/kelbrin/method.zh-CN.md; do
   grep -qx "$path" "$work/paths" || fail "the package lacks /$path"
