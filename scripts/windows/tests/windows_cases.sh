@@ -171,6 +171,15 @@ check reader_missing_is_told '
   "$wine_run" ./kelbrin-batch.exe --catalogue v.mdb "$schedule" >out.csv 2>err.txt || status=$?
   [ "$status" -ne 0 ] && grep -q "Access reader .*is missing" err.txt'
 
+# The tools find their Chinese messages beside their bin/ as on Linux, and
+# take the language from the locale variables when they are set.
+check messages_in_the_users_language '
+  LC_ALL=zh_CN.UTF-8 wbatch --nope 2>zh.txt || true
+  grep -qF "未知选项 \"--nope\"" zh.txt
+  LC_ALL=zh_CN.UTF-8 wcat --help | head -n 1 | grep -q "^用法：kelbrin-catalogue build"
+  LC_ALL=C.UTF-8 wbatch --nope 2>en.txt || true
+  grep -qF "unknown option \"--nope\"" en.txt'
+
 # On a console (Wine's, on a pseudo-terminal made by script), the text shows
 # as the characters it stands for, not as its UTF-8 bytes in the console's
 # code page; escapes and line breaks of the console are taken out first.
