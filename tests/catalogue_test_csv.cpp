@@ -164,9 +164,9 @@ TEST(CatalogueCsv, WarnsOfRowsNoLookupWillReach)
     ASSERT_EQ(csv.rows.size(), 4u);
     ASSERT_EQ(csv.warnings.size(), 2u);
     EXPECT_EQ(csv.warnings[0].line, 3u);
-    EXPECT_NE(csv.warnings[0].message.find("not a standard Kv"), std::string::npos);
+    EXPECT_NE(csv.warnings[0].message.english().find("not a standard Kv"), std::string::npos);
     EXPECT_EQ(csv.warnings[1].line, 4u);
-    EXPECT_NE(csv.warnings[1].message.find("repeats line 2"), std::string::npos);
+    EXPECT_NE(csv.warnings[1].message.english().find("repeats line 2"), std::string::npos);
 }
 
 } // namespace

@@ -12,8 +12,12 @@ trap 'rm -rf "$work"' EXIT
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
+printf '类型,kv,阀门编号,驱动器编号\n二通阀,abc,VB,AC\n' >"$work/bad.csv"
+printf '类型,kv,阀门编号,驱动器编号\n二通阀,7,VB,AC\n' >"$work/odd.csv"
 # tool|arguments|Chinese text|English text: what the tool says (both streams).
 cases=(
+  "kelbrin-catalogue|build $work/bad.csv $work/out.mdb|$work/bad.csv:2: kv \"abc\" 不是数|$work/bad.csv:2: kv \"abc\" is not a number"
+  "kelbrin-catalogue|build --force $work/odd.csv $work/odd.mdb|$work/odd.csv:2: 警告：kv 7 不是标准 Kv|$work/odd.csv:2: warning: kv 7 is not a standard Kv"
   "kelbrin-batch|--nope|未知选项 \"--nope\"|unknown option \"--nope\""
   "kelbrin-batch|--nope|请用 'kelbrin-batch --help' 查看用法。|Try 'kelbrin-batch --help'."
   "kelbrin-batch|$work/none.csv|无法打开 $work/none.csv：没有那个文件或目录|cannot open $work/none.csv: No such file or directory"

@@ -14,11 +14,12 @@ target_link_libraries(runtime_tests PRIVATE runtime)
 kelbrin_windows_test(engine_tests engine_formulas_test.cpp)
 target_link_libraries(engine_tests PRIVATE engine)
 
-kelbrin_windows_test(csv_tests csv_text_test.cpp csv_formula_guard_test.cpp)
+kelbrin_windows_test(csv_tests csv_text_test.cpp csv_formula_guard_test.cpp csv_messages_test.cpp)
 target_link_libraries(csv_tests PRIVATE csv)
+kelbrin_message_catalogues(csv_tests)
 
 kelbrin_windows_test(batch_tests batch_csv_test.cpp batch_run_test.cpp batch_checks_test.cpp batch_xlsx_test.cpp
-  batch_model_table_test.cpp)
+  batch_model_table_test.cpp batch_output_headers_test.cpp)
 target_link_libraries(batch_tests PRIVATE batch)
 target_compile_definitions(batch_tests PRIVATE KELBRIN_SAMPLE_CATALOGUE="${KELBRIN_SAMPLE_CATALOGUE}")
 add_dependencies(batch_tests sample_catalogue)

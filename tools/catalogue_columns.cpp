@@ -6,12 +6,12 @@
 
 namespace tools {
 
-CatalogueColumns catalogueColumns(const std::vector<std::string>& names, std::size_t line)
+CatalogueColumns catalogueColumns(const std::vector<std::string>& names, std::size_t line, const std::string& shownHeader)
 {
     CatalogueColumns columns;
     columns.size = names.size();
     std::array<bool, 4> found{};
-    const auto needs = " (the header needs " + std::string(kCsvHeader) + ", in any order; other columns are kept)";
+    const std::string needed(kCsvHeader);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string_view name = text::trimmed(names[i]);
         std::size_t known = 0;
@@ -19,22 +19,31 @@ CatalogueColumns catalogueColumns(const std::vector<std::string>& names, std::si
             ++known;
         }
         if (known < catalogue::kLookupColumns.size()) {
-            if (found[known]) throw BadLine(line, "column " + text::quoted(name) + " appears twice");
+            if (found[known]) throw BadLine(line, text::msg("column {0} appears twice, not {1}", {text::quoted(name), shownHeader}));
             found[known] = true;
             columns.lookup[known] = i;
             continue;
         }
-        if (name.empty()) throw BadLine(line, "column " + std::to_string(i + 1) + " has no name" + needs);
+        if (name.empty()) {
+            throw BadLine(line, text::msg("column {0} has no name (the header needs {1}, in any order; other columns "
+                                          "are kept), not {2}",
+                                          {std::to_string(i + 1), needed, shownHeader}));
+        }
         for (const std::string& other : columns.extraNames) {
             if (text::equalAsciiCase(name, other)) {
-                throw BadLine(line, "column " + text::quoted(name) + " repeats column " + text::quoted(other));
+                throw BadLine(line, text::msg("column {0} repeats column {1}, not {2}",
+                                              {text::quoted(name), text::quoted(other), shownHeader}));
             }
         }
         columns.extraFields.push_back(i);
         columns.extraNames.emplace_back(name);
     }
     for (std::size_t k = 0; k < found.size(); ++k) {
-        if (!found[k]) throw BadLine(line, "no column " + std::string(catalogue::kLookupColumns[k]) + needs);
+        if (!found[k]) {
+            throw BadLine(line, text::msg("no column {0} (the header needs {1}, in any order; other columns are kept), "
+                                          "not {2}",
+                                          {std::string(catalogue::kLookupColumns[k]), needed, shownHeader}));
+        }
     }
     return columns;
 }

@@ -39,13 +39,14 @@ std::optional<std::size_t> standardIndex(double kv)
     return static_cast<std::size_t>(it - vocab::kKvSeries.begin());
 }
 
-std::string unknownType(std::string_view type)
+text::Message unknownType(std::string_view type)
 {
-    const std::string shown = "unknown valve type " + text::quoted(type);
-    if (const auto near = text::nearMatch(type, vocab::kValveTypeNames)) return shown + ": did you mean " + std::string(*near) + "?";
+    if (const auto near = text::nearMatch(type, vocab::kValveTypeNames)) {
+        return text::msg("unknown valve type {0}: did you mean {1}?", {text::quoted(type), std::string(*near)});
+    }
     std::string known;
     for (const std::string_view name : vocab::kValveTypeNames) known += (known.empty() ? "" : ", ") + std::string(name);
-    return shown + " (known: " + known + ")";
+    return text::msg("unknown valve type {0} (known: {1})", {text::quoted(type), known});
 }
 
 // A kv that has read as a number, in a message.
@@ -55,8 +56,8 @@ std::string shownKv(const std::string& kv) { return kv.size() <= text::kMaxQuote
 std::optional<std::string> model(bool quoted, std::string& field, std::size_t line, std::string_view column)
 {
     if (field.size() > catalogue::kMaxModelBytes) {
-        throw BadLine(line, std::string(column) + " longer than " + std::string(catalogue::kMaxModelText) +
-                                ", the most build writes in one");
+        throw BadLine(line, text::msg("{0} longer than {1}, the most build writes in one",
+                                      {std::string(column), std::string(catalogue::kMaxModelText)}));
     }
     if (field.empty() && !quoted) return std::nullopt;
     return std::move(field);
@@ -94,7 +95,7 @@ bool CatalogueCsvReader::nextSheetRecord()
         const csv::CellError& e = m_sheet->cellErrors().front();
         const std::string name =
             e.field < m_header.size() ? " (" + std::string(text::trimmed(m_header[e.field])) + ")" : "";
-        throw BadLine(m_record.line, "column " + csv::columnName(e.field) + name + ": the cell holds " + e.what);
+        throw BadLine(m_record.line, text::msg("column {0}{1}: the cell holds {2}", {csv::columnName(e.field), name, e.what}));
     }
     return got;
 }
@@ -134,12 +135,8 @@ void CatalogueCsvReader::start()
 {
     if (m_started) return;
     m_started = true;
-    if (!nextRecord()) throw BadLine(1, "no header; the first line must be " + std::string(kCsvHeader));
-    try {
-        m_columns = catalogueColumns(m_record.fields, m_record.line);
-    } catch (const BadLine& e) {
-        throw BadLine(e.line(), std::string(e.what()) + ", not " + text::quoted(joined(m_record.fields)));
-    }
+    if (!nextRecord()) throw BadLine(1, text::msg("no header; the first line must be {0}", {std::string(kCsvHeader)}));
+    m_columns = catalogueColumns(m_record.fields, m_record.line, text::quoted(joined(m_record.fields)));
     m_header = m_record.fields;
 }
 
@@ -153,17 +150,18 @@ bool CatalogueCsvReader::next(CatalogueRow& row)
 {
     start();
     if (!nextRecord()) {
-        if (m_rows == 0) m_warn({0, "no rows: every lookup will answer 无"});
+        if (m_rows == 0) m_warn({0, text::msg("no rows: every lookup will answer 无")});
         return false;
     }
     const std::size_t line = m_record.line;
     std::vector<std::string>& fields = m_record.fields;
     if (fields.size() != m_columns.size) {
-        throw BadLine(line, text::counted(fields.size(), "field", "fields") + " where " +
-                                std::to_string(m_columns.size) + " are needed");
+        throw BadLine(line, text::msg(fields.size() == 1 ? vocab::N_("1 field where {1} are needed")
+                                                         : vocab::N_("{0} fields where {1} are needed"),
+                                      {std::to_string(fields.size()), std::to_string(m_columns.size)}));
     }
     if (++m_rows > catalogue::kMaxRows) {
-        throw BadLine(line, "more than " + std::to_string(catalogue::kMaxRows) + " rows, more than a catalogue holds");
+        throw BadLine(line, text::msg("more than {0} rows, more than a catalogue holds", {std::to_string(catalogue::kMaxRows)}));
     }
 
     row.line = line;
@@ -173,8 +171,8 @@ bool CatalogueCsvReader::next(CatalogueRow& row)
     const std::optional<std::size_t> type = typeIndex(row.type);
     if (!type) throw BadLine(line, unknownType(row.type));
     const std::optional<double> kv = rt::parseNumber(row.kv);
-    if (!kv) throw BadLine(line, "kv " + text::quoted(row.kv) + " is not a number");
-    if (!(*kv > 0)) throw BadLine(line, "kv " + shownKv(row.kv) + " is not greater than 0");
+    if (!kv) throw BadLine(line, text::msg("kv {0} is not a number", {text::quoted(row.kv)}));
+    if (!(*kv > 0)) throw BadLine(line, text::msg("kv {0} is not greater than 0", {shownKv(row.kv)}));
     row.valveBodyModel = model(quoted(at[2]), fields[at[2]], line, catalogue::kValveBodyColumn);
     row.actuatorModel = model(quoted(at[3]), fields[at[3]], line, catalogue::kActuatorColumn);
     row.extras.clear();
@@ -185,13 +183,13 @@ bool CatalogueCsvReader::next(CatalogueRow& row)
 
     const std::optional<std::size_t> standard = standardIndex(*kv);
     if (!standard) {
-        m_warn({line, "kv " + shownKv(row.kv) + " is not a standard Kv, so no sizing will ask for it"});
+        m_warn({line, text::msg("kv {0} is not a standard Kv, so no sizing will ask for it", {shownKv(row.kv)})});
         return true;
     }
     std::size_t& first = m_firstLine[*type * vocab::kKvSeries.size() + *standard];
     if (first) {
-        m_warn({line, row.type + " kv " + shownKv(row.kv) + " repeats line " + std::to_string(first) +
-                          ", whose models the lookup will use"});
+        m_warn({line, text::msg("{0} kv {1} repeats line {2}, whose models the lookup will use",
+                                {row.type, shownKv(row.kv), std::to_string(first)})});
     } else {
         first = line;
     }

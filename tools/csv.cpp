@@ -3,6 +3,7 @@
 #include "csv/csv.h"
 #include "csv/encoding.h"
 #include "csv/formula_guard.h"
+#include "vocabulary/marked_text.h"
 
 #include <sstream>
 
@@ -16,13 +17,13 @@ std::string faultText(csv::Fault fault)
     case csv::Fault::RecordTooLong:
     case csv::Fault::TooManyFields: return csv::limitText(fault);
     case csv::Fault::QuoteInPlainField:
-        return "a quote inside a field that does not begin with one (write it as \"\" inside a quoted field)";
-    case csv::Fault::TextAfterClosingQuote: return "text after the closing quote of a field";
-    case csv::Fault::UnclosedQuote: return "a quoted field that is never closed";
-    case csv::Fault::InvalidUtf8: return "not UTF-8 text; save the file as CSV in UTF-8";
-    case csv::Fault::ReadError: return "the text cannot be read";
+        return vocab::N_("a quote inside a field that does not begin with one (write it as \"\" inside a quoted field)");
+    case csv::Fault::TextAfterClosingQuote: return vocab::N_("text after the closing quote of a field");
+    case csv::Fault::UnclosedQuote: return vocab::N_("a quoted field that is never closed");
+    case csv::Fault::InvalidUtf8: return vocab::N_("not UTF-8 text; save the file as CSV in UTF-8");
+    case csv::Fault::ReadError: return vocab::N_("the text cannot be read");
     }
-    return "not CSV";
+    return vocab::N_("not CSV");
 }
 
 } // namespace

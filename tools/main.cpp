@@ -229,7 +229,8 @@ int build(const std::vector<std::string_view>& args, const text::Messages& m)
     }
     const auto warn = [&](const tools::Warning& w) {
         if (++warnings > kShownWarnings) return;
-        std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": " << m.trf("warning: {0}", {w.message})
+        std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": "
+                  << m.trf("warning: {0}", {m.say(w.message)})
                   << '\n';
     };
     tools::CatalogueCsvReader reader =
@@ -252,7 +253,7 @@ int build(const std::vector<std::string_view>& args, const text::Messages& m)
             {force, [&signals] { return signals.arrived(); }, [&reader] { return reader.extraColumns(); }});
     } catch (const tools::BadLine& e) {
         moreWarnings();
-        std::cerr << where << (e.line() ? ":" + std::to_string(e.line()) : std::string()) << ": " << e.what()
+        std::cerr << where << (e.line() ? ":" + std::to_string(e.line()) : std::string()) << ": " << m.say(e.message())
                   << "\nkelbrin-catalogue: " << m.tr("nothing written") << '\n';
         return kUsage;
     } catch (const tools::BuildInterrupted& e) {

@@ -27,7 +27,8 @@ struct CatalogueColumns {
 // lookup's names match in any case of A to Z (Kv, KV). Throws BadLine for a
 // lookup column missing or given twice, and for an own column without a name
 // or whose name repeats another's (as SQLite compares names: A to Z in any case).
-CatalogueColumns catalogueColumns(const std::vector<std::string>& names, std::size_t line);
+// Each message ends with shownHeader, the header as messages quote it.
+CatalogueColumns catalogueColumns(const std::vector<std::string>& names, std::size_t line, const std::string& shownHeader);
 
 // A name as an SQL identifier, whatever it holds: "DN", "a""b".
 std::string sqlIdentifier(std::string_view name);

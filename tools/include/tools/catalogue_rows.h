@@ -8,6 +8,8 @@
 #include "tools/catalogue_columns.h"
 #include "tools/csv.h"
 
+#include "csv/messages.h"
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -42,7 +44,7 @@ struct CatalogueRow {
 // as a whole.
 struct Warning {
     std::size_t line = 0;
-    std::string message;
+    text::Message message;
 };
 
 struct CatalogueCsv {

@@ -3,6 +3,8 @@
 // read into records with their lines (by the shared reader of csv/csv.h),
 // faults worded for a user who saved the file from a spreadsheet.
 
+#include "csv/messages.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -24,11 +26,18 @@ struct CsvRecord {
 // cannot be used.
 class BadLine : public std::runtime_error {
 public:
-    BadLine(std::size_t line, const std::string& message) : std::runtime_error(message), m_line(line) {}
+    BadLine(std::size_t line, text::Message message)
+        : std::runtime_error(message.english()), m_line(line), m_message(std::move(message))
+    {
+    }
+    BadLine(std::size_t line, const std::string& english) : BadLine(line, text::Message{english, {}}) {}
     std::size_t line() const { return m_line; }
+    // What went wrong, to be said in the user's language; what() in English.
+    const text::Message& message() const { return m_message; }
 
 private:
     std::size_t m_line;
+    text::Message m_message;
 };
 
 // All records of the text; an empty line is no record. Throws BadLine for
