@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The result columns' Chinese header names as both READMEs' tables and the
+# manual pages give them are the ones kelbrin-batch --headers zh writes, name
+# for name beside the English one.
+#   header_names_documented_test.sh KELBRIN_BATCH SOURCE_DIR
+set -uo pipefail
+batch="$1"
+src="$2"
+status=0
+english="$(printf 'tag\n' | "$batch" --headers en | head -n 1)"
+chinese="$(printf 'tag\n' | "$batch" --headers zh | head -n 1)"
+IFS=, read -ra en <<<"$english"
+IFS=, read -ra zh <<<"$chinese"
+[ ${#en[@]} -eq ${#zh[@]} ] && [ ${#en[@]} -gt 0 ] || { echo "FAIL: header lines $english / $chinese"; exit 1; }
+for readme in README.md README.zh-CN.md; do
+  # Rows of "| `name` | 中文 | `name` | 中文 |", either half possibly empty.
+  pairs="$(grep -E '^\| (`[a-z_]+`)? *\|' "$src/$readme" |
+           sed -E 's/^\| *`?([a-z_]*)`? *\| *([^|]*[^ |])? *\| *`?([a-z_]*)`? *\| *([^|]*[^ |])? *\|$/\1=\2\n\3=\4/' |
+           grep -E '^[a-z_]+=')"
+  for i in "${!en[@]}"; do
+    grep -qxF "${en[$i]}=${zh[$i]}" <<<"$pairs" || { echo "FAIL: $readme does not give ${en[$i]} as ${zh[$i]}"; status=1; }
+  done
+done
+# The manual pages list the Chinese names in the order of the columns.
+listed="$(IFS=、; echo "${zh[*]}")"
+grep -qF "$listed" <(tr -d '\n' <"$src/desktop/man/zh_CN/kelbrin-batch.1" | sed 's/\\://g') ||
+  { echo "FAIL: the Chinese manual page does not list $listed"; status=1; }
+listed="$(printf '%s, ' "${zh[@]}")"
+grep -qF "${listed%, }" <(tr '\n' ' ' <"$src/desktop/man/kelbrin-batch.1") ||
+  { echo "FAIL: the English manual page does not list ${listed%, }"; status=1; }
+exit $status
