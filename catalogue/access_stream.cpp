@@ -1,4 +1,5 @@
 #include "access_stream.h"
+#include "vocabulary/marked_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,7 +28,7 @@ std::size_t payloadSize(const unsigned char* head)
 
 std::string asText(std::span<const unsigned char> b) { return std::string(b.begin(), b.end()); }
 
-LoadError damaged() { return loadError(LoadCause::Damaged, "libmdb could not read the file (damaged)"); }
+LoadError damaged() { return loadError(LoadCause::Damaged, vocab::N_("libmdb could not read the file (damaged)")); }
 
 std::optional<LoadError> errorRecord(std::span<const unsigned char> payload)
 {

@@ -70,7 +70,7 @@ ValveTable::Loaded decodeUnlessChanged(const OpenFile& input, const Probe& probe
                                        const std::vector<unsigned char>& stream)
 {
     if (input.stamp() != probe.stamp) {
-        LoadError e = loadError(LoadCause::File, "the file changed while it was read");
+        LoadError e = loadError(LoadCause::File, vocab::N_("the file changed while it was read"));
         e.probe = probe;
         e.probe.fault = ProbeFault::Unreadable;
         e.probe.error = EAGAIN;

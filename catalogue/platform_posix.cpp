@@ -11,6 +11,7 @@
 #include "access_stream.h"
 #include "platform.h"
 #include "reader_limits.h"
+#include "vocabulary/marked_text.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -301,7 +302,7 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
     }
     // A file written while it was read is read again at the next lookup.
     if (input.stamp() != probe.stamp) {
-        LoadError e = loadError(LoadCause::File, "the file changed while it was read");
+        LoadError e = loadError(LoadCause::File, vocab::N_("the file changed while it was read"));
         e.probe = probe;
         e.probe.fault = ProbeFault::Unreadable;
         e.probe.error = EAGAIN;

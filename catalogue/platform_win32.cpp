@@ -12,6 +12,7 @@
 #include "access_stream.h"
 #include "platform.h"
 #include "reader_limits.h"
+#include "vocabulary/marked_text.h"
 
 #include <windows.h>
 
@@ -418,7 +419,7 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
     if (timedOut) return readerPastDeadline();
     if (tooMuch) return loadError(LoadCause::TooLarge, kReaderTooMuch);
     if (status == kReaderOutOfMemoryStatus) return loadError(LoadCause::TooLarge, kReaderOutOfMemory);
-    if (status != 0) return loadError(LoadCause::Damaged, "libmdb could not read it (damaged)");
+    if (status != 0) return loadError(LoadCause::Damaged, vocab::N_("libmdb could not read it (damaged)"));
     return decodeUnlessChanged(input, probe, stream);
 }
 

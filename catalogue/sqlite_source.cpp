@@ -6,6 +6,7 @@
 #include "catalogue/connection.h"
 #include "catalogue/limits.h"
 #include "catalogue/valve_table.h"
+#include "vocabulary/marked_text.h"
 
 #include <sqlite3.h>
 
@@ -47,7 +48,7 @@ LoadError fromSqlite(sqlite3* db, int rc)
     case SQLITE_BUSY:
     case SQLITE_BUSY_RECOVERY:
     case SQLITE_LOCKED:
-        return loadError(LoadCause::Locked, "locked by another program that is writing it");
+        return loadError(LoadCause::Locked, vocab::N_("locked by another program that is writing it"));
     case SQLITE_NOTADB: return loadError(LoadCause::NotACatalogue, "not a database (" + said + ")");
     case SQLITE_CORRUPT:
     case SQLITE_CORRUPT_INDEX:
@@ -57,7 +58,7 @@ LoadError fromSqlite(sqlite3* db, int rc)
         return loadError(LoadCause::TooLarge, "a value longer than " + std::to_string(kMaxTextBytes) + " bytes");
     default: break;
     }
-    if (said.starts_with("no such table")) return loadError(LoadCause::NoValveTable, "has no table valve");
+    if (said.starts_with("no such table")) return loadError(LoadCause::NoValveTable, vocab::N_("has no table valve"));
     return loadError(LoadCause::Damaged, said);
 }
 
@@ -76,7 +77,7 @@ ValveTable::Loaded loadSqlite(const std::filesystem::path& file, const Probe& pr
 {
     // Such a file cannot be read without creating its -wal and -shm files
     // beside it, and the catalogue's folder is never written.
-    if (probe.walMode) return loadError(LoadCause::WalMode, "the catalogue is in write-ahead-log mode");
+    if (probe.walMode) return loadError(LoadCause::WalMode, vocab::N_("the catalogue is in write-ahead-log mode"));
     std::string why;
     int rc = SQLITE_OK;
     const auto connection = ReadOnlyConnection::open(file, &why);

@@ -2,6 +2,7 @@
 
 #include "catalogue/connection.h"
 #include "catalogue/limits.h"
+#include "vocabulary/marked_text.h"
 
 #include <sqlite3.h>
 
@@ -42,7 +43,7 @@ ValveTable::Loaded ValveTable::load(const std::filesystem::path& file)
     case FileFormat::Jet4:
     case FileFormat::Ace: loaded = loadAccess(file, accessReaderPath()); break;
     case FileFormat::Unknown:
-        return loadError(LoadCause::NotACatalogue, "neither an SQLite nor an Access (Jet or ACE) database");
+        return loadError(LoadCause::NotACatalogue, vocab::N_("neither an SQLite nor an Access (Jet or ACE) database"));
     }
     // A file written while it was read is read again at the next lookup.
     if (std::holds_alternative<std::unique_ptr<ValveTable>>(loaded) && stampOf(file) != p.stamp) {
@@ -96,7 +97,7 @@ ValveTable::Builder::Builder(SourceInfo info) : m_info(std::move(info))
     create += ")";
     insert += ")";
     if (m_copied.empty()) {
-        m_error = loadError(LoadCause::Damaged, "table valve has none of the columns the lookup reads");
+        m_error = loadError(LoadCause::Damaged, vocab::N_("table valve has none of the columns the lookup reads"));
         return;
     }
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||

@@ -17,7 +17,7 @@ cd "$root"
 # later and N_ marks a text kept for a lookup elsewhere.
 xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=trf --keyword=trn:2,3 --keyword=msg --keyword=N_ \
   --package-name=Kelbrin --no-wrap --sort-by-file --add-comments=TRANSLATORS: -o "$out" \
-  catalogue/files.cpp $(ls batch/*.cpp batch/include/batch/*.h tools/*.cpp tools/include/tools/*.h csv/*.cpp csv/include/csv/*.h | LC_ALL=C sort)
+  $(ls catalogue/*.cpp batch/*.cpp batch/include/batch/*.h tools/*.cpp tools/include/tools/*.h csv/*.cpp csv/include/csv/*.h | LC_ALL=C sort)
 if $merge; then
   msgmerge --quiet --update --backup=none --no-wrap "$root/po/zh_CN.po" "$out"
 fi
