@@ -25,6 +25,12 @@ done
 for seed in "$work"/access-seeds/*.mdb; do
   build-fuzz/kelbrin-access-reader <"$seed" >"${seed%.mdb}.records"
 done
+# The message catalogue reader's seeds: the tools' own catalogue and the
+# tests' small one in both byte orders, made by msgfmt.
+mkdir -p "$work/messages-seeds"
+msgfmt -o "$work/messages-seeds/zh_CN.mo" po/zh_CN.po
+msgfmt -o "$work/messages-seeds/sample.mo" tests/messages/sample.po
+msgfmt --endianness=big -o "$work/messages-seeds/sample-big.mo" tests/messages/sample.po
 for target in build-fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name="$(basename "$target")"
@@ -32,6 +38,7 @@ for target in build-fuzz/fuzz_*; do
   mkdir -p "$corpus"
   cp -r fuzz/corpus/"${name#fuzz_}"/. "$corpus"/ 2>/dev/null || true
   [ "$name" = fuzz_access ] && cp "$work"/access-seeds/*.mdb "$work"/access-seeds/*.records "$corpus"/
+  [ "$name" = fuzz_messages ] && cp "$work"/messages-seeds/*.mo "$corpus"/
   echo "== $name for ${seconds}s"
   # The Access reader gets 10 s before it is stopped; the target must outlast it.
   limit=10
