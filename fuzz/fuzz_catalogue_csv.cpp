@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto encoding : {csv::Encoding::Utf8, csv::Encoding::Gb18030}) {
         std::istringstream in(bytes);
         try {
-            tools::CatalogueCsvReader reader(in, [](const tools::Warning& w) { checkMessage(w.message); }, encoding);
+            tools::CatalogueCsvReader reader(in, [](const tools::Warning& w) { checkMessage(w.message.english()); }, encoding);
             tools::CatalogueRow row;
             while (reader.next(row)) {
                 if (row.type != text::trimmed(row.type)) std::abort();
