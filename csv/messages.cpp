@@ -3,6 +3,7 @@
 
 #include "csv/messages.h"
 
+#include "csv/text.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -149,24 +150,6 @@ std::string Messages::trn(std::size_t n, std::string_view one, std::string_view 
     std::vector<std::string_view> args{count};
     args.insert(args.end(), more.begin(), more.end());
     return substituted(tr(n == 1 ? one : many), args);
-}
-
-std::string substituted(std::string_view text, std::span<const std::string_view> args)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' && text[i + 2] == '}') {
-            const auto n = static_cast<std::size_t>(text[i + 1] - '0');
-            if (n < args.size()) {
-                out += args[n];
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(text[i]);
-    }
-    return out;
 }
 
 namespace {

@@ -139,7 +139,7 @@ std::optional<std::string_view> nearMatch(std::string_view value, std::span<cons
     return std::nullopt;
 }
 
-std::string substituted(std::string_view text, std::initializer_list<std::string_view> args)
+std::string substituted(std::string_view text, std::span<const std::string_view> args)
 {
     std::string out;
     out.reserve(text.size());
@@ -147,7 +147,7 @@ std::string substituted(std::string_view text, std::initializer_list<std::string
         if (text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' && text[i + 2] == '}') {
             const auto n = static_cast<std::size_t>(text[i + 1] - '0');
             if (n < args.size()) {
-                out += args.begin()[n];
+                out += args[n];
                 i += 2;
                 continue;
             }

@@ -8,6 +8,7 @@
 // other file, bounded and checked, and never stops a tool.
 // One object per process, made in main and handed to what makes messages.
 
+#include "csv/text.h"
 #include "vocabulary/marked_text.h"
 
 #include <cstddef>
@@ -71,9 +72,6 @@ private:
     Language m_language = Language::English;
 };
 
-// A text with its places {0}, {1}, ... replaced; a place without an argument
-// stays as written.
-std::string substituted(std::string_view text, std::span<const std::string_view> args);
 
 // The language of messages, chosen from the environment as gettext chooses
 // it: LC_ALL, else LC_MESSAGES, else LANG names the locale; a locale of C or

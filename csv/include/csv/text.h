@@ -56,7 +56,11 @@ std::optional<std::string_view> nearMatch(std::string_view value, std::span<cons
 // A message's text with its places {0}, {1}, ... replaced by args, so that
 // each message is one sentence a translation can reorder; a place without an
 // argument stays as written.
-std::string substituted(std::string_view text, std::initializer_list<std::string_view> args);
+std::string substituted(std::string_view text, std::span<const std::string_view> args);
+inline std::string substituted(std::string_view text, std::initializer_list<std::string_view> args)
+{
+    return substituted(text, std::span(args.begin(), args.size()));
+}
 
 // The characters of a UTF-8 text (its bytes that begin one).
 std::size_t characterCount(std::string_view utf8);
