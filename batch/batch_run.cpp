@@ -53,17 +53,16 @@ public:
         ++m_rows;
     }
     bool allSized() const { return m_counts[0] == m_rows; }
-    // "12 rows: 10 ok, 1 rejected, 1 invalid"
-    std::string text() const
+    // "12 rows: 10 ok, 1 rejected, 1 invalid"; the statuses are the output's own words.
+    std::string text(const text::Messages& m) const
     {
-        std::string s = text::counted(m_rows, "row", "rows");
-        const char* separator = ": ";
+        std::string counts;
         for (std::size_t i = 0; i < kStatuses.size(); ++i) {
             if (m_counts[i] == 0) continue;
-            s += separator + std::to_string(m_counts[i]) + " " + std::string(kStatuses[i]);
-            separator = ", ";
+            counts += (counts.empty() ? "" : ", ") + std::to_string(m_counts[i]) + " " + std::string(kStatuses[i]);
         }
-        return s;
+        if (counts.empty()) return m.trn(m_rows, "{0} row", "{0} rows");
+        return m.trn(m_rows, "{0} row: {1}", "{0} rows: {1}", {counts});
     }
 
 private:
@@ -78,12 +77,21 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
                 const RunSettings& settings)
 {
     std::vector<std::string> fields;
+    const text::Messages english;
+    const text::Messages& m = settings.messages ? *settings.messages : english;
     const std::string unit(source.unit());
+    // A CSV has lines, a sheet rows: each message is written for both, so
+    // that a translation says either in its own words.
+    const bool lines = unit == "line";
     const auto inputFault = [&](long at, const std::string& message) {
         sink.finish();
         err << "kelbrin-batch: ";
-        if (at > 0) err << unit << ' ' << at << ": ";
-        err << message << '\n';
+        if (at > 0) {
+            err << m.trf(lines ? vocab::N_("line {0}: {1}") : vocab::N_("row {0}: {1}"), {std::to_string(at), m.tr(message)});
+        } else {
+            err << m.tr(message);
+        }
+        err << '\n';
         return kExitInput;
     };
     const auto unwritable = [&] {
@@ -95,7 +103,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
     const auto readFault = [&](const SourceFault& f) {
         if (!f.unreadable) return inputFault(f.at, f.message);
         sink.finish();
-        err << "kelbrin-batch: the input cannot be read\n";
+        err << "kelbrin-batch: " << m.tr("the input cannot be read") << '\n';
         return kExitIo;
     };
 
@@ -119,19 +127,36 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
         // nothing: what is wrong with its bytes is the news, not the header.
         if (passedFault) return inputFault(passedFault->at, passedFault->message);
         if (named > 0) {
-            return inputFault(0, "no " + unit + " " + std::to_string(named) +
-                                     " (--header-row): the input ends before it");
+            return inputFault(0, m.trf(lines ? vocab::N_("no line {0} (--header-row): the input ends before it")
+                                             : vocab::N_("no row {0} (--header-row): the input ends before it"),
+                                       {std::to_string(named)}));
         }
-        if (passed == 0) return inputFault(1, "no header " + unit + " (an empty input)");
-        return inputFault(0, "no header " + unit + ": no " + unit +
-                                 " names a quantity column (flow, dp, load, dt, or a name of theirs such as 流量) or "
-                                 "only known columns (" + text::counted(passed, unit, unit + "s") +
-                                 " read); name the header's " + unit + " with --header-row N");
+        if (passed == 0) {
+            return inputFault(1, m.tr(lines ? vocab::N_("no header line (an empty input)")
+                                            : vocab::N_("no header row (an empty input)")));
+        }
+        constexpr const char* kQuantities = "flow, dp, load, dt, or a name of theirs such as 流量";
+        return inputFault(0, lines ? m.trn(passed,
+                                           "no header line: no line names a quantity column ({1}) or only known "
+                                           "columns ({0} line read); name the header's line with --header-row N",
+                                           "no header line: no line names a quantity column ({1}) or only known "
+                                           "columns ({0} lines read); name the header's line with --header-row N",
+                                           {kQuantities})
+                                   : m.trn(passed,
+                                           "no header row: no row names a quantity column ({1}) or only known "
+                                           "columns ({0} row read); name the header's row with --header-row N",
+                                           "no header row: no row names a quantity column ({1}) or only known "
+                                           "columns ({0} rows read); name the header's row with --header-row N",
+                                           {kQuantities}));
     }
     if (named > 0 && source.at() != named) {
-        return inputFault(named, "no header here (--header-row): the " + unit +
-                                     " is empty or inside a quoted field of the one before; the next record begins on " +
-                                     unit + " " + std::to_string(source.at()));
+        return inputFault(named, m.trf(lines ? vocab::N_("no header here (--header-row): the line is empty or inside a "
+                                                         "quoted field of the one before; the next record begins on "
+                                                         "line {0}")
+                                             : vocab::N_("no header here (--header-row): the row is empty or inside a "
+                                                         "quoted field of the one before; the next record begins on "
+                                                         "row {0}"),
+                                       {std::to_string(source.at())}));
     }
     if (const auto fault = source.rowFault()) return inputFault(source.at(), *fault);
     // A sheet's header ends at its last name, whatever rows above it held.
@@ -143,13 +168,16 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
     const Header header = std::get<Header>(parsed);
     const ScheduleColumns columns{fields, header.ownColumns()};
     if (passed > 0) {
-        err << "kelbrin-batch: the header is " << unit << ' ' << source.at() << "; "
-            << text::counted(passed, unit, unit + "s") << " above it passed over\n";
+        const std::string at = std::to_string(source.at());
+        err << "kelbrin-batch: "
+            << (lines ? m.trn(passed, "the header is line {1}; {0} line above it passed over",
+                              "the header is line {1}; {0} lines above it passed over", {at})
+                      : m.trn(passed, "the header is row {1}; {0} row above it passed over",
+                              "the header is row {1}; {0} rows above it passed over", {at}))
+            << '\n';
     }
-    if (const std::string note = header.ownColumnsNote(columns.names); !note.empty()) {
-        err << "kelbrin-batch: " << note << '\n';
-    }
-    for (const auto& note : header.unitNotes()) err << "kelbrin-batch: " << note << '\n';
+    if (const auto note = header.ownColumnsNote(columns.names)) err << "kelbrin-batch: " << m.say(*note) << '\n';
+    for (const auto& note : header.unitNotes()) err << "kelbrin-batch: " << m.say(note) << '\n';
 
     RowSizer sizer(catalogue, settings.limits);
     Tally tally;
@@ -172,7 +200,11 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
         if (const auto why = unreadableRow(source, header, fields)) {
             // Said once, since a file in another encoding makes every row such a row.
             if (unreadable++ == 0) {
-                err << "kelbrin-batch: " << unit << ' ' << source.at() << ": " << *why << "; the row is invalid\n";
+                err << "kelbrin-batch: "
+                    << m.trf(lines ? vocab::N_("line {0}: {1}; the row is invalid")
+                                   : vocab::N_("row {0}: {1}; the row is invalid"),
+                             {std::to_string(source.at()), m.tr(*why)})
+                    << '\n';
             }
             result = RowSizer::invalid(InvalidRow{tagOf(header, fields), *why});
         } else if (const auto bad = cellError(source, header, columns.names, fields)) {
@@ -192,7 +224,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
     }
     if (const auto f = source.fault()) return readFault(*f);
     if (!sink.finish()) return unwritable();
-    err << "kelbrin-batch: " << tally.text() << '\n';
+    err << "kelbrin-batch: " << tally.text(m) << '\n';
     return tally.allSized() ? kExitOk : kExitNotAllSized;
 }
 

@@ -2,6 +2,7 @@
 // schedule's header.
 
 #include "batch/output.h"
+#include "batch/schedule.h"
 
 #include "vocabulary/catalogue_columns.h"
 
@@ -11,10 +12,23 @@ namespace batch {
 
 namespace {
 
-// As the window's result panel and the catalogue name them.
+// The first Chinese name the schedule's columns answer to, after the column's own.
+constexpr std::string_view chineseName(Column column)
+{
+    bool own = true;
+    for (const auto& n : kColumnNames) {
+        if (n.column != column) continue;
+        if (!own) return n.name;
+        own = false;
+    }
+    return {};
+}
+
+// A result column that is also a schedule's column has that column's name;
+// the others as the window's result panel and the catalogue name them.
 constexpr std::array<std::string_view, kOutputColumns.size()> kChineseHeaders = {
-    "位号",  "状态",  "流量", "计算Kv", "阀Kv", "阀径(mm)", "实际压差", "压差单位", vocab::kValveBodyColumn,
-    vocab::kActuatorColumn, "说明", "校核", "阀权度"};
+    chineseName(Column::Tag), "状态", chineseName(Column::Flow), "计算Kv", "阀Kv", "阀径(mm)", "实际压差",
+    chineseName(Column::DpUnit), vocab::kValveBodyColumn, vocab::kActuatorColumn, "说明", "校核", "阀权度"};
 
 // A character of the CJK blocks and their punctuation (U+2E80 to U+9FFF),
 // the compatibility ideographs (U+F900 to U+FAFF) or the full-width forms

@@ -215,11 +215,11 @@ std::variant<Header, std::string> Header::parse(const std::vector<std::string>& 
     return h;
 }
 
-std::vector<std::string> Header::unitNotes() const
+std::vector<text::Message> Header::unitNotes() const
 {
-    std::vector<std::string> notes;
+    std::vector<text::Message> notes;
     const auto note = [&](Column c, const std::string& why) {
-        notes.push_back(text::substituted("column {0}: {1}", {text::quoted(name(c)), why}));
+        notes.push_back(text::msg("column {0}: {1}", {text::quoted(name(c)), why}));
     };
     for (const auto& [column, lists, unitColumn] :
          {std::tuple{Column::Flow, std::vector{UnitList::Flow, UnitList::SteamFlow}, Column::FlowUnit},
@@ -258,7 +258,7 @@ bool Header::isHeader(const std::vector<std::string>& names)
     return any && allKnown;
 }
 
-std::string Header::ownColumnsNote(const std::vector<std::string>& names) const
+std::optional<text::Message> Header::ownColumnsNote(const std::vector<std::string>& names) const
 {
     std::string listed;
     for (const std::size_t i : m_own) {
@@ -267,8 +267,8 @@ std::string Header::ownColumnsNote(const std::vector<std::string>& names) const
         listed += (listed.empty() ? "" : ", ") + text::quoted(name);
         if (const auto near = closeColumn(name)) listed += " (did you mean " + std::string(*near) + "?)";
     }
-    if (listed.empty()) return {};
-    return "columns of the schedule's own, written back beside the results: " + listed;
+    if (listed.empty()) return std::nullopt;
+    return text::msg("columns of the schedule's own, written back beside the results: {0}", {listed});
 }
 
 std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields,

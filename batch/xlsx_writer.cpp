@@ -294,7 +294,7 @@ void XlsxResultWriter::begin(const ScheduleColumns& columns)
     const std::vector<std::string>& inputHeader = columns.names;
     m->inputColumns = inputHeader.size();
     m->widths.assign(inputHeader.size() + kOutputColumns.size(), 0);
-    const auto& names = outputHeaders(m->headers.value_or(headerLanguageOf(inputHeader)));
+    const auto& names = outputHeaders(m->headers.value_or(headerLanguageOf(columns)));
     std::vector<const std::string*> texts;
     for (const auto& name : inputHeader) texts.push_back(&name);
     if (!m->accepts(texts)) return;

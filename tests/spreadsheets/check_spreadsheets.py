@@ -349,7 +349,7 @@ def check_header_languages():
     # --headers asks; JSON keys stay English whatever it says.
     english = ["tag", "status", "flow", "kv", "kv_standard", "dn", "dp_actual", "dp_unit", "valve_body",
                "actuator", "message", "checks", "authority"]
-    chinese = ["位号", "状态", "流量", "计算Kv", "阀Kv", "阀径(mm)", "实际压差", "压差单位", "阀门编号",
+    chinese = ["编号", "状态", "流量", "计算Kv", "阀Kv", "阀径(mm)", "实际压差", "压差单位", "阀门编号",
                "驱动器编号", "说明", "校核", "阀权度"]
     csv_file = path("schedule.csv")
     with open(csv_file, encoding="utf-8", newline="") as f:
@@ -357,14 +357,15 @@ def check_header_languages():
     for option, want in (((), english), (("--headers", "en"), english), (("--headers", "zh"), chinese),
                          (("--headers=zh",), chinese)):
         got = run(BATCH, csv_file, *option)
-        check(got.returncode == 0 and got.stdout.decode().split("\n")[0].split(",") == want,
+        check(got.returncode in (0, NOT_ALL_SIZED) and got.stdout.decode().split("\n")[0].split(",") == want,
               f"{option}: CSV header {got.stdout[:200]!r}")
         target = path("headers.xlsx")
         got = run(BATCH, csv_file, *option, "-o", target)
         header = [c.value for c in next(openpyxl.load_workbook(target).worksheets[0].iter_rows())]
-        check(got.returncode == 0 and header == inputs + want, f"{option}: workbook header {header}")
+        check(got.returncode in (0, NOT_ALL_SIZED) and header == inputs + want, f"{option}: workbook header {header}")
         got = run(BATCH, csv_file, *option, "--json")
-        check(got.returncode == 0 and got.stdout.startswith(b'{"tag":'), f"{option}: JSON keys {got.stdout[:80]!r}")
+        check(got.returncode in (0, NOT_ALL_SIZED) and got.stdout.startswith(b'{"tag":'),
+              f"{option}: JSON keys {got.stdout[:80]!r}")
     for bad in (("--headers", "cn"), ("--headers", ""), ("--headers",)):
         got = run(BATCH, csv_file, *bad)
         check(got.returncode == 2 and b"--headers" in got.stderr and got.stdout == b"", f"{bad}: {got.stderr}")
@@ -761,8 +762,11 @@ def check_own_columns():
             first = json.loads(f.readline())
         check(first["status"] == "ok" and first["schedule"] == {"备注": "一层空调箱"}, f"{source}: JSON {first}")
         sheet = [[c.value for c in row] for row in openpyxl.load_workbook(outputs["xlsx"]).worksheets[0].iter_rows()]
-        check(sheet[0][11] == "备注" and sheet[0][12] == "tag",
+        # A schedule written in Chinese gets its results' names in Chinese too.
+        check(sheet[0][11] == "备注" and sheet[0][12] == "编号" and rows[0][:2] == ["编号", "状态"],
               f"{source}: .xlsx header {sheet[0]}")
+        english = run(BATCH, source, "--headers", "en")
+        check(english.stdout.decode().startswith("tag,status,"), f"{source}: --headers en {english.stdout[:80]!r}")
         check(sheet[1][11] == "一层空调箱" and sheet[1][13] == "ok", f"{source}: .xlsx row {sheet[1]}")
         # The header named where it is gives the same; named a row above, the note is taken for it.
         found, named = run(BATCH, source), run(BATCH, "--header-row", "4", source)

@@ -7,6 +7,8 @@
 #include "batch/schedule_source.h"
 #include "batch/unit_options.h"
 
+#include "csv/messages.h"
+
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -33,6 +35,8 @@ struct RunSettings {
     std::function<bool()> interrupted;
     // What fills the rows' empty or missing unit cells.
     UnitOptions units;
+    // The language of what the run says on err; none: English.
+    const text::Messages* messages = nullptr;
 };
 
 // Reads the schedule to its end, streaming results as it goes. A row that

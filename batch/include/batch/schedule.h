@@ -3,6 +3,7 @@
 // as the entries a user would make in the window.
 
 #include "batch/unit_options.h"
+#include "csv/messages.h"
 #include "engine/sizing_core.h"
 #include "engine/types.h"
 #include "engine/window_facts.h"
@@ -101,14 +102,14 @@ public:
     std::string_view unit(Column c) const { return m_units[static_cast<std::size_t>(c)]; }
     // What a user is told, once, of each header unit that names no unit its
     // column takes.
-    std::vector<std::string> unitNotes() const;
+    std::vector<text::Message> unitNotes() const;
     // The fields that name no column, in their order: the user's own
     // columns, kept and written back beside the results.
     const std::vector<std::size_t>& ownColumns() const { return m_own; }
     // What a user is told of those columns, once: their names, each with
     // the column it is close to ("did you mean flow?"), so that a misspelt
     // column is seen; empty when there are none.
-    std::string ownColumnsNote(const std::vector<std::string>& names) const;
+    std::optional<text::Message> ownColumnsNote(const std::vector<std::string>& names) const;
 
 private:
     std::array<std::optional<std::size_t>, kColumnCount> m_fields{};
