@@ -30,7 +30,11 @@ Outcome run(const std::string& schedule, const batch::UnitOptions& units = {})
     std::ostringstream out, err;
     batch::RunSettings settings;
     settings.units = units;
-    const int exit = batch::runSchedule(in, out, err, batch::Format::Csv, none, settings);
+    // The results' names in English however the schedule is headed, so that
+    // schedules that differ only in their headers compare line for line.
+    batch::CsvSchedule source(in, csv::Encoding::Utf8);
+    batch::ResultWriter writer(out, batch::Format::Csv, false, false, "standard output", batch::HeaderLanguage::English);
+    const int exit = batch::runSchedule(source, writer, err, none, settings);
     std::istringstream result(out.str());
     csv::Reader reader(result);
     Outcome o{exit, {}, err.str()};
