@@ -13,9 +13,12 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 
 printf '类型,kv,阀门编号,驱动器编号\n二通阀,abc,VB,AC\n' >"$work/bad.csv"
+printf '某项目调节阀选型表\ntag,flow,dp,flow_unit,dp_unit\nV-1,abc,30,m3/h,kPa\n' >"$work/rejected.csv"
 printf '类型,kv,阀门编号,驱动器编号\n二通阀,7,VB,AC\n' >"$work/odd.csv"
 # tool|arguments|Chinese text|English text: what the tool says (both streams).
 cases=(
+  "kelbrin-batch|$work/rejected.csv|表头在第 2 行；其上的 1 行已略过|the header is line 2; 1 line above it passed over"
+  "kelbrin-batch|$work/rejected.csv|kelbrin-batch: 共 1 行：1 rejected|kelbrin-batch: 1 row: 1 rejected"
   "kelbrin-catalogue|build $work/bad.csv $work/out.mdb|$work/bad.csv:2: kv \"abc\" 不是数|$work/bad.csv:2: kv \"abc\" is not a number"
   "kelbrin-catalogue|build --force $work/odd.csv $work/odd.mdb|$work/odd.csv:2: 警告：kv 7 不是标准 Kv|$work/odd.csv:2: warning: kv 7 is not a standard Kv"
   "kelbrin-batch|--nope|未知选项 \"--nope\"|unknown option \"--nope\""
