@@ -27,10 +27,19 @@ text::Messages programMessages(std::string_view program, const std::filesystem::
     const std::string_view folder = text::localeFolder(language);
     if (folder.empty()) return {};
     if (exe.empty()) return {};
-    const std::filesystem::path file = exe.parent_path().parent_path() / "share" / "locale" /
-                                       std::string(folder) / "LC_MESSAGES" / "kelbrin.mo";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
+    // Beside the folder of the program (bin/ in a build tree and a prefix),
+    // else beside the program itself, as the Windows installer lays it out.
+    const std::filesystem::path tail = std::filesystem::path("share") / "locale" / std::string(folder) / "LC_MESSAGES" /
+                                       "kelbrin.mo";
+    std::filesystem::path file;
+    std::ifstream in;
+    for (const auto& base : {exe.parent_path().parent_path(), exe.parent_path()}) {
+        file = base / tail;
+        in.open(file, std::ios::binary);
+        if (in) break;
+        in.clear();
+    }
+    if (!in.is_open()) return {};
     std::string bytes;
     bytes.resize(text::kMaxCatalogueBytes + 1);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -42,7 +42,8 @@ name="$(sed -n 's/^!define NAME "\(.*\)"$/\1/p' "$nsi")"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelbrin'
 catalogue="$drive/valve/Valve.mdb"
 installed_files=(kelbrin.exe kelbrin-batch.exe kelbrin-catalogue.exe kelbrin-access-reader.exe Valve.sample.mdb
-  LICENSE.txt uninstall.exe doc/README.md doc/README.zh-CN.md doc/method.md doc/method.zh-CN.md)
+  LICENSE.txt uninstall.exe doc/README.md doc/README.zh-CN.md doc/method.md doc/method.zh-CN.md
+  share/locale/zh_CN/LC_MESSAGES/kelbrin.mo)
 
 work="$(mktemp -d)"
 rm -rf "$WINEPREFIX"
