@@ -137,6 +137,12 @@ check silent_install_puts_everything_in_place '
   not grep -q "^Publisher=" entry.txt
   cmp "$catalogue" "$sample"'
 
+check installed_tools_speak_the_users_language '
+  LC_ALL=zh_CN.UTF-8 w "C:\\Program Files\\Kelbrin\\kelbrin-batch.exe" --nope 2>zh.txt || true
+  grep -qF "未知选项 \"--nope\"" zh.txt || { cat zh.txt; exit 1; }
+  LC_ALL=C.UTF-8 w "C:\\Program Files\\Kelbrin\\kelbrin-batch.exe" --nope 2>en.txt || true
+  grep -qF "unknown option \"--nope\"" en.txt || { cat en.txt; exit 1; }'
+
 check installed_programs_size_with_the_catalogue_at_its_place '
   # kelbrin-batch.exe with no --catalogue reads C:\valve\Valve.mdb: the same
   # output as the Linux tool on the sample, models and all.
