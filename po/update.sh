@@ -20,4 +20,6 @@ xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=trf 
   $(ls catalogue/*.cpp batch/*.cpp batch/include/batch/*.h tools/*.cpp tools/include/tools/*.h csv/*.cpp csv/include/csv/*.h | LC_ALL=C sort)
 if $merge; then
   msgmerge --quiet --update --backup=none --no-wrap "$root/po/zh_CN.po" "$out"
+  # Texts the sources no longer have are dropped, not kept as obsolete entries.
+  msgattrib --no-obsolete --no-wrap -o "$root/po/zh_CN.po" "$root/po/zh_CN.po"
 fi

@@ -72,7 +72,6 @@ private:
     Language m_language = Language::English;
 };
 
-
 // The language of messages, chosen from the environment as gettext chooses
 // it: LC_ALL, else LC_MESSAGES, else LANG names the locale; a locale of C or
 // POSIX is English, whatever LANGUAGE says; otherwise the first entry of
