@@ -228,7 +228,7 @@ dp_unit; the design (or inlet) pressure is the dp entry as the run took it.
                        from 1 to {2}; what is above it is passed over
   --headers zh|en      the language of the output's header: the CSV header line
                        and the workbook's header row name the result columns
-                       in Chinese (位号,状态,流量,计算Kv,...) or in English;
+                       in Chinese (编号,状态,流量,计算Kv,...) or in English;
                        without it, in the language of the schedule's header
                        (Chinese when most of its names are). JSON keys are
                        always English
@@ -259,10 +259,10 @@ dp_unit; the design (or inlet) pressure is the dp entry as the run took it.
                  {csv::countText(batch::kSheetRows - 1),
                   csv::countText(batch::kSheetRows),
                   std::to_string(batch::kMaxHeaderRow)}) + "\n" +
-           m.trf(R"(A run read to its end says on standard error how many rows it had of each
+           m.tr(R"(A run read to its end says on standard error how many rows it had of each
 status: "12 rows: 10 ok, 1 rejected, 1 invalid".
-
-Exit status:
+)") + "\n" +
+           m.trf(R"(Exit status:
   0  the input was read to its end and every row is ok (sized)
   1  the input cannot be opened or read (a folder, permission denied), the
      catalogue named with --catalogue cannot be read, the output cannot be
@@ -447,7 +447,7 @@ int run(int argc, char** argv, const text::Messages& m)
         if (json && output != Output::Json) return usageError(m, m.trf("--json with -o {0}", {text::quoted(*outputPath)}));
     }
     if (bomChosen && output != Output::Csv) {
-        return usageError(m, m.trf("{0}", {*bomChosen ? "--bom is for CSV output" : "--no-bom is for CSV output"}));
+        return usageError(m, m.tr(*bomChosen ? vocab::N_("--bom is for CSV output") : vocab::N_("--no-bom is for CSV output")));
     }
     // A CSV file is mostly opened in Excel, which reads one without the mark
     // in the system's code page (GBK on a Chinese Windows) and garbles every
@@ -559,6 +559,7 @@ int run(int argc, char** argv, const text::Messages& m)
     // the file that would have replaced it goes too.
     if (partial) signals.emplace();
     settings.interrupted = [&signals] { return signals && signals->arrived(); };
+    settings.messages = &m;
     const int exit = batch::runSchedule(*source, sink, std::cerr, catalogue, settings);
     if (signals && signals->arrived()) {
         if (book) book->abandon();

@@ -763,7 +763,7 @@ def check_own_columns():
         check(first["status"] == "ok" and first["schedule"] == {"备注": "一层空调箱"}, f"{source}: JSON {first}")
         sheet = [[c.value for c in row] for row in openpyxl.load_workbook(outputs["xlsx"]).worksheets[0].iter_rows()]
         # A schedule written in Chinese gets its results' names in Chinese too.
-        check(sheet[0][11] == "备注" and sheet[0][12] == "编号" and rows[0][:2] == ["编号", "状态"],
+        check(sheet[0][11] == "备注" and sheet[0][12] == "编号" and [rows[0][0].lstrip("\ufeff"), rows[0][1]] == ["编号", "状态"],
               f"{source}: .xlsx header {sheet[0]}")
         english = run(BATCH, source, "--headers", "en")
         check(english.stdout.decode().startswith("tag,status,"), f"{source}: --headers en {english.stdout[:80]!r}")
