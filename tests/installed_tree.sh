@@ -68,7 +68,10 @@ check_programs_run() {
   # Their messages in Chinese from the catalogue beside their bin/.
   [ -f "$prefix/share/locale/zh_CN/LC_MESSAGES/kelbrin.mo" ] || fail "no Chinese message catalogue"
   for tool in kelbrin-batch kelbrin-catalogue; do
-    env -i LANG=zh_CN.UTF-8 "$prefix/bin/$tool" --help | head -n 1 | grep -q "^用法：$tool" \
+    # The whole help first: a reader that stops at the first line would make
+    # the tool's later writes fail, and pipefail would count that.
+    env -i LANG=zh_CN.UTF-8 "$prefix/bin/$tool" --help >"$work/help.txt" \
+      && head -n 1 "$work/help.txt" | grep -q "^用法：$tool" \
       || fail "the installed $tool does not speak Chinese"
   done
   "$prefix/bin/kelbrin-catalogue" show "$prefix/share/valve/Valve.mdb" >"$work/show.csv" \

@@ -176,7 +176,8 @@ check reader_missing_is_told '
 check messages_in_the_users_language '
   LC_ALL=zh_CN.UTF-8 wbatch --nope 2>zh.txt || true
   grep -qF "未知选项 \"--nope\"" zh.txt
-  LC_ALL=zh_CN.UTF-8 wcat --help | head -n 1 | grep -q "^用法：kelbrin-catalogue build"
+  LC_ALL=zh_CN.UTF-8 wcat --help >help.txt
+  head -n 1 help.txt | grep -q "^用法：kelbrin-catalogue build"
   LC_ALL=C.UTF-8 wbatch --nope 2>en.txt || true
   grep -qF "unknown option \"--nope\"" en.txt'
 
