@@ -30,16 +30,19 @@ std::optional<InvalidRow> cellError(const ScheduleSource& source, const Header& 
 }
 
 // Why a record cannot be a row of the schedule at all, before any of its texts is read.
-std::optional<std::string> unreadableRow(const ScheduleSource& source, const Header& header,
-                                         const std::vector<std::string>& fields)
+std::optional<text::Message> unreadableRow(const ScheduleSource& source, const Header& header,
+                                           const std::vector<std::string>& fields)
 {
     if (auto fault = source.rowFault()) return fault;
     if (fields.size() == header.size()) return std::nullopt;
+    const std::string columns = std::to_string(header.size());
     if (source.endsAtLastValue()) {
-        return "has a value in column " + csv::columnName(fields.size() - 1) + ", beyond the header's " +
-               text::counted(header.size(), "column", "columns");
+        return text::msg(header.size() == 1 ? vocab::N_("has a value in column {0}, beyond the header's 1 column")
+                                            : vocab::N_("has a value in column {0}, beyond the header's {1} columns"),
+                         {csv::columnName(fields.size() - 1), columns});
     }
-    return "has " + text::counted(fields.size(), "field", "fields") + ", the header " + std::to_string(header.size());
+    return text::msg(fields.size() == 1 ? vocab::N_("has 1 field, the header {1}") : vocab::N_("has {0} fields, the header {1}"),
+                     {std::to_string(fields.size()), columns});
 }
 
 // The rows of a run by status, for its closing line.
@@ -83,13 +86,14 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
     // A CSV has lines, a sheet rows: each message is written for both, so
     // that a translation says either in its own words.
     const bool lines = unit == "line";
+    // The message as said in the user's language.
     const auto inputFault = [&](long at, const std::string& message) {
         sink.finish();
         err << "kelbrin-batch: ";
         if (at > 0) {
-            err << m.trf(lines ? vocab::N_("line {0}: {1}") : vocab::N_("row {0}: {1}"), {std::to_string(at), m.tr(message)});
+            err << m.trf(lines ? vocab::N_("line {0}: {1}") : vocab::N_("row {0}: {1}"), {std::to_string(at), message});
         } else {
-            err << m.tr(message);
+            err << message;
         }
         err << '\n';
         return kExitInput;
@@ -101,7 +105,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
 
     // A fault of the text names its line; a stream that fails cannot be read at all.
     const auto readFault = [&](const SourceFault& f) {
-        if (!f.unreadable) return inputFault(f.at, f.message);
+        if (!f.unreadable) return inputFault(f.at, m.say(f.message));
         sink.finish();
         err << "kelbrin-batch: " << m.tr("the input cannot be read") << '\n';
         return kExitIo;
@@ -125,7 +129,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
         if (const auto f = source.fault()) return readFault(*f);
         // A header in another encoding than the input was read in names
         // nothing: what is wrong with its bytes is the news, not the header.
-        if (passedFault) return inputFault(passedFault->at, passedFault->message);
+        if (passedFault) return inputFault(passedFault->at, m.say(passedFault->message));
         if (named > 0) {
             return inputFault(0, m.trf(lines ? vocab::N_("no line {0} (--header-row): the input ends before it")
                                              : vocab::N_("no row {0} (--header-row): the input ends before it"),
@@ -158,13 +162,13 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
                                                          "row {0}"),
                                        {std::to_string(source.at())}));
     }
-    if (const auto fault = source.rowFault()) return inputFault(source.at(), *fault);
+    if (const auto fault = source.rowFault()) return inputFault(source.at(), m.say(*fault));
     // A sheet's header ends at its last name, whatever rows above it held.
     if (source.endsAtLastValue()) {
         while (!fields.empty() && text::trimmed(fields.back()).empty()) fields.pop_back();
     }
     auto parsed = Header::parse(fields);
-    if (auto* message = std::get_if<std::string>(&parsed)) return inputFault(source.at(), *message);
+    if (auto* message = std::get_if<text::Message>(&parsed)) return inputFault(source.at(), m.say(*message));
     const Header header = std::get<Header>(parsed);
     const ScheduleColumns columns{fields, header.ownColumns()};
     if (passed > 0) {
@@ -203,10 +207,11 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
                 err << "kelbrin-batch: "
                     << m.trf(lines ? vocab::N_("line {0}: {1}; the row is invalid")
                                    : vocab::N_("row {0}: {1}; the row is invalid"),
-                             {std::to_string(source.at()), m.tr(*why)})
+                             {std::to_string(source.at()), m.say(*why)})
                     << '\n';
             }
-            result = RowSizer::invalid(InvalidRow{tagOf(header, fields), *why});
+            // The output says it in English, as every row message.
+            result = RowSizer::invalid(InvalidRow{tagOf(header, fields), why->english()});
         } else if (const auto bad = cellError(source, header, columns.names, fields)) {
             result = RowSizer::invalid(*bad);
         } else {

@@ -189,7 +189,7 @@ std::optional<HeadedColumn> columnHeaded(std::string_view name)
     return HeadedColumn{*column, unit};
 }
 
-std::variant<Header, std::string> Header::parse(const std::vector<std::string>& names)
+std::variant<Header, text::Message> Header::parse(const std::vector<std::string>& names)
 {
     Header h;
     h.m_size = names.size();
@@ -204,9 +204,9 @@ std::variant<Header, std::string> Header::parse(const std::vector<std::string>& 
         auto& slot = h.m_fields[static_cast<std::size_t>(*column)];
         if (slot) {
             const auto first = trimmed(names[*slot]);
-            if (first == name) return "column " + text::quoted(name) + " appears twice";
-            return "columns " + text::quoted(first) + " and " + text::quoted(name) + " both name " +
-                   std::string(nameOf(*column)) + "; keep one";
+            if (first == name) return text::msg("column {0} appears twice", {text::quoted(name)});
+            return text::msg("columns {0} and {1} both name {2}; keep one",
+                             {text::quoted(first), text::quoted(name), std::string(nameOf(*column))});
         }
         slot = i;
         h.m_names[static_cast<std::size_t>(*column)] = name;
@@ -218,7 +218,7 @@ std::variant<Header, std::string> Header::parse(const std::vector<std::string>& 
 std::vector<text::Message> Header::unitNotes() const
 {
     std::vector<text::Message> notes;
-    const auto note = [&](Column c, const std::string& why) {
+    const auto note = [&](Column c, const text::Message& why) {
         notes.push_back(text::msg("column {0}: {1}", {text::quoted(name(c)), why}));
     };
     for (const auto& [column, lists, unitColumn] :
@@ -231,16 +231,15 @@ std::vector<text::Message> Header::unitNotes() const
         // The message of the list the unit is nearer to.
         UnitList list = lists.front();
         for (const auto l : lists) {
-            if (unknownUnit(l, typed).find("did you mean") != std::string::npos) list = l;
+            if (slipOf(l, typed)) list = l;
         }
-        note(column, text::substituted("its header's unit is not read: {0}; its rows take the unit of "
-                                       "their {1} cell or of {2}",
-                                       {unknownUnit(list, typed), nameOf(unitColumn), unitOptionOf(list)}));
+        note(column, text::msg("its header's unit is not read: {0}; its rows take the unit of their {1} cell or of {2}",
+                               {unknownUnit(list, typed), std::string(nameOf(unitColumn)), std::string(unitOptionOf(list))}));
     }
     if (const auto typed = unit(Column::Dt); !typed.empty() && !isDtUnit(typed)) {
-        note(Column::Dt, text::substituted("the unit in its header, {0}, is not the unit of a temperature "
-                                           "difference (℃, °C, K); rows sized by load are invalid",
-                                           {text::quoted(typed)}));
+        note(Column::Dt, text::msg("the unit in its header, {0}, is not the unit of a temperature difference (℃, °C, K); "
+                                   "rows sized by load are invalid",
+                                   {text::quoted(typed)}));
     }
     return notes;
 }
@@ -341,7 +340,7 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         if (const auto v = choice(c)) {
             const auto u = findUnit(list, *v);
             if (!u) {
-                fault(text::substituted("{0}: {1}", {named(c), unknownUnit(list, *v)}));
+                fault(text::substituted("{0}: {1}", {named(c), unknownUnit(list, *v).english()}));
             } else if ((fromHeader && !sameUnit(*u, *fromHeader)) || otherMedium) {
                 fault(text::substituted("{0}: the cell's unit {1} is not the unit {2} of the column {3}: "
                                         "empty the cell or make them agree",

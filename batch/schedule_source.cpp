@@ -1,5 +1,7 @@
 #include "batch/schedule_source.h"
 
+#include "vocabulary/marked_text.h"
+
 namespace batch {
 
 namespace {
@@ -9,13 +11,13 @@ std::string faultText(csv::Fault fault)
     switch (fault) {
     case csv::Fault::RecordTooLong:
     case csv::Fault::TooManyFields: return csv::limitText(fault);
-    case csv::Fault::QuoteInPlainField: return "a quote inside an unquoted field";
-    case csv::Fault::TextAfterClosingQuote: return "text after a closing quote";
-    case csv::Fault::UnclosedQuote: return "a quoted field is not closed";
-    case csv::Fault::InvalidUtf8: return "invalid UTF-8";
-    case csv::Fault::ReadError: return "read error";
+    case csv::Fault::QuoteInPlainField: return vocab::N_("a quote inside an unquoted field");
+    case csv::Fault::TextAfterClosingQuote: return vocab::N_("text after a closing quote");
+    case csv::Fault::UnclosedQuote: return vocab::N_("a quoted field is not closed");
+    case csv::Fault::InvalidUtf8: return vocab::N_("invalid UTF-8");
+    case csv::Fault::ReadError: return vocab::N_("read error");
     }
-    return "malformed CSV";
+    return vocab::N_("malformed CSV");
 }
 
 } // namespace
@@ -25,29 +27,29 @@ CsvSchedule::CsvSchedule(std::istream& in, csv::Encoding encoding)
 {
 }
 
-std::optional<std::string> CsvSchedule::rowFault() const
+std::optional<text::Message> CsvSchedule::rowFault() const
 {
     const auto& e = m_reader.rowFault();
     if (!e) return std::nullopt;
     if (e->fault == csv::Fault::InvalidUtf8) return csv::notDecoded(m_buffer, m_encoding, faultText(e->fault));
-    return faultText(e->fault);
+    return text::Message{std::string(faultText(e->fault)), {}};
 }
 
 std::optional<SourceFault> CsvSchedule::fault() const
 {
-    if (const auto& why = m_buffer.refusal()) return SourceFault{1, *why};
+    if (const auto& why = m_buffer.refusal()) return SourceFault{1, text::Message{*why, {}}};
     const auto& e = m_reader.error();
     if (!e) return std::nullopt;
-    if (e->fault == csv::Fault::ReadError) return SourceFault{e->line, "the input cannot be read", true};
+    if (e->fault == csv::Fault::ReadError) return SourceFault{e->line, text::msg("the input cannot be read"), true};
     if (e->fault == csv::Fault::InvalidUtf8) return SourceFault{e->line, csv::notDecoded(m_buffer, m_encoding, faultText(e->fault))};
-    return SourceFault{e->line, faultText(e->fault)};
+    return SourceFault{e->line, text::Message{std::string(faultText(e->fault)), {}}};
 }
 
 std::optional<SourceFault> XlsxSchedule::fault() const
 {
     const auto& e = m_reader.error();
     if (!e) return std::nullopt;
-    return SourceFault{e->row, e->row == 0 ? m_name + ": " + e->message : e->message};
+    return SourceFault{e->row, e->row == 0 ? text::msg("{0}: {1}", {m_name, e->message}) : text::Message{e->message, {}}};
 }
 
 } // namespace batch

@@ -4,6 +4,7 @@
 #include "csv/text.h"
 #include "engine/units.h"
 #include "runtime/values.h"
+#include "vocabulary/marked_text.h"
 
 #include <algorithm>
 #include <vector>
@@ -133,10 +134,10 @@ bool isDtUnit(std::string_view typed)
 std::string_view unitListName(UnitList list)
 {
     switch (list) {
-    case UnitList::Flow: return "water flow unit";
-    case UnitList::Pressure: return "pressure unit";
-    case UnitList::Load: return "load unit";
-    case UnitList::SteamFlow: return "steam flow unit";
+    case UnitList::Flow: return vocab::N_("water flow unit");
+    case UnitList::Pressure: return vocab::N_("pressure unit");
+    case UnitList::Load: return vocab::N_("load unit");
+    case UnitList::SteamFlow: return vocab::N_("steam flow unit");
     }
     return {};
 }
@@ -169,12 +170,18 @@ std::optional<UnitChoice> findUnit(UnitList list, std::string_view typed)
     return std::nullopt;
 }
 
-std::string unknownUnit(UnitList list, std::string_view typed)
+std::optional<std::string_view> slipOf(UnitList list, std::string_view typed)
 {
-    std::string s = std::string(unitListName(list)) + " unknown " + text::quoted(typed);
-    const auto names = acceptedNames(list);
-    if (const auto near = text::nearMatch(typed, names, true)) return s + ": did you mean " + std::string(*near) + "?";
-    if (const auto near = closeUnit(list, typed)) return s + ": did you mean " + std::string(*near) + "?";
+    if (const auto near = text::nearMatch(typed, acceptedNames(list), true)) return near;
+    return closeUnit(list, typed);
+}
+
+text::Message unknownUnit(UnitList list, std::string_view typed)
+{
+    const std::string listName(unitListName(list)), quoted = text::quoted(typed);
+    if (const auto near = slipOf(list, typed)) {
+        return text::msg("{0} unknown {1}: did you mean {2}?", {listName, quoted, std::string(*near)});
+    }
     std::string choices;
     for (const auto entry : unitEntries(list)) choices += (choices.empty() ? "" : ", ") + std::string(unitSymbol(entry));
     for (const auto& u : kUnitSpellings) {
@@ -182,11 +189,12 @@ std::string unknownUnit(UnitList list, std::string_view typed)
             choices += ", " + std::string(u.spelling);
         }
     }
-    s += " (" + choices + ")";
     // A steam unit on a water row is most often a row that does not say it is steam.
     const auto other = list == UnitList::Flow ? UnitList::SteamFlow : list == UnitList::SteamFlow ? UnitList::Flow : list;
-    if (other != list && findUnit(other, typed)) s += ": it is a " + std::string(unitListName(other));
-    return s;
+    if (other != list && findUnit(other, typed)) {
+        return text::msg("{0} unknown {1} ({2}): it is a {3}", {listName, quoted, choices, std::string(unitListName(other))});
+    }
+    return text::msg("{0} unknown {1} ({2})", {listName, quoted, choices});
 }
 
 std::string sizedAs(const UnitChoice& unit, std::string_view typed, std::string_view box)

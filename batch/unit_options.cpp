@@ -51,12 +51,12 @@ std::optional<std::string> setUnitOption(UnitOptions& units, std::string_view op
         if (const auto water = findUnit(UnitList::Flow, value)) return set(units.waterFlow, *water);
         if (const auto steam = findUnit(UnitList::SteamFlow, value)) return set(units.steamFlow, *steam);
         // The message of the list the value is nearer to.
-        const bool steamNear = unknownUnit(UnitList::SteamFlow, value).find("did you mean") != std::string::npos;
-        return text::substituted("{0}: {1}", {option, unknownUnit(steamNear ? UnitList::SteamFlow : UnitList::Flow, value)});
+        const bool steamNear = slipOf(UnitList::SteamFlow, value).has_value();
+        return text::substituted("{0}: {1}", {option, unknownUnit(steamNear ? UnitList::SteamFlow : UnitList::Flow, value).english()});
     }
     const UnitList list = option == kDpUnitOption ? UnitList::Pressure : UnitList::Load;
     const auto unit = findUnit(list, value);
-    if (!unit) return text::substituted("{0}: {1}", {option, unknownUnit(list, value)});
+    if (!unit) return text::substituted("{0}: {1}", {option, unknownUnit(list, value).english()});
     return set(list == UnitList::Pressure ? units.pressure : units.load, *unit);
 }
 

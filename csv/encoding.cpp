@@ -113,18 +113,16 @@ std::optional<Encoding> DecodingBuffer::recentLooksLike() const
     return std::nullopt;
 }
 
-std::string notDecoded(const DecodingBuffer& buffer, Encoding asked, std::string_view utf8Fault)
+text::Message notDecoded(const DecodingBuffer& buffer, Encoding asked, std::string_view utf8Fault)
 {
-    std::string message = asked == Encoding::Gb18030 ? "not GB18030 text" : std::string(utf8Fault);
-    switch (buffer.recentLooksLike().value_or(asked)) {
-    case Encoding::Utf8:
-        if (asked != Encoding::Utf8) message += "; this looks like UTF-8: leave out --encoding gb18030";
-        break;
-    case Encoding::Gb18030:
-        if (asked != Encoding::Gb18030) message += "; this looks like GBK: try --encoding gb18030";
-        break;
+    const Encoding looksLike = buffer.recentLooksLike().value_or(asked);
+    if (asked == Encoding::Gb18030) {
+        if (looksLike == Encoding::Utf8) return text::msg("not GB18030 text; this looks like UTF-8: leave out --encoding gb18030");
+        return text::msg("not GB18030 text");
     }
-    return message;
+    // The UTF-8 fault is a text of the catalogue itself, said in the user's language.
+    if (looksLike == Encoding::Gb18030) return text::msg("{0}; this looks like GBK: try --encoding gb18030", {std::string(utf8Fault)});
+    return text::Message{std::string(utf8Fault), {}};
 }
 
 std::streambuf::int_type DecodingBuffer::underflow()

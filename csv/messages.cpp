@@ -125,7 +125,10 @@ std::string Messages::tr(std::string_view english) const
 
 std::string Message::english() const
 {
-    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::vector<std::string> said;
+    said.reserve(args.size());
+    for (const Message& arg : args) said.push_back(arg.args.empty() ? arg.text : arg.english());
+    const std::vector<std::string_view> views(said.begin(), said.end());
     return substituted(text, views);
 }
 
@@ -133,7 +136,7 @@ std::string Messages::say(const Message& message) const
 {
     std::vector<std::string> said;
     said.reserve(message.args.size());
-    for (const std::string& arg : message.args) said.push_back(tr(arg));
+    for (const Message& arg : message.args) said.push_back(arg.args.empty() ? tr(arg.text) : say(arg));
     const std::vector<std::string_view> views(said.begin(), said.end());
     return substituted(tr(message.text), views);
 }

@@ -122,8 +122,8 @@ TEST(ScheduleHeader, KeepsUnknownColumnsAndRefusesOneColumnTwice)
     ASSERT_TRUE(std::holds_alternative<batch::Header>(own));
     EXPECT_EQ(std::get<batch::Header>(own).ownColumns(), (std::vector<std::size_t>{0, 2}));
     EXPECT_EQ(std::get<batch::Header>(own).field(batch::Column::Flow), 3u);
-    EXPECT_TRUE(std::holds_alternative<std::string>(batch::Header::parse({"dp", "dp"})));
-    EXPECT_TRUE(std::holds_alternative<std::string>(batch::Header::parse({"压差", "DP"})));
+    EXPECT_TRUE(std::holds_alternative<text::Message>(batch::Header::parse({"dp", "dp"})));
+    EXPECT_TRUE(std::holds_alternative<text::Message>(batch::Header::parse({"压差", "DP"})));
 }
 
 // Every name of the table, as written and as engineers type it, names its column.

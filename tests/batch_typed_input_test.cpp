@@ -172,12 +172,12 @@ TEST(UnitSpellings, EveryOneFindsItsOwnEntry)
 
 TEST(UnitSpellings, AnUnknownUnitSaysWhatTheListTakes)
 {
-    const auto pressure = batch::unknownUnit(UnitList::Pressure, "Pa");
+    const auto pressure = batch::unknownUnit(UnitList::Pressure, "Pa").english();
     EXPECT_EQ(pressure, "pressure unit unknown \"Pa\" (psi, kg/cm2, kPa, bar, MPa)");
-    EXPECT_EQ(batch::unknownUnit(UnitList::Pressure, "kPa\u200B"), "pressure unit unknown \"kPa\\u200B\": did you mean kPa?");
-    EXPECT_EQ(batch::unknownUnit(UnitList::Flow, "t/h"),
+    EXPECT_EQ(batch::unknownUnit(UnitList::Pressure, "kPa\u200B").english(), "pressure unit unknown \"kPa\\u200B\": did you mean kPa?");
+    EXPECT_EQ(batch::unknownUnit(UnitList::Flow, "t/h").english(),
               "water flow unit unknown \"t/h\" (m3/h, l/s, l/m, gpm): it is a steam flow unit");
-    EXPECT_EQ(batch::unknownUnit(UnitList::SteamFlow, "BTU"),
+    EXPECT_EQ(batch::unknownUnit(UnitList::SteamFlow, "BTU").english(),
               "steam flow unit unknown \"BTU\" (kg/h, kg/m, kg/s, lb/h, t/h)");
 }
 

@@ -85,7 +85,7 @@ Column columnOf(engine::Box box);
 class Header {
 public:
     // Empty with a message when two names name one column.
-    static std::variant<Header, std::string> parse(const std::vector<std::string>& names);
+    static std::variant<Header, text::Message> parse(const std::vector<std::string>& names);
     // Whether a record is a schedule's header: it names a quantity column
     // (flow, dp, load, dt), or every name it holds is a column's (a schedule
     // of tags only). A title or a note above the header is neither.

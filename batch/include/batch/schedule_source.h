@@ -19,7 +19,7 @@ namespace batch {
 // Why a source stopped before its end.
 struct SourceFault {
     long at = 0;  // the line or row it names; 0 for the file as a whole
-    std::string message;
+    text::Message message;
     bool unreadable = false;  // the input itself failed, not its content
 };
 
@@ -35,7 +35,7 @@ public:
     virtual std::span<const csv::CellError> cellErrors() const { return {}; }
     // Why the last record could not be read as a row (a stray quote, bytes
     // that are not text in the encoding), when the reading could go on after it.
-    virtual std::optional<std::string> rowFault() const { return std::nullopt; }
+    virtual std::optional<text::Message> rowFault() const { return std::nullopt; }
     // Whether a record may leave out empty fields at its end, as a sheet's row
     // does, so that only a value beyond the header makes it too long.
     virtual bool endsAtLastValue() const { return false; }
@@ -48,7 +48,7 @@ public:
     bool next(std::vector<std::string>& fields) override { return m_reader.next(fields); }
     long at() const override { return m_reader.recordLine(); }
     std::string_view unit() const override { return "line"; }
-    std::optional<std::string> rowFault() const override;
+    std::optional<text::Message> rowFault() const override;
     std::optional<SourceFault> fault() const override;
 
 private:

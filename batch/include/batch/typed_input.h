@@ -5,6 +5,8 @@
 // The window's own unit texts (engine/units.h) are not changed by any of this:
 // every row is still sized with one of them.
 
+#include "csv/messages.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -109,10 +111,13 @@ std::optional<UnitChoice> findUnit(UnitList list, std::string_view typed);
 // How a figure typed in a shifted unit was sized: "0.25 MPa sized as 250 kPa".
 std::string sizedAs(const UnitChoice& unit, std::string_view typed, std::string_view box);
 
+// The unit of the list a typed unit is one slip from, if any.
+std::optional<std::string_view> slipOf(UnitList list, std::string_view typed);
+
 // Why a unit cell names no entry of the list, with the unit it is one slip
 // from (`pressure unit unknown "kpaa": did you mean kPa?`) or else what the
 // list takes: `water flow unit unknown "x" (m3/h, l/s, l/m, gpm)`.
-std::string unknownUnit(UnitList list, std::string_view typed);
+text::Message unknownUnit(UnitList list, std::string_view typed);
 
 // Full-width forms (U+FF01..U+FF5E: digits, full stop, signs, comma, letters)
 // as their ASCII characters and the ideographic space as a space; every other

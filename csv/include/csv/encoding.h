@@ -4,6 +4,8 @@
 // A stream buffer hands the bytes on as UTF-8, one chunk at a time, through
 // the C library's iconv; memory stays that of two chunks.
 
+#include "csv/messages.h"
+
 #include <iconv.h>
 
 #include <istream>
@@ -30,7 +32,7 @@ class DecodingBuffer;
 
 // What a user is told when a text did not decode: "not GB18030 text", or
 // `utf8Fault` for UTF-8, and the encoding the input looks like when another.
-std::string notDecoded(const DecodingBuffer& buffer, Encoding asked, std::string_view utf8Fault);
+text::Message notDecoded(const DecodingBuffer& buffer, Encoding asked, std::string_view utf8Fault);
 
 // Whether the text decodes as GB18030 and holds something beyond ASCII. A
 // sequence cut off at either end is not held against it.

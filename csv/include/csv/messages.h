@@ -32,15 +32,21 @@ enum class Language { English, Chinese };
 
 // A message as a value, for a fault found where no Messages is at hand: its
 // English text with places and what goes in them, said in the user's
-// language where it is shown.
+// language where it is shown. What goes in a place is a text (a quoted name,
+// a number, a reason of the catalogue) or itself a message with places, as
+// a reason composed by an inner layer.
 struct Message {
     std::string text;
-    std::vector<std::string> args;
+    std::vector<Message> args;
+
+    Message() = default;
+    Message(std::string english, std::vector<Message> places = {}) : text(std::move(english)), args(std::move(places)) {}
+    Message(const char* english) : text(english) {}
     std::string english() const;
 };
 
 // A Message, written as a call so that the template finds its text.
-inline Message msg(const char* english, std::vector<std::string> args = {}) { return {english, std::move(args)}; }
+inline Message msg(const char* english, std::vector<Message> args = {}) { return {english, std::move(args)}; }
 
 class Messages {
 public:
