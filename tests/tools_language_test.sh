@@ -15,8 +15,17 @@ fail() { echo "FAIL: $*"; status=1; }
 printf '类型,kv,阀门编号,驱动器编号\n二通阀,abc,VB,AC\n' >"$work/bad.csv"
 printf '某项目调节阀选型表\ntag,flow,dp,flow_unit,dp_unit\nV-1,abc,30,m3/h,kPa\n' >"$work/rejected.csv"
 printf '类型,kv,阀门编号,驱动器编号\n二通阀,7,VB,AC\n' >"$work/odd.csv"
+# A schedule as an office sends it: a title row, Chinese headers, a header
+# unit that is no unit and a line with a field too many.
+printf '某项目调节阀选型表\n编号,流量,压差(帕斯卡),流量单位\nV-1,3,30,m3/h\nV-2,3,30,m3/h,多余\n' >"$work/mixed.csv"
+printf 'tag,flow,dp,flow\nV-1,3,30,3\n' >"$work/twice.csv"
+printf 'tag,flow,dp\n\xb7\xa7,3,30\n' >"$work/gbk.csv"
 # tool|arguments|Chinese text|English text: what the tool says (both streams).
 cases=(
+  "kelbrin-batch|$work/mixed.csv -o $work/mixed.out.csv|第 4 行：有 5 个字段，而表头有 4 个；该行为 invalid|line 4: has 5 fields, the header 4; the row is invalid"
+  "kelbrin-batch|$work/mixed.csv -o $work/mixed.out.csv|列 \"压差(帕斯卡)\"：表头中的单位未被读取：未知的压力单位 \"帕斯卡\"（可用：|column \"压差(帕斯卡)\": its header's unit is not read: pressure unit unknown \"帕斯卡\" ("
+  "kelbrin-batch|$work/twice.csv|第 1 行：列 \"flow\" 出现了两次|line 1: column \"flow\" appears twice"
+  "kelbrin-batch|$work/gbk.csv -o $work/gbk.out.csv|第 2 行：不是有效的 UTF-8；看起来是 GBK：请试用 --encoding gb18030|line 2: invalid UTF-8; this looks like GBK: try --encoding gb18030"
   "kelbrin-batch|$work/rejected.csv|表头在第 2 行；其上的 1 行已略过|the header is line 2; 1 line above it passed over"
   "kelbrin-batch|$work/rejected.csv|kelbrin-batch: 共 1 行：1 rejected|kelbrin-batch: 1 row: 1 rejected"
   "kelbrin-catalogue|build $work/bad.csv $work/out.mdb|$work/bad.csv:2: kv \"abc\" 不是数|$work/bad.csv:2: kv \"abc\" is not a number"
@@ -61,6 +70,14 @@ for e in "${environments[@]}"; do
     grep -qF -- "$want" <<<"$out" || fail "[$environment] $tool $args: no \"$want\" in: $(head -c 300 <<<"$out")"
   done
 done
+
+# Under a Chinese locale the mixed schedule draws no English word on standard
+# error but quoted text, option and column names, unit symbols and the
+# statuses, which the output writes as they are.
+said="$(env -i PATH="$PATH" LANG=zh_CN.UTF-8 "$bin/kelbrin-batch" "$work/mixed.csv" -o "$work/mixed.out.csv" 2>&1 >/dev/null)"
+english="$(sed -E 's/"[^"]*"//g; s/--[a-z-]+//g; s/kelbrin-batch//g; s/[a-z]+_[a-z]+//g' <<<"$said" | grep -oE '[A-Za-z]{2,}' |
+  grep -vxE 'ok|rejected|invalid|psi|kg|cm|kPa|bar|MPa' | sort -u | tr '\n' ' ')"
+[ -z "$english" ] || fail "English on a Chinese standard error ($english): $said"
 
 # A copy of the tools with a catalogue of their own beside them.
 tree="$work/tree"
