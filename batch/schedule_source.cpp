@@ -49,7 +49,7 @@ std::optional<SourceFault> XlsxSchedule::fault() const
 {
     const auto& e = m_reader.error();
     if (!e) return std::nullopt;
-    return SourceFault{e->row, e->row == 0 ? text::msg("{0}: {1}", {m_name, e->message}) : text::Message{e->message, {}}};
+    return SourceFault{e->row, e->row == 0 ? text::msg("{0}: {1}", {m_name, e->message}) : e->message};
 }
 
 } // namespace batch

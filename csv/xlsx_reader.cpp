@@ -141,7 +141,7 @@ void parseEntry(ZipEntry& entry, const std::string& name, XmlHandler& handler)
     for (;;) {
         const std::size_t n = entry.read(buffer.data(), buffer.size());
         if (parser.feed({buffer.data(), n}, n == 0) == XmlParser::Status::Failed) {
-            throw ArchiveFault("a damaged workbook: " + text::escaped(name) + ": " + parser.error());
+            throw ArchiveFault(damaged(text::msg("{0}: {1}", {text::escaped(name), parser.error()})));
         }
         if (n == 0) return;
     }
@@ -329,7 +329,7 @@ struct XlsxReader::State final : XmlHandler {
     std::string value;
     RichText rich;
 
-    void fail(std::string message, long at)
+    void fail(text::Message message, long at)
     {
         if (!fault) fault = SheetFault{at, std::move(message)};
         if (parser) parser->abort();
@@ -345,11 +345,11 @@ struct XlsxReader::State final : XmlHandler {
         } else if (name == "row") {
             // The row around it would end with the cells of the record given
             // last, and give them again.
-            if (inRow) return fail("a damaged workbook: a row inside a row", row);
+            if (inRow) return fail(damaged(text::msg("a row inside a row")), row);
             inRow = true;
             const char* r = attribute(a, "r");
             const auto number = r ? rowNumber(r) : std::optional<long>(row + 1);
-            if (!number || *number <= row) return fail("a damaged workbook: row numbers out of order", row + 1);
+            if (!number || *number <= row) return fail(damaged(text::msg("row numbers out of order")), row + 1);
             row = *number;
             cells.clear();
             errors.clear();
@@ -358,7 +358,7 @@ struct XlsxReader::State final : XmlHandler {
         } else if (name == "c") {
             const char* r = attribute(a, "r");
             const auto at = r ? columnOf(r) : std::optional<std::size_t>(nextColumn);
-            if (!at || *at < nextColumn) return fail("a damaged workbook: cells out of order", row);
+            if (!at || *at < nextColumn) return fail(damaged(text::msg("cells out of order")), row);
             column = *at;
             nextColumn = column + 1;
             const char* t = attribute(a, "t");
@@ -411,20 +411,19 @@ struct XlsxReader::State final : XmlHandler {
     {
         std::string textValue;
         std::optional<std::string> error;
-        const auto where = [&] { return "column " + columnName(column) + ": "; };
         // An empty <v> is how some writers leave a formula they did not calculate.
         if (value.empty() && type != "str" && type != "inlineStr") hasValue = false;
         if (!hasValue) {
             if (hasFormula) error = "a formula with no saved result (open and save the workbook in Excel)";
         } else if (type == "n") {
             const auto number = shortestDecimal(value);
-            if (!number) return fail("a damaged workbook: " + where() + "the number cell holds " + text::quoted(value), row);
+            if (!number) return fail(damaged(text::msg("column {0}: the number cell holds {1}", {columnName(column), text::quoted(value)})), row);
             textValue = *number;
         } else if (type == "s") {
             std::size_t index = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
             const auto shared = ec == std::errc() && end == value.data() + value.size() ? strings.at(index) : std::nullopt;
-            if (!shared) return fail("a damaged workbook: " + where() + "no shared string " + text::quoted(value), row);
+            if (!shared) return fail(damaged(text::msg("column {0}: no shared string {1}", {columnName(column), text::quoted(value)})), row);
             textValue = *shared;
         } else if (type == "inlineStr" || type == "str") {
             textValue = unescaped(std::move(value));
@@ -436,10 +435,10 @@ struct XlsxReader::State final : XmlHandler {
         } else if (type == "d") {
             textValue = value;
         } else {
-            return fail("a damaged workbook: " + where() + "unknown cell type " + text::quoted(type), row);
+            return fail(damaged(text::msg("column {0}: unknown cell type {1}", {columnName(column), text::quoted(type)})), row);
         }
         if (textValue.empty() && !error) return;
-        if (firstBadUtf8(textValue) != std::string_view::npos) return fail(where() + "invalid UTF-8", row);
+        if (firstBadUtf8(textValue) != std::string_view::npos) return fail(text::msg("column {0}: invalid UTF-8", {columnName(column)}), row);
         if (column >= XlsxLimits::kColumns) {
             return fail("a value in column " + columnName(column) + ", beyond the " +
                             std::to_string(XlsxLimits::kColumns) + " columns read",
@@ -485,14 +484,14 @@ struct XlsxReader::State final : XmlHandler {
                     return !fault;
                 }
                 if (status == XmlParser::Status::Failed) {
-                    if (!fault) fail("a damaged workbook: the worksheet's " + parser->error(), row);
+                    if (!fault) fail(damaged(text::msg("the worksheet's {0}", {parser->error()})), row);
                     return false;
                 }
                 if (sheetEnded) return false;
                 status = feedNext();
             }
         } catch (const ArchiveFault& e) {
-            fail(e.what(), 0);
+            fail(e.message(), 0);
             return false;
         }
     }
@@ -509,7 +508,7 @@ struct XlsxReader::State final : XmlHandler {
     ZipEntry openPart(const std::string& name, std::uint64_t limit)
     {
         if (!partsRead.insert(name).second) {
-            throw ArchiveFault("a damaged workbook: " + text::escaped(name) + " is named as two parts");
+            throw ArchiveFault(damaged(text::msg("{0} is named as two parts", {text::escaped(name)})));
         }
         return zip->open(name, limit);
     }
@@ -539,23 +538,23 @@ struct XlsxReader::State final : XmlHandler {
         }
         WorkbookHandler book(wanted);
         parsePart(workbook, XlsxLimits::kPartBytes, book);
-        if (book.sheets == 0) throw ArchiveFault("the workbook has no sheets");
+        if (book.sheets == 0) throw ArchiveFault(text::msg("the workbook has no sheets"));
         if (!book.chosen) {
             std::string names;
             for (const auto& n : book.names) names += (names.empty() ? "" : ", ") + text::quoted(n);
             if (book.sheets > book.names.size()) names += ", …";
-            throw ArchiveFault("no sheet named " + text::quoted(wanted) + " (the workbook has: " + names + ")");
+            throw ArchiveFault(text::msg("no sheet named {0} (the workbook has: {1})", {text::quoted(wanted), names}));
         }
         sheetName = book.chosen->name;
         RelationshipsHandler rels(directoryOf(workbook), {"/sharedStrings"}, book.chosen->relationship);
         readRelationships(workbook, rels);
         const auto& rel = rels.byId;
-        if (!rel) throw ArchiveFault("a damaged workbook: sheet " + text::quoted(sheetName) + " has no part");
-        if (!rel->type.ends_with("/worksheet")) throw ArchiveFault("sheet " + text::quoted(sheetName) + " is not a worksheet (a chart?)");
+        if (!rel) throw ArchiveFault(damaged(text::msg("sheet {0} has no part", {text::quoted(sheetName)})));
+        if (!rel->type.ends_with("/worksheet")) throw ArchiveFault(text::msg("sheet {0} is not a worksheet (a chart?)", {text::quoted(sheetName)}));
         const auto sheetPart = resolve(directoryOf(workbook), rel->target);
-        if (!sheetPart) throw ArchiveFault("a damaged workbook: sheet " + text::quoted(sheetName) + " has no part");
+        if (!sheetPart) throw ArchiveFault(damaged(text::msg("sheet {0} has no part", {text::quoted(sheetName)})));
 
-        if (rels.othersOfType > 0) throw ArchiveFault("a damaged workbook: more than one table of shared texts");
+        if (rels.othersOfType > 0) throw ArchiveFault(damaged(text::msg("more than one table of shared texts")));
         if (const auto& table = rels.byType[0]) {
             if (const auto name = resolve(directoryOf(workbook), table->target)) {
                 ZipEntry entry = openPart(*name, XlsxLimits::kStringBytes);
@@ -580,7 +579,7 @@ std::unique_ptr<XlsxReader::State> opened(const std::function<ZipArchive()>& arc
         state->zip.emplace(archive());
         state->open(sheet);
     } catch (const ArchiveFault& e) {
-        state->fault = SheetFault{0, e.what()};
+        state->fault = SheetFault{0, e.message()};
         state->parser.reset();
     }
     return state;

@@ -59,6 +59,8 @@ std::string mib(std::uint64_t bytes) { return std::to_string(bytes / (1024 * 102
 
 } // namespace
 
+text::Message damaged(text::Message what) { return text::msg("a damaged workbook: {0}", {std::move(what)}); }
+
 ZipEntry::ZipEntry(zip_file_t* file, std::string name, std::uint64_t limit, std::uint64_t declared)
     : m_file(file), m_name(std::move(name)), m_limit(limit), m_declared(declared)
 {
@@ -80,13 +82,13 @@ std::size_t ZipEntry::read(char* buffer, std::size_t size)
 {
     const zip_int64_t n = zip_fread(m_file, buffer, size);
     if (n < 0) {
-        throw ArchiveFault("a damaged workbook: " + m_name + " cannot be unpacked (" +
-                           zip_error_strerror(zip_file_get_error(m_file)) + ")");
+        throw ArchiveFault(damaged(text::msg("{0} cannot be unpacked ({1})",
+                                             {m_name, zip_error_strerror(zip_file_get_error(m_file))})));
     }
     m_read += static_cast<std::uint64_t>(n);
     // The header's size is what libzip stops at; the check stays in case it
     // ever trusts the stream instead.
-    if (m_read > m_declared) throw ArchiveFault("a damaged workbook: " + m_name + " is longer than its header says");
+    if (m_read > m_declared) throw ArchiveFault(damaged(text::msg("{0} is longer than its header says", {m_name})));
     if (m_read > m_limit) throw ArchiveFault(m_name + " unpacks to more than " + mib(m_limit) + "; refused");
     return static_cast<std::size_t>(n);
 }
@@ -159,15 +161,15 @@ ZipEntry ZipArchive::open(const std::string& name, std::uint64_t limit) const
     const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), 0);
     // A name may come from the workbook's own relationships: outside text.
     const std::string shown = text::escaped(name);
-    if (index < 0) throw ArchiveFault("not an .xlsx workbook: " + shown + " is missing");
+    if (index < 0) throw ArchiveFault(text::msg("not an .xlsx workbook: {0} is missing", {shown}));
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
         !(st.valid & ZIP_STAT_COMP_SIZE)) {
-        throw ArchiveFault("a damaged workbook: " + shown + " has no size");
+        throw ArchiveFault(damaged(text::msg("{0} has no size", {shown})));
     }
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-        throw ArchiveFault("an encrypted workbook: " + shown + " cannot be read");
+        throw ArchiveFault(text::msg("an encrypted workbook: {0} cannot be read", {shown}));
     }
     if (st.size > limit) throw ArchiveFault(shown + " unpacks to more than " + mib(limit) + "; refused");
     // More than kMaxRatio times is more than that many times, not kMaxRatio + 1.
@@ -178,8 +180,7 @@ ZipEntry ZipArchive::open(const std::string& name, std::uint64_t limit) const
     }
     zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
     if (!file) {
-        throw ArchiveFault("a damaged workbook: " + shown + " cannot be opened (" +
-                           zip_error_strerror(zip_get_error(m_zip)) + ")");
+        throw ArchiveFault(damaged(text::msg("{0} cannot be opened ({1})", {shown, zip_error_strerror(zip_get_error(m_zip))})));
     }
     return ZipEntry(file, shown, limit, st.size);
 }

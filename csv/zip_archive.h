@@ -4,6 +4,8 @@
 // stream that stops at its size limit, and an entry that unpacks far beyond
 // its packed size is refused as a zip bomb before it is read.
 
+#include "csv/messages.h"
+
 #include <zip.h>
 
 #include <cstdint>
@@ -17,8 +19,15 @@ namespace csv {
 // What makes an archive unreadable, worded for the user.
 class ArchiveFault : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ArchiveFault(text::Message message) : std::runtime_error(message.english()), m_message(std::move(message)) {}
+    const text::Message& message() const { return m_message; }
+
+private:
+    text::Message m_message;
 };
+
+// A fault of the workbook's own making, as against one of its size or kind.
+text::Message damaged(text::Message what);
 
 class ZipArchive;
 

@@ -32,7 +32,7 @@ void readAll(const std::string& workbook)
         }
         last = reader.recordLine();
     }
-    if (reader.error() && reader.error()->message.empty()) std::abort();
+    if (reader.error() && reader.error()->message.text.empty()) std::abort();
 }
 
 std::string little(std::uint64_t value, int bytes)

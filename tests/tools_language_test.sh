@@ -20,8 +20,26 @@ printf '类型,kv,阀门编号,驱动器编号\n二通阀,7,VB,AC\n' >"$work/odd
 printf '某项目调节阀选型表\n编号,流量,压差(帕斯卡),流量单位\nV-1,3,30,m3/h\nV-2,3,30,m3/h,多余\n' >"$work/mixed.csv"
 printf 'tag,flow,dp,flow\nV-1,3,30,3\n' >"$work/twice.csv"
 printf 'tag,flow,dp\n\xb7\xa7,3,30\n' >"$work/gbk.csv"
+# A workbook whose one sheet leads to no part.
+python3 - "$work/damaged.xlsx" <<'PY'
+import sys, zipfile
+main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+pkg = "http://schemas.openxmlformats.org/package/2006/relationships"
+def rels(target):
+    return (f'<?xml version="1.0"?><Relationships xmlns="{pkg}"><Relationship Id="rId1" '
+            f'Type="{rel}/{target[0]}" Target="{target[1]}"/></Relationships>')
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    z.writestr("[Content_Types].xml", '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/'
+               'package/2006/content-types"/>')
+    z.writestr("_rels/.rels", rels(("officeDocument", "xl/workbook.xml")))
+    z.writestr("xl/workbook.xml", f'<?xml version="1.0"?><workbook xmlns="{main}" xmlns:r="{rel}"><sheets>'
+               '<sheet name="s" sheetId="1" r:id="rId9"/></sheets></workbook>')
+    z.writestr("xl/_rels/workbook.xml.rels", rels(("worksheet", "worksheets/sheet1.xml")))
+PY
 # tool|arguments|Chinese text|English text: what the tool says (both streams).
 cases=(
+  "kelbrin-batch|$work/damaged.xlsx -o $work/damaged.out.csv|工作簿已损坏：工作表 \"s\" 没有对应的部件|a damaged workbook: sheet \"s\" has no part"
   "kelbrin-batch|$work/mixed.csv -o $work/mixed.out.csv|第 4 行：有 5 个字段，而表头有 4 个；该行为 invalid|line 4: has 5 fields, the header 4; the row is invalid"
   "kelbrin-batch|$work/mixed.csv -o $work/mixed.out.csv|列 \"压差(帕斯卡)\"：表头中的单位未被读取：未知的压力单位 \"帕斯卡\"（可用：|column \"压差(帕斯卡)\": its header's unit is not read: pressure unit unknown \"帕斯卡\" ("
   "kelbrin-batch|$work/twice.csv|第 1 行：列 \"flow\" 出现了两次|line 1: column \"flow\" appears twice"

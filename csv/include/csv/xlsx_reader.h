@@ -8,6 +8,7 @@
 // the limits below.
 
 #include "csv/csv.h"
+#include "csv/messages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,7 @@ struct CellError {
 
 struct SheetFault {
     long row;  // the sheet row, from 1; 0 for the workbook as a whole
-    std::string message;
+    text::Message message;
 };
 
 class XlsxReader {
