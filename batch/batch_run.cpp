@@ -99,7 +99,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
         return kExitInput;
     };
     const auto unwritable = [&] {
-        err << "kelbrin-batch: " << sink.fault() << '\n';
+        err << "kelbrin-batch: " << m.say(sink.fault()) << '\n';
         return kExitIo;
     };
 

@@ -110,13 +110,14 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
             appendCell(m_line, own(i));
         }
     } else {
-        if (!m_refusal.empty()) return;
+        if (m_refusal) return;
         const auto notUtf8 = [](std::string_view text) { return csv::firstBadUtf8(text) != std::string_view::npos; };
         bool refused = std::any_of(values.begin(), values.end(), [&](const std::string* v) { return notUtf8(*v); });
         for (std::size_t i = 0; i < m_own.size() && !refused; ++i) refused = notUtf8(own(i));
         if (refused) {
-            m_refusal = "line " + std::to_string(m_written + 1) + ": " +
-                        "a text that is not UTF-8 (a catalogue model?) cannot be written as JSON; write CSV instead";
+            m_refusal = text::msg("line {0}: a text that is not UTF-8 (a catalogue model?) cannot be written as JSON; "
+                                  "write CSV instead",
+                                  {std::to_string(m_written + 1)});
             return;
         }
         m_line.push_back('{');
@@ -167,10 +168,10 @@ text::Message cannotWrite(const std::string& name, int error)
     return text::msg("cannot write {0}: {1}", {name, error != 0 ? std::strerror(error) : vocab::N_("a write failed")});
 }
 
-std::string ResultWriter::fault() const
+text::Message ResultWriter::fault() const
 {
-    if (!m_refusal.empty()) return "cannot write " + m_name + ": " + m_refusal;
-    return cannotWrite(m_name, m_errno).english();
+    if (m_refusal) return text::msg("cannot write {0}: {1}", {m_name, *m_refusal});
+    return cannotWrite(m_name, m_errno);
 }
 
 } // namespace batch

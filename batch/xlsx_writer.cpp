@@ -4,6 +4,7 @@
 #include "csv/csv.h"
 #include "csv/output_file.h"
 #include "csv/text.h"
+#include "vocabulary/marked_text.h"
 
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -80,17 +81,17 @@ bool partIsWhole(zip_t* archive, zip_uint64_t index)
 // those writes: where that file cannot grow (a full /tmp, a file size limit)
 // the part is zipped cut short and the workbook reported as written. The
 // written archive is therefore read back, each XML part to its last tag.
-std::optional<std::string> cutPart(const std::string& path)
+std::optional<text::Message> cutPart(const std::string& path)
 {
     int error = 0;
     const std::unique_ptr<zip_t, CloseZip> archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
-    if (!archive) return "the workbook written cannot be read back";
+    if (!archive) return text::msg("the workbook written cannot be read back");
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < entries; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const std::string_view name = zip_get_name(archive.get(), index, 0);
         if ((name.ends_with(".xml") || name.ends_with(".rels")) && !partIsWhole(archive.get(), index)) {
-            return "the part " + std::string(name) + " was cut short (is the temporary folder full?)";
+            return text::msg("the part {0} was cut short (is the temporary folder full?)", {std::string(name)});
         }
     }
     return std::nullopt;
@@ -169,42 +170,43 @@ struct XlsxResultWriter::Book {
     std::string path;
     std::string name;
     std::optional<HeaderLanguage> headers;
-    std::string error;
+    std::optional<text::Message> error;
     bool closed = false;
 
     void note(lxw_error e, const char* what)
     {
-        if (e != LXW_NO_ERROR && error.empty()) error = std::string(what) + ": " + lxw_strerror(e);
+        if (e != LXW_NO_ERROR && !error) error = text::msg("{0}: {1}", {what, lxw_strerror(e)});
     }
 
     // Why a text cannot go into a cell as it is, or nothing. Asked of a whole
     // row before any of its cells is written, so that a refused row leaves no
     // part of itself in the workbook.
-    std::optional<std::string> refusal(const std::string& value) const
+    std::optional<text::Message> refusal(const std::string& value) const
     {
         // Made only for a refusal: asked of every cell of a million rows.
-        const auto where = [this] { return "row " + std::to_string(row + 1) + " holds a text "; };
+        const auto where = [this](const char* why) { return text::msg(why, {std::to_string(row + 1)}); };
         // libxlsxwriter copies the bytes as they are, and no reader opens a
         // workbook that holds them. Only a catalogue model can bring such a
         // text: the schedule's texts are checked as they are read.
         if (csv::firstBadUtf8(value) != std::string_view::npos) {
-            return where() + "that is not UTF-8 (a catalogue model?), which no workbook holds; write CSV instead";
+            return where(vocab::N_("row {0} holds a text that is not UTF-8 (a catalogue model?), which no workbook holds; write CSV instead"));
         }
         // A C string would end at it, and no escape of it reads back in every reader.
         if (value.find('\0') != std::string::npos) {
-            return where() + "with a NUL character (\\x00), which no Excel cell takes; write CSV instead";
+            return where(vocab::N_("row {0} holds a text with a NUL character (\\x00), which no Excel cell takes; write CSV instead"));
         }
         // Stored escaped, a byte takes at most 7/3 characters (U+FFFF, three
         // bytes, as "_xFFFF_"), so a shorter text needs no count.
         if (value.size() * 7 <= kCellCharacters * 3) return std::nullopt;
         if (text::characterCount(value) > kCellCharacters) {
-            return where() + "longer than the 32,767 characters an Excel cell takes; write CSV instead";
+            return where(vocab::N_("row {0} holds a text longer than the 32,767 characters an Excel cell takes; write CSV instead"));
         }
         // libxlsxwriter holds the text as stored to the same limit, and an
         // escape makes it 6 characters longer each time.
         if (text::characterCount(ooxmlText(value)) > kCellCharacters) {
-            return where() + "that, stored escaped (each \"_xHHHH_\" in it as \"_x005F_xHHHH_\", U+FFFF as \"_xFFFF_\"), "
-                           "is longer than the 32,767 characters a cell is written with; write CSV instead";
+            return where(vocab::N_("row {0} holds a text that, stored escaped (each \"_xHHHH_\" in it as \"_x005F_xHHHH_\", "
+                                   "U+FFFF as \"_xFFFF_\"), is longer than the 32,767 characters a cell is written with; "
+                                   "write CSV instead"));
         }
         return std::nullopt;
     }
@@ -212,12 +214,12 @@ struct XlsxResultWriter::Book {
     // False, with the error set, when the row or one of its texts cannot be written.
     bool accepts(const std::vector<const std::string*>& values)
     {
-        if (!error.empty()) return false;
+        if (error) return false;
         // libxlsxwriter would refuse the cell in words of its own.
         if (row >= kSheetRows) {
             static_assert(kSheetRows == 1'048'576, "the message says so");
-            error = "the results go beyond the 1,048,576 rows an Excel sheet holds (the header and 1,048,575 "
-                    "results); write CSV or JSON instead, or split the schedule";
+            error = text::msg("the results go beyond the 1,048,576 rows an Excel sheet holds (the header and "
+                              "1,048,575 results); write CSV or JSON instead, or split the schedule");
             return false;
         }
         for (const std::string* value : values) {
@@ -231,10 +233,10 @@ struct XlsxResultWriter::Book {
 
     void text(lxw_col_t column, const std::string& value, lxw_format* format = nullptr)
     {
-        if (!error.empty()) return;
+        if (error) return;
         widths[column] = std::max(widths[column], displayWidth(value));
         if (!value.empty()) {
-            note(worksheet_write_string(sheet, row, column, ooxmlText(value).c_str(), format), "writing a cell");
+            note(worksheet_write_string(sheet, row, column, ooxmlText(value).c_str(), format), vocab::N_("writing a cell"));
         }
     }
 
@@ -251,7 +253,7 @@ struct XlsxResultWriter::Book {
 
     void number(lxw_col_t column, const std::string& value, std::size_t decimals)
     {
-        if (!error.empty()) return;
+        if (error) return;
         lxw_format*& format = numberFormats[decimals];
         if (!format) {
             format = workbook_add_format(workbook);
@@ -262,7 +264,7 @@ struct XlsxResultWriter::Book {
         // from_chars, not strtod: a decimal comma locale must not cut 4.5 to 4.
         double number = 0;
         std::from_chars(value.data(), value.data() + value.size(), number);
-        note(worksheet_write_number(sheet, row, column, number, format), "writing a cell");
+        note(worksheet_write_number(sheet, row, column, number, format), vocab::N_("writing a cell"));
     }
 };
 
@@ -278,7 +280,7 @@ XlsxResultWriter::XlsxResultWriter(const std::string& path, std::string name, st
     const csv::SilencedStandardError quiet;
     m->workbook = workbook_new_opt(path.c_str(), &options);
     if (!m->workbook) {
-        m->error = "cannot start the workbook";
+        m->error = text::msg("cannot start the workbook");
         return;
     }
     m->sheet = workbook_add_worksheet(m->workbook, "results");
@@ -320,7 +322,7 @@ void XlsxResultWriter::write(const std::vector<std::string>& input, const RowRes
 
 bool XlsxResultWriter::begun() const { return m->row > 0; }
 
-bool XlsxResultWriter::good() const { return m->error.empty(); }
+bool XlsxResultWriter::good() const { return !m->error; }
 
 bool XlsxResultWriter::finish()
 {
@@ -332,15 +334,15 @@ bool XlsxResultWriter::finish()
     for (std::size_t i = 0; i < m->widths.size(); ++i) {
         const double width = std::clamp(static_cast<double>(m->widths[i]) + kPadding, kMinWidth, kMaxWidth);
         m->note(worksheet_set_column(m->sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), width, nullptr),
-                "setting a column width");
+                vocab::N_("setting a column width"));
     }
     m->closed = true;
     const csv::SilencedStandardError quiet;
     errno = 0;
     const lxw_error closed = workbook_close(m->workbook);
     // libxlsxwriter words a full disk as a zip error; the system says which.
-    if (closed != LXW_NO_ERROR && errno != 0 && m->error.empty()) m->error = std::strerror(errno);
-    m->note(closed, "writing the workbook");
+    if (closed != LXW_NO_ERROR && errno != 0 && !m->error) m->error = text::Message(std::strerror(errno));
+    m->note(closed, vocab::N_("writing the workbook"));
     if (good()) {
         if (const auto cut = cutPart(m->path)) m->error = *cut;
     }
@@ -354,6 +356,9 @@ void XlsxResultWriter::abandon()
     m->closed = true;
 }
 
-std::string XlsxResultWriter::fault() const { return "cannot write " + m->name + ": " + m->error; }
+text::Message XlsxResultWriter::fault() const
+{
+    return text::msg("cannot write {0}: {1}", {m->name, m->error.value_or(text::Message())});
+}
 
 } // namespace batch

@@ -230,7 +230,7 @@ public:
     }
     bool good() const override { return true; }
     bool finish() override { return true; }
-    std::string fault() const override { return {}; }
+    text::Message fault() const override { return {}; }
 
     batch::ScheduleColumns m_columns;
     std::vector<std::pair<std::vector<std::string>, batch::RowResult>> m_rows;

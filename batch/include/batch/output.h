@@ -82,9 +82,9 @@ public:
 
     void begin(const ScheduleColumns& columns) override;
     void write(const std::vector<std::string>& input, const RowResult& row) override { write(row, input); }
-    bool good() const override { return m_refusal.empty() && static_cast<bool>(m_out); }
+    bool good() const override { return !m_refusal && static_cast<bool>(m_out); }
     bool finish() override;
-    std::string fault() const override;
+    text::Message fault() const override;
 
 private:
     void put();
@@ -107,7 +107,7 @@ private:
     std::vector<std::string> m_ownKeys;
     std::string m_line;
     std::size_t m_written = 0;  // result lines
-    std::string m_refusal;      // why a line was not written, once one was not
+    std::optional<text::Message> m_refusal;  // why a line was not written, once one was not
     int m_errno = 0;            // of the first write that failed
 };
 

@@ -3,6 +3,8 @@
 // workbook. Each gets the schedule's own header and row beside each result,
 // so that a sheet can repeat the schedule before its results.
 
+#include "csv/messages.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ public:
     virtual bool finish() = 0;
     // Once good() or finish() said false: what went wrong, naming the output
     // ("cannot write results.csv: No space left on device").
-    virtual std::string fault() const = 0;
+    virtual text::Message fault() const = 0;
 };
 
 } // namespace batch

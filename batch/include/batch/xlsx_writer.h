@@ -40,7 +40,7 @@ public:
     // Gives the workbook up unwritten, for a run that is abandoned.
     void abandon();
     bool begun() const;
-    std::string fault() const override;
+    text::Message fault() const override;
 
     struct Book;
 
