@@ -25,34 +25,34 @@ constexpr std::uint64_t kRatioFrom = 1024 * 1024;
 constexpr std::string_view kZipEntryStart = "PK\x03\x04";
 constexpr std::string_view kCompoundFileStart = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
-std::string noArchive(std::string_view start)
+text::Message noArchive(std::string_view start)
 {
     if (start.starts_with(kZipEntryStart)) {
-        return "a damaged workbook: the zip archive's directory at its end is missing or cut short (a copy or "
-               "download that did not finish?)";
+        return text::msg("a damaged workbook: the zip archive's directory at its end is missing or cut short (a copy "
+                         "or download that did not finish?)");
     }
     if (start.starts_with(kCompoundFileStart)) {
-        return "not an .xlsx workbook but an Excel 97-2003 (.xls) or a password-protected one: save it in Excel as "
-               "an .xlsx workbook without a password";
+        return text::msg("not an .xlsx workbook but an Excel 97-2003 (.xls) or a password-protected one: save it in "
+                         "Excel as an .xlsx workbook without a password");
     }
-    return "not an .xlsx workbook (no zip archive)";
+    return text::msg("not an .xlsx workbook (no zip archive)");
 }
 
-std::string openError(int code, std::string_view start = {})
+text::Message openError(int code, std::string_view start = {})
 {
     switch (code) {
     case ZIP_ER_NOZIP: return noArchive(start);
-    case ZIP_ER_NOENT: return "no such file";
+    case ZIP_ER_NOENT: return text::msg("no such file");
     case ZIP_ER_OPEN:
-    case ZIP_ER_READ: return "the file cannot be read";
-    case ZIP_ER_MEMORY: return "out of memory";
+    case ZIP_ER_READ: return text::msg("the file cannot be read");
+    case ZIP_ER_MEMORY: return text::msg("out of memory");
     default: break;
     }
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    std::string text = "a damaged workbook (" + std::string(zip_error_strerror(&error)) + ")";
+    text::Message message = text::msg("a damaged workbook ({0})", {std::string(zip_error_strerror(&error))});
     zip_error_fini(&error);
-    return text;
+    return message;
 }
 
 std::string mib(std::uint64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
