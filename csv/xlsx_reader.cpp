@@ -382,7 +382,7 @@ struct XlsxReader::State final : XmlHandler {
     {
         if (fault || !(inValue || (inInline && rich.collecting()))) return;
         if (value.size() + data.size() + rowBytes > XlsxLimits::kRowBytes) {
-            return fail("longer than " + std::string(kMaxRecordText) + " of text; refused", row);
+            return fail(text::msg("longer than {0} of text; refused", {std::string(kMaxRecordText)}), row);
         }
         value += data;
     }
@@ -440,13 +440,13 @@ struct XlsxReader::State final : XmlHandler {
         if (textValue.empty() && !error) return;
         if (firstBadUtf8(textValue) != std::string_view::npos) return fail(text::msg("column {0}: invalid UTF-8", {columnName(column)}), row);
         if (column >= XlsxLimits::kColumns) {
-            return fail("a value in column " + columnName(column) + ", beyond the " +
-                            std::to_string(XlsxLimits::kColumns) + " columns read",
+            return fail(text::msg("a value in column {0}, beyond the {1} columns read",
+                                  {columnName(column), std::to_string(XlsxLimits::kColumns)}),
                         row);
         }
         rowBytes += textValue.size();
         if (rowBytes > XlsxLimits::kRowBytes) {
-            return fail("longer than " + std::string(kMaxRecordText) + " of text; refused", row);
+            return fail(text::msg("longer than {0} of text; refused", {std::string(kMaxRecordText)}), row);
         }
         if (cells.size() <= column) cells.resize(column + 1);
         cells[column] = std::move(textValue);

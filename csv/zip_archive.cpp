@@ -55,7 +55,11 @@ text::Message openError(int code, std::string_view start = {})
     return message;
 }
 
-std::string mib(std::uint64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
+// Why a part is refused for its unpacked size.
+text::Message tooLarge(const std::string& part, std::uint64_t limit)
+{
+    return text::msg("{0} unpacks to more than {1} MiB; refused", {part, std::to_string(limit / (1024 * 1024))});
+}
 
 } // namespace
 
@@ -89,7 +93,7 @@ std::size_t ZipEntry::read(char* buffer, std::size_t size)
     // The header's size is what libzip stops at; the check stays in case it
     // ever trusts the stream instead.
     if (m_read > m_declared) throw ArchiveFault(damaged(text::msg("{0} is longer than its header says", {m_name})));
-    if (m_read > m_limit) throw ArchiveFault(m_name + " unpacks to more than " + mib(m_limit) + "; refused");
+    if (m_read > m_limit) throw ArchiveFault(tooLarge(m_name, m_limit));
     return static_cast<std::size_t>(n);
 }
 
@@ -150,7 +154,7 @@ ZipArchive ZipArchive::openBytes(std::string bytes)
 void ZipArchive::check() const
 {
     if (static_cast<std::uint64_t>(zip_get_num_entries(m_zip, 0)) > kMaxEntries) {
-        throw ArchiveFault("not an .xlsx workbook: more than " + std::to_string(kMaxEntries) + " entries");
+        throw ArchiveFault(text::msg("not an .xlsx workbook: more than {0} entries", {std::to_string(kMaxEntries)}));
     }
 }
 
@@ -171,12 +175,12 @@ ZipEntry ZipArchive::open(const std::string& name, std::uint64_t limit) const
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
         throw ArchiveFault(text::msg("an encrypted workbook: {0} cannot be read", {shown}));
     }
-    if (st.size > limit) throw ArchiveFault(shown + " unpacks to more than " + mib(limit) + "; refused");
+    if (st.size > limit) throw ArchiveFault(tooLarge(shown, limit));
     // More than kMaxRatio times is more than that many times, not kMaxRatio + 1.
     const zip_uint64_t packedAtLeast = st.size / kMaxRatio + (st.size % kMaxRatio != 0);
     if (st.size > kRatioFrom && st.comp_size < packedAtLeast) {
-        throw ArchiveFault("refused as a zip bomb: " + shown + " unpacks to more than " + std::to_string(kMaxRatio) +
-                           " times its packed size");
+        throw ArchiveFault(text::msg("refused as a zip bomb: {0} unpacks to more than {1} times its packed size",
+                                     {shown, std::to_string(kMaxRatio)}));
     }
     zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
     if (!file) {
