@@ -3,8 +3,8 @@
 // system (files.cpp): both open and stat files through the C library, which
 // sets errno, and both hand the Access reader's records on the same way.
 
-#include "catalogue/file_probe.h"
-#include "catalogue/valve_table.h"
+#include "file_probe.h"
+#include "valve_table.h"
 
 #include <filesystem>
 #include <vector>
