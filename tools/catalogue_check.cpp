@@ -66,10 +66,12 @@ void columnCauses(const catalogue::SourceInfo& info, std::vector<std::string>& c
     }
     if (const ColumnInfo* type = info.column(catalogue::kTypeColumn)) {
         if (type->stored != Stored::Text && type->stored != Stored::Opaque && type->stored != Stored::Numeric) {
-            causes.push_back("类型 is " + shown(type->sourceType) + ", not text: it never equals a quoted type name");
+            causes.push_back(std::string(catalogue::kTypeColumn) + " is " + shown(type->sourceType) +
+                             ", not text: it never equals a quoted type name");
         }
         if (!access && type->collation != "RTRIM") {
-            notes.push_back("类型 has no COLLATE RTRIM in the file: the lookup's quoted name ends in a blank, so "
+            notes.push_back(std::string(catalogue::kTypeColumn) +
+                            " has no COLLATE RTRIM in the file: the lookup's quoted name ends in a blank, so "
                             "SQLite itself would find nothing; Kelbrin compares without trailing blanks, as Access "
                             "does, but other programs reading this file would not");
         }
@@ -96,14 +98,6 @@ void columnCauses(const catalogue::SourceInfo& info, std::vector<std::string>& c
     }
 }
 
-// The names of the three valve types as the causes list them.
-std::string typeNames()
-{
-    std::string names;
-    for (const std::string_view name : vocab::kValveTypeNames) names += (names.empty() ? "" : ", ") + std::string(name);
-    return names;
-}
-
 // Causes in the rows: values near a standard Kv that do not equal it, type
 // names that are none of the three.
 void rowCauses(catalogue::Catalogue& catalogue, std::vector<std::string>& causes)
@@ -116,7 +110,7 @@ void rowCauses(catalogue::Catalogue& catalogue, std::vector<std::string>& causes
                          shortest(stray.firstNearKv) + ")");
     }
     if (stray.otherType) {
-        causes.push_back(rows(stray.otherType) + " a 类型 that is none of " + typeNames() +
+        causes.push_back(rows(stray.otherType) + " a " + std::string(catalogue::kTypeColumn) + " that is none of " + text::listed(vocab::kValveTypeNames, ", ") +
                          ", so it is never found (first: row " + std::to_string(stray.firstOtherRow) + ", " +
                          (stray.firstOtherType ? text::quoted(*stray.firstOtherType) : std::string("Null")) + ")");
     }

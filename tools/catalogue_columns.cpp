@@ -11,7 +11,7 @@ CatalogueColumns catalogueColumns(const std::vector<std::string>& names, std::si
     CatalogueColumns columns;
     columns.size = names.size();
     std::array<bool, 4> found{};
-    const auto needs = " (the header needs " + std::string(kCsvHeader) + ", in any order; other columns are kept)";
+    const auto needs = " (the header needs " + csvHeader() + ", in any order; other columns are kept)";
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string_view name = text::trimmed(names[i]);
         std::size_t known = 0;

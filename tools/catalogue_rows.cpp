@@ -39,13 +39,17 @@ std::optional<std::size_t> standardIndex(double kv)
     return static_cast<std::size_t>(it - vocab::kKvSeries.begin());
 }
 
+} // namespace
+
+std::string csvHeader() { return text::listed(vocab::kLookupColumns, ","); }
+
+namespace {
+
 std::string unknownType(std::string_view type)
 {
     const std::string shown = "unknown valve type " + text::quoted(type);
     if (const auto near = text::nearMatch(type, vocab::kValveTypeNames)) return shown + ": did you mean " + std::string(*near) + "?";
-    std::string known;
-    for (const std::string_view name : vocab::kValveTypeNames) known += (known.empty() ? "" : ", ") + std::string(name);
-    return shown + " (known: " + known + ")";
+    return shown + " (known: " + text::listed(vocab::kValveTypeNames, ", ") + ")";
 }
 
 // A kv that has read as a number, in a message.
@@ -134,7 +138,7 @@ void CatalogueCsvReader::start()
 {
     if (m_started) return;
     m_started = true;
-    if (!nextRecord()) throw BadLine(1, "no header; the first line must be " + std::string(kCsvHeader));
+    if (!nextRecord()) throw BadLine(1, "no header; the first line must be " + csvHeader());
     try {
         m_columns = catalogueColumns(m_record.fields, m_record.line);
     } catch (const BadLine& e) {

@@ -62,7 +62,7 @@ bool CatalogueListing::next(std::string& line)
     line.clear();
     if (!m_headerDone) {
         m_headerDone = true;
-        line = kCsvHeader;
+        line = csvHeader();
         for (const std::string& name : m_rows.ownNames()) line += ',' + field(name);
         line += '\n';
         return true;

@@ -1,9 +1,11 @@
 // kelbrin-catalogue: builds a valve catalogue from a spreadsheet's CSV export
 // and lists one as CSV.
 
+#include "catalogue/catalogue.h"
 #include "catalogue/limits.h"
 #include "csv/input.h"
 #include "csv/limits_text.h"
+#include "csv/options.h"
 #include "csv/output_file.h"
 #include "csv/program.h"
 #include "csv/text.h"
@@ -14,12 +16,14 @@
 #include "tools/check_command.h"
 
 #include "kelbrin/version.h"
+#include "vocabulary/options.h"
 
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -83,13 +87,13 @@ std::string buildHelp()
     "fine), or from the first worksheet of the Excel workbook IN.xlsx, whose first\n"
     "line (row) is the header\n"
     "\n"
-    "    类型,kv,阀门编号,驱动器编号\n"
+    "    " + tools::csvHeader() + "\n"
     "\n"
-    "and whose every other line is one valve: its type (二通阀, 三通混合阀 or\n"
-    "三通分流阀), its standard Kv (a number greater than 0, such as 6.3), its\n"
+    "and whose every other line is one valve: its type (" +
+    text::listed(vocab::kValveTypeNames, ", ", " or\n") + "), its standard Kv (a number greater than 0, such as 6.3), its\n"
     "valve-body model and its actuator model. Type and kv lose leading and\n"
     "trailing spaces and tabs (nothing else); models are kept as written. An\n"
-    "empty model field is a missing model (Null: the lookup then answers 无 for\n"
+    "empty model field is a missing model (Null: the lookup then answers " + std::string(catalogue::kNone) + " for\n"
     "both), \"\" an empty one. The first bad line is reported by number and\n"
     "nothing is written. Lines that are valid but odd (a kv outside the standard\n"
     "series, a type and kv given twice) are reported as warnings.\n"
@@ -130,17 +134,18 @@ std::string buildHelp()
     "  --sheet NAME     read the worksheet NAME of IN.xlsx instead of the first\n";
 }
 
-constexpr std::string_view kShowHelp =
+std::string showHelp()
+{
+    return
     "usage: kelbrin-catalogue show FILE\n"
     "\n"
-    "Prints the rows of the catalogue FILE (SQLite or Access) as CSV with the header\n"
-    "类型,kv,阀门编号,驱动器编号 and, for an SQLite file, its own columns after\n"
+    "Prints the rows of the catalogue FILE (SQLite or Access) as CSV with the header\n" +
+    tools::csvHeader() + " and, for an SQLite file, its own columns after\n"
     "them, in the order a lookup meets them. An empty model\n"
     "is printed as \"\", a missing one (Null) as nothing, so that build reads the\n"
     "listing back as the same catalogue. FILE is only read; it cannot be \"-\"\n"
     "(a catalogue is an SQLite file, which is read by seeking in it).\n";
-
-bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+}
 
 int usage(const std::string& what)
 {
@@ -155,85 +160,112 @@ int refuse(const std::string& why)
     return kUsage;
 }
 
-int build(const std::vector<std::string_view>& args)
+int cannotOpen(const std::string& name, const std::string& why)
 {
+    std::cerr << "kelbrin-catalogue: cannot open " << text::escaped(name) << ": " << why << '\n';
+    return kFailed;
+}
+
+// What the build command line asks for.
+struct BuildRequest {
     bool force = false;
     std::optional<csv::Encoding> encoding;
     std::optional<std::string> sheet;
+    std::string in;
+    std::string out;
+    bool workbook = false;  // IN is an .xlsx
+    bool toOutput = false;  // OUT is standard output
+};
+
+// The request, or the exit status when the line is a help or wrong.
+std::variant<BuildRequest, int> readBuildLine(const std::vector<std::string_view>& args)
+{
+    BuildRequest request;
     std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (isHelp(arg)) {
+    for (csv::CommandLine line(args); !line.done();) {
+        if (line.help()) {
             std::cout << buildHelp() << '\n' << commonHelp();
             return 0;
         }
-        if (arg == "--force") {
-            force = true;
-        } else if (arg == "--encoding" || arg == "--sheet") {
-            if (i + 1 == args.size()) return usage(std::string(arg) + " needs a value");
-            const std::string_view value = args[++i];
-            if (arg == "--sheet") {
-                sheet = std::string(value);
-            } else if (!(encoding = csv::encodingNamed(value))) {
-                return usage("unknown encoding " + text::quoted(value) + " (utf-8, gb18030)");
+        const std::string_view arg = line.current();
+        if (line.flag("--force")) {
+            request.force = true;
+        } else if (const auto sheet = line.value("--sheet", csv::Joined::No)) {
+            if (sheet->missing) return usage(std::string(arg) + " needs a value");
+            request.sheet = sheet->text;
+        } else if (const auto encoding = line.value("--encoding", csv::Joined::No)) {
+            if (encoding->missing) return usage(std::string(arg) + " needs a value");
+            if (!(request.encoding = csv::encodingNamed(encoding->text))) {
+                return usage("unknown encoding " + text::quoted(encoding->text) + " (utf-8, gb18030)");
             }
-        } else if (arg.starts_with("-") && arg != "-") {
+        } else if (line.option()) {
             return usage("unknown option " + text::quoted(arg));
         } else {
-            files.emplace_back(arg);
+            files.emplace_back(line.operand());
         }
     }
     if (files.size() != 2) {
         return usage("build needs IN.csv and OUT, not " + text::counted(files.size(), "name", "names"));
     }
-    const std::string& in = files[0];
-    const std::string& out = files[1];
-    if (in.empty() || out.empty()) return usage("an empty file name");
-    const bool workbook = text::endsWithAsciiCase(in, ".xlsx");
-    if (sheet && !workbook) return usage("--sheet is for an .xlsx input");
-    if (encoding && workbook) return usage("--encoding is for CSV input; a workbook is always Unicode");
+    request.in = files[0];
+    request.out = files[1];
+    if (request.in.empty() || request.out.empty()) return usage("an empty file name");
+    request.workbook = text::endsWithAsciiCase(request.in, ".xlsx");
+    request.toOutput = request.out == tools::kStandardOutput;
+    if (request.sheet && !request.workbook) return usage("--sheet is for an .xlsx input");
+    if (request.encoding && request.workbook) return usage("--encoding is for CSV input; a workbook is always Unicode");
+    return request;
+}
 
+// The input of a build, open, and checked against the output.
+struct BuildInput {
+    csv::Input input;
+    // A catalogue as the input, read as show lists it.
+    std::unique_ptr<std::istream> listing;
+};
+
+std::variant<BuildInput, int> openBuildInput(const BuildRequest& request)
+{
     // A workbook is opened once here too, so that a file that cannot be
     // read is told as for CSV.
     // A FIFO named as a workbook is refused before anything opens it and waits.
-    if (const auto why = workbook ? csv::unseekable(in) : std::nullopt) {
-        std::cerr << "kelbrin-catalogue: cannot open " << text::escaped(in) << ": " << *why << '\n';
-        return kFailed;
+    if (const auto why = request.workbook ? csv::unseekable(request.in) : std::nullopt) {
+        return cannotOpen(request.in, *why);
     }
-    auto opened = csv::openInput(in);
-    if (const auto* why = std::get_if<std::string>(&opened)) {
-        std::cerr << "kelbrin-catalogue: cannot open " << text::escaped(in) << ": " << *why << '\n';
-        return kFailed;
-    }
-    csv::Input& input = std::get<csv::Input>(opened);
-    const bool toOutput = out == tools::kStandardOutput;
-    if (toOutput && csv::standardOutputIsTerminal()) {
+    auto opened = csv::openInput(request.in);
+    if (const auto* why = std::get_if<std::string>(&opened)) return cannotOpen(request.in, *why);
+    BuildInput in{std::move(std::get<csv::Input>(opened)), nullptr};
+    if (request.toOutput && csv::standardOutputIsTerminal()) {
         return refuse("OUT \"-\" writes the catalogue, an SQLite file, to standard output: redirect it to a file");
     }
-    const auto outId = toOutput ? csv::standardOutputId() : csv::fileIdOf(out);
-    if (input.id && outId && *input.id == *outId) {
+    const auto outId = request.toOutput ? csv::standardOutputId() : csv::fileIdOf(request.out);
+    if (in.input.id && outId && *in.input.id == *outId) {
         return refuse("IN and OUT are the same file; the catalogue would replace its own input");
     }
-
-    const std::string where = in == "-" ? "standard input" : text::escaped(in);
-    std::size_t warnings = 0;
-    // A catalogue as the input is read as show lists it.
-    std::unique_ptr<std::istream> listing;
     try {
-        if (in != "-" && !workbook) listing = tools::catalogueAsCsv(csv::pathOf(in));
+        if (request.in != "-" && !request.workbook) in.listing = tools::catalogueAsCsv(csv::pathOf(request.in));
     } catch (const tools::ShowError& e) {
         std::cerr << "kelbrin-catalogue: " << e.what() << "\nkelbrin-catalogue: nothing written\n";
         return kFailed;
     }
+    return in;
+}
+
+// Reads the input's rows and writes the catalogue, with the warnings and
+// the outcome on standard error.
+int runBuild(const BuildRequest& request, BuildInput& in)
+{
+    const std::string where = request.in == "-" ? "standard input" : text::escaped(request.in);
+    std::size_t warnings = 0;
     const auto warn = [&](const tools::Warning& w) {
         if (++warnings > kShownWarnings) return;
         std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": warning: " << w.message
                   << '\n';
     };
     tools::CatalogueCsvReader reader =
-        workbook ? tools::CatalogueCsvReader(csv::XlsxReader::openFile(in, sheet.value_or("")), warn)
-        : listing ? tools::CatalogueCsvReader(*listing, warn, tools::CatalogueCsvReader::Listing{})
-                 : tools::CatalogueCsvReader(input.stream(), warn, encoding.value_or(csv::Encoding::Utf8));
+        request.workbook ? tools::CatalogueCsvReader(csv::XlsxReader::openFile(request.in, request.sheet.value_or("")), warn)
+        : in.listing     ? tools::CatalogueCsvReader(*in.listing, warn, tools::CatalogueCsvReader::Listing{})
+                 : tools::CatalogueCsvReader(in.input.stream(), warn, request.encoding.value_or(csv::Encoding::Utf8));
     const auto moreWarnings = [&] {
         if (warnings > kShownWarnings) {
             std::cerr << where << ": " << text::counted(warnings - kShownWarnings, "more warning", "more warnings")
@@ -245,8 +277,8 @@ int build(const std::vector<std::string_view>& args)
     std::size_t rows = 0;
     try {
         rows = tools::writeCatalogueFrom(
-            [&reader](tools::CatalogueRow& row) { return reader.next(row); }, csv::pathOf(out),
-            {force, [&signals] { return signals.arrived(); }, [&reader] { return reader.extraColumns(); }});
+            [&reader](tools::CatalogueRow& row) { return reader.next(row); }, csv::pathOf(request.out),
+            {request.force, [&signals] { return signals.arrived(); }, [&reader] { return reader.extraColumns(); }});
     } catch (const tools::BadLine& e) {
         moreWarnings();
         std::cerr << where << (e.line() ? ":" + std::to_string(e.line()) : std::string()) << ": " << e.what()
@@ -263,14 +295,23 @@ int build(const std::vector<std::string_view>& args)
     }
     moreWarnings();
     std::cerr << "kelbrin-catalogue: wrote " << text::counted(rows, "row", "rows") << " to "
-              << (toOutput ? std::string("standard output") : text::escaped(out)) << '\n';
+              << (request.toOutput ? std::string("standard output") : text::escaped(request.out)) << '\n';
     return 0;
+}
+
+int build(const std::vector<std::string_view>& args)
+{
+    auto request = readBuildLine(args);
+    if (const int* status = std::get_if<int>(&request)) return *status;
+    auto in = openBuildInput(std::get<BuildRequest>(request));
+    if (const int* status = std::get_if<int>(&in)) return *status;
+    return runBuild(std::get<BuildRequest>(request), std::get<BuildInput>(in));
 }
 
 int show(const std::vector<std::string_view>& args)
 {
-    if (args.size() == 1 && isHelp(args[0])) {
-        std::cout << kShowHelp << '\n' << commonHelp();
+    if (args.size() == 1 && csv::isHelp(args[0])) {
+        std::cout << showHelp() << '\n' << commonHelp();
         return 0;
     }
     if (args.size() != 1) return usage("show needs one FILE, not " + text::counted(args.size(), "name", "names"));
@@ -292,8 +333,8 @@ int run(const std::vector<std::string_view>& args)
 {
     if (args.empty()) return usage("no command given");
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
-    if (isHelp(args[0])) {
-        std::cout << kUsageText << "\n" << buildHelp() << "\n" << kShowHelp << "\n" << tools::kCheckHelp << "\n"
+    if (csv::isHelp(args[0])) {
+        std::cout << kUsageText << "\n" << buildHelp() << "\n" << showHelp() << "\n" << tools::kCheckHelp << "\n"
                   << commonHelp();
         return 0;
     }
