@@ -126,7 +126,8 @@ std::string buildHelp()
     "then sheet rows. A workbook is refused when its sheet unpacks to more than\n"
     + csv::sizeText(csv::XlsxLimits::kSheetBytes) + ", its shared texts to more than " +
     csv::sizeText(csv::XlsxLimits::kStringBytes) + ", or a part of\n"
-    "more than 1 MiB to more than 500 times its packed size.\n"
+    "more than " + csv::sizeText(csv::XlsxLimits::kPackRatioFromBytes) + " to more than " +
+    std::to_string(csv::XlsxLimits::kPackRatio) + " times its packed size.\n"
     "\n"
     "  --force          replace OUT if it exists (without it an existing OUT is refused)\n"
     "  --encoding ENC   IN.csv is in ENC: utf-8 (the default) or gb18030, which\n"
