@@ -33,6 +33,9 @@ std::string formatName(FileFormat f)
 
 using text::shortest;
 
+// What the models read when a lookup finds none.
+std::string none() { return std::string(catalogue::kNone); }
+
 // Every text the file supplies (names, declared types, models, the file's own
 // name) goes through this on its way to the report, on a terminal or not: the
 // report is read by a person, and an escape sequence or a line break in a
@@ -61,7 +64,7 @@ void columnCauses(const catalogue::SourceInfo& info, std::vector<std::string>& c
     const bool access = info.format != FileFormat::SQLite;
     for (const std::string_view name : catalogue::kLookupColumns) {
         if (!info.column(name)) {
-            causes.push_back("table valve has no column " + std::string(name) + ": every lookup reads 无");
+            causes.push_back("table valve has no column " + std::string(name) + ": every lookup reads " + none());
         }
     }
     if (const ColumnInfo* type = info.column(catalogue::kTypeColumn)) {
@@ -87,7 +90,7 @@ void columnCauses(const catalogue::SourceInfo& info, std::vector<std::string>& c
         } else if (info.refusesKv()) {
             causes.push_back("kv is " + shown(kv->sourceType) +
                              ": Access refuses to compare a text with the number in kv=6.3 (data type mismatch), "
-                             "so every lookup reads 无; make kv a Double");
+                             "so every lookup reads " + none() + "; make kv a Double");
         } else if (kv->stored == Stored::Unusable) {
             causes.push_back("kv is " + shown(kv->sourceType) + ", which never equals a number");
         } else if (!access && kv->stored == Stored::Text) {
@@ -129,9 +132,9 @@ Outcome lookup(catalogue::Catalogue& catalogue, std::string_view type, float kv)
     switch (answer.outcome) {
     case Explanation::Outcome::Found:
         return {true, shown(answer.models.valveBodyModel) + " / " + shown(answer.models.actuatorModel)};
-    case Explanation::Outcome::Refused: return {false, "无 (the query is refused: " + shown(answer.reason) + ")"};
+    case Explanation::Outcome::Refused: return {false, none() + " (the query is refused: " + shown(answer.reason) + ")"};
     case Explanation::Outcome::NullModel: {
-        std::string why = "无 (a row, but ";
+        std::string why = none() + " (a row, but ";
         if (answer.bodyNull) why += std::string(catalogue::kValveBodyColumn) + " is Null";
         if (answer.bodyNull && answer.actuatorNull) why += " and ";
         if (answer.actuatorNull) why += std::string(catalogue::kActuatorColumn) + " is Null";
@@ -143,7 +146,7 @@ Outcome lookup(catalogue::Catalogue& catalogue, std::string_view type, float kv)
     case Explanation::Outcome::NoRow:
     case Explanation::Outcome::NotRead: break;
     }
-    return {false, "无 (no row)"};
+    return {false, none() + " (no row)"};
 }
 
 void lockFileNote(const std::filesystem::path& file, FileFormat format, std::vector<std::string>& notes)
@@ -170,7 +173,7 @@ int checkCatalogue(const std::filesystem::path& file, std::ostream& out)
         if (error->fault == catalogue::ProbeFault::None && error->format != FileFormat::Unknown) {
             out << "format:  " << formatName(error->format) << '\n';
         }
-        out << "\nEvery lookup reads 无. Cause:\n  " << shown(error->message) << '\n';
+        out << "\nEvery lookup reads " << none() << ". Cause:\n  " << shown(error->message) << '\n';
         if (error->cause == LoadCause::File && error->fault == catalogue::ProbeFault::Missing) {
             out << "  (Kelbrin looks for its catalogue at " << shown(catalogue::Catalogue::defaultPath().string()) << ")\n";
         }
@@ -209,7 +212,7 @@ int checkCatalogue(const std::filesystem::path& file, std::ostream& out)
     out << found << " of " << total << " lookups find models.\n";
     if (info.rows == 0) causes.push_back("table valve has no rows");
     if (!causes.empty()) {
-        out << "\nCauses of 无:\n";
+        out << "\nCauses of " << none() << ":\n";
         for (const std::string& c : causes) out << "  - " << c << '\n';
     }
     if (!notes.empty()) {

@@ -157,7 +157,7 @@ bool CatalogueCsvReader::next(CatalogueRow& row)
 {
     start();
     if (!nextRecord()) {
-        if (m_rows == 0) m_warn({0, "no rows: every lookup will answer 无"});
+        if (m_rows == 0) m_warn({0, "no rows: every lookup will answer " + std::string(catalogue::kNone)});
         return false;
     }
     const std::size_t line = m_record.line;
