@@ -11,6 +11,7 @@
 #include "csv/csv.h"
 #include "csv/input.h"
 #include "csv/limits_text.h"
+#include "csv/options.h"
 #include "csv/output_file.h"
 #include "csv/program.h"
 #include "csv/text.h"
@@ -25,6 +26,9 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -83,7 +87,8 @@ never calculated makes the row invalid.
 Nothing in the workbook is run or fetched. A workbook is refused when its
 sheet unpacks to more than )" + sizeText(csv::XlsxLimits::kSheetBytes) + R"(, its shared texts to more than )" +
            sizeText(csv::XlsxLimits::kStringBytes) + R"(,
-or a part of more than 1 MiB to more than 500 times its packed size, or
+or a part of more than )" + sizeText(csv::XlsxLimits::kPackRatioFromBytes) + R"( to more than )" +
+           std::to_string(csv::XlsxLimits::kPackRatio) + R"( times its packed size, or
 when a row holds more than )" + sizeText(csv::XlsxLimits::kRowBytes) + R"( of text or a value beyond column )" +
            std::to_string(csv::XlsxLimits::kColumns) + R"(.
 
@@ -310,168 +315,355 @@ int usageError(const std::string& message)
     return batch::kExitInput;
 }
 
-// The value of an option given as "--name VALUE" or "--name=VALUE".
-bool optionValue(int argc, char** argv, int& i, std::string_view name, std::optional<std::string>& value)
-{
-    const std::string arg = argv[i];
-    if (arg == name) {
-        if (i + 1 == argc) return false;
-        value = argv[++i];
-        return true;
-    }
-    if (arg.starts_with(std::string(name) + "=")) {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
+enum class Output { Csv, Json, Xlsx };
 
-int run(int argc, char** argv)
-{
+// What the command line asks for.
+struct Request {
     bool json = false;
     std::optional<bool> bomChosen;  // --bom (true) or --no-bom (false), when given
-    std::optional<std::string> cataloguePath, outputPath, sheet, encodingName;
+    bool bom = false;               // as chosen, else for -o FILE.csv only
+    std::optional<std::string> cataloguePath, outputPath, sheet, encodingName, headerRow;
     std::optional<std::string> input;
-    batch::RunSettings settings;
-    batch::CheckLimits& limits = settings.limits;
-    batch::UnitOptions& units = settings.units;
-    std::optional<std::string> headerRow;
-    // A limit or unit option as "--name VALUE" or "--name=VALUE".
-    const auto limitOption = [](const std::string& arg) -> std::optional<std::string_view> {
-        for (auto name : {batch::kMaxVelocityOption, batch::kMinAuthorityOption, batch::kFlowUnitOption,
-                          batch::kDpUnitOption, batch::kLoadUnitOption}) {
-            if (arg == name || (arg.rfind(name, 0) == 0 && arg.size() > name.size() && arg[name.size()] == '=')) {
-                return name;
-            }
-        }
-        return std::nullopt;
+    batch::RunSettings settings;  // its limits, units and header row
+    // Told from the above once the whole line is read.
+    bool workbookIn = false;
+    csv::Encoding encoding = csv::Encoding::Utf8;
+    Output output = Output::Csv;
+};
+
+// What taking the front argument as one of the tool's options came to.
+struct Taken {
+    bool option = false;       // it was one
+    std::optional<int> fault;  // the exit status when it was wrong
+};
+
+Taken takeOption(csv::CommandLine& line, Request& request)
+{
+    using csv::Joined;
+    const Taken done{true, std::nullopt};
+    const auto wrong = [](const std::string& message) { return Taken{true, usageError(message)}; };
+    const auto keep = [&](std::optional<std::string>& into, const csv::OptionValue& v, const char* missing) {
+        if (v.missing) return wrong(missing);
+        into = v.text;
+        return done;
     };
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            std::cout << usageText();
-            return batch::kExitOk;
-        }
-        if (arg == "--version") {
-            std::cout << kelbrin::versionLine("kelbrin-batch");
-            return batch::kExitOk;
-        }
-        const auto needsValue = [&](std::string_view name) { return arg == name && i + 1 == argc; };
-        if (needsValue("-o")) return usageError("-o needs a file");
-        if (needsValue("--sheet")) return usageError("--sheet needs a sheet name");
-        if (needsValue("--encoding")) return usageError("--encoding needs utf-8 or gb18030");
-        if (needsValue("--header-row")) return usageError("--header-row needs a line number");
-        if (arg == "--json") {
-            json = true;
-        } else if (arg == "--bom" || arg == "--no-bom") {
-            if (bomChosen && *bomChosen != (arg == "--bom")) return usageError("--bom and --no-bom contradict each other");
-            bomChosen = arg == "--bom";
-        } else if (optionValue(argc, argv, i, "-o", outputPath) || optionValue(argc, argv, i, "--sheet", sheet) ||
-                   optionValue(argc, argv, i, "--encoding", encodingName) ||
-                   optionValue(argc, argv, i, "--header-row", headerRow)) {
-            // the value is kept; it is checked once all options are read
-        } else if (arg == "--catalogue") {
-            if (++i == argc) return usageError("--catalogue needs a file");
-            cataloguePath = argv[i];
-            if (cataloguePath->empty()) return usageError("--catalogue needs a file name, not an empty one");
-        } else if (arg.rfind("--catalogue=", 0) == 0) {
-            cataloguePath = arg.substr(std::strlen("--catalogue="));
-            if (cataloguePath->empty()) return usageError("--catalogue= needs a file name, not an empty one");
-        } else if (const auto option = limitOption(arg)) {
-            std::optional<std::string> value;
-            if (arg.size() > option->size()) {
-                value = arg.substr(option->size() + 1);
-            } else if (++i < argc) {
-                value = argv[i];
-            }
-            const bool unit = *option == batch::kFlowUnitOption || *option == batch::kDpUnitOption ||
-                              *option == batch::kLoadUnitOption;
-            const auto fault =
-                unit ? batch::setUnitOption(units, *option, value.value_or("")) : batch::setLimit(limits, *option, value.value_or(""));
-            if (fault) return usageError(*fault);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("unknown option " + text::quoted(arg));
-        } else if (input) {
-            return usageError("one input file at most");
-        } else {
-            input = arg;
+    if (line.flag("--json")) {
+        request.json = true;
+        return done;
+    }
+    for (const bool with : {true, false}) {
+        if (line.flag(with ? "--bom" : "--no-bom")) {
+            if (request.bomChosen && *request.bomChosen != with) return wrong("--bom and --no-bom contradict each other");
+            request.bomChosen = with;
+            return done;
         }
     }
+    if (const auto v = line.value("-o", Joined::Also)) return keep(request.outputPath, *v, "-o needs a file");
+    if (const auto v = line.value("--sheet", Joined::Also)) return keep(request.sheet, *v, "--sheet needs a sheet name");
+    if (const auto v = line.value("--encoding", Joined::Also)) {
+        return keep(request.encodingName, *v, "--encoding needs utf-8 or gb18030");
+    }
+    if (const auto v = line.value("--header-row", Joined::Also)) {
+        return keep(request.headerRow, *v, "--header-row needs a line number");
+    }
+    if (const auto v = line.value("--catalogue", Joined::Also)) {
+        if (v->missing) return wrong("--catalogue needs a file");
+        if (v->text.empty()) {
+            return wrong(std::string(v->joined ? "--catalogue=" : "--catalogue") + " needs a file name, not an empty one");
+        }
+        request.cataloguePath = v->text;
+        return done;
+    }
+    for (const std::string_view name : {batch::kMaxVelocityOption, batch::kMinAuthorityOption}) {
+        if (const auto v = line.value(name, Joined::Also)) {
+            if (const auto fault = batch::setLimit(request.settings.limits, name, v->text)) return wrong(*fault);
+            return done;
+        }
+    }
+    for (const std::string_view name : {batch::kFlowUnitOption, batch::kDpUnitOption, batch::kLoadUnitOption}) {
+        if (const auto v = line.value(name, Joined::Also)) {
+            if (const auto fault = batch::setUnitOption(request.settings.units, name, v->text)) return wrong(*fault);
+            return done;
+        }
+    }
+    return {};
+}
 
-    if (headerRow) {
-        const auto n = headerRowNumber(*headerRow);
+// What follows from the options together: the formats of the input and the
+// output, and the options that do not go with them.
+std::optional<int> settle(Request& request)
+{
+    if (request.headerRow) {
+        const auto n = headerRowNumber(*request.headerRow);
         if (!n) {
-            return usageError("--header-row " + text::quoted(*headerRow) + ": a line number from 1 to " +
+            return usageError("--header-row " + text::quoted(*request.headerRow) + ": a line number from 1 to " +
                               std::to_string(batch::kMaxHeaderRow));
         }
-        settings.headerRow = *n;
+        request.settings.headerRow = *n;
     }
-    const bool workbookIn = input && text::endsWithAsciiCase(*input, ".xlsx");
-    if (sheet && !workbookIn) return usageError("--sheet is for an .xlsx input");
-    if (encodingName && workbookIn) return usageError("--encoding is for CSV input; a workbook is always Unicode");
-    csv::Encoding encoding = csv::Encoding::Utf8;
-    if (encodingName) {
-        const auto e = csv::encodingNamed(*encodingName);
-        if (!e) return usageError("unknown encoding " + text::quoted(*encodingName) + " (utf-8, gb18030)");
-        encoding = *e;
+    request.workbookIn = request.input && text::endsWithAsciiCase(*request.input, ".xlsx");
+    if (request.sheet && !request.workbookIn) return usageError("--sheet is for an .xlsx input");
+    if (request.encodingName && request.workbookIn) {
+        return usageError("--encoding is for CSV input; a workbook is always Unicode");
     }
-    enum class Output { Csv, Json, Xlsx } output = json ? Output::Json : Output::Csv;
-    if (outputPath) {
-        if (text::endsWithAsciiCase(*outputPath, ".xlsx")) output = Output::Xlsx;
-        else if (text::endsWithAsciiCase(*outputPath, ".json")) output = Output::Json;
-        else if (text::endsWithAsciiCase(*outputPath, ".csv")) output = Output::Csv;
-        else return usageError("-o " + text::quoted(*outputPath) + ": the name must end in .csv, .json or .xlsx");
-        if (json && output != Output::Json) return usageError("--json with -o " + text::quoted(*outputPath));
+    if (request.encodingName) {
+        const auto e = csv::encodingNamed(*request.encodingName);
+        if (!e) return usageError("unknown encoding " + text::quoted(*request.encodingName) + " (utf-8, gb18030)");
+        request.encoding = *e;
     }
-    if (bomChosen && output != Output::Csv) {
-        return usageError(*bomChosen ? "--bom is for CSV output" : "--no-bom is for CSV output");
+    request.output = request.json ? Output::Json : Output::Csv;
+    if (const auto& name = request.outputPath) {
+        if (text::endsWithAsciiCase(*name, ".xlsx")) request.output = Output::Xlsx;
+        else if (text::endsWithAsciiCase(*name, ".json")) request.output = Output::Json;
+        else if (text::endsWithAsciiCase(*name, ".csv")) request.output = Output::Csv;
+        else return usageError("-o " + text::quoted(*name) + ": the name must end in .csv, .json or .xlsx");
+        if (request.json && request.output != Output::Json) return usageError("--json with -o " + text::quoted(*name));
+    }
+    if (request.bomChosen && request.output != Output::Csv) {
+        return usageError(*request.bomChosen ? "--bom is for CSV output" : "--no-bom is for CSV output");
     }
     // A CSV file is mostly opened in Excel, which reads one without the mark
     // in the system's code page (GBK on a Chinese Windows) and garbles every
     // Chinese text; standard output is mostly read by programs, which expect
     // the bytes unadorned.
-    const bool bom = bomChosen.value_or(outputPath.has_value());
+    request.bom = request.bomChosen.value_or(request.outputPath.has_value());
+    return std::nullopt;
+}
+
+// The request, or the exit status when the line asks for help, the version
+// or is wrong.
+std::variant<Request, int> readCommandLine(int argc, char** argv)
+{
+    Request request;
+    for (csv::CommandLine line(std::vector<std::string_view>(argv + 1, argv + argc)); !line.done();) {
+        if (line.help()) {
+            std::cout << usageText();
+            return batch::kExitOk;
+        }
+        if (line.flag("--version")) {
+            std::cout << kelbrin::versionLine("kelbrin-batch");
+            return batch::kExitOk;
+        }
+        if (const Taken taken = takeOption(line, request); taken.option) {
+            if (taken.fault) return *taken.fault;
+        } else if (line.option()) {
+            return usageError("unknown option " + text::quoted(line.current()));
+        } else if (request.input) {
+            return usageError("one input file at most");
+        } else {
+            request.input = std::string(line.operand());
+        }
+    }
+    if (const auto fault = settle(request)) return *fault;
+    return request;
+}
+
+// The schedule open for reading.
+struct Schedule {
+    csv::Input input;
+    std::unique_ptr<batch::ScheduleSource> source;
+};
+
+std::variant<Schedule, int> openSchedule(const Request& request)
+{
+    const std::string name = request.input.value_or("-");
+    // A workbook is opened once here too, so that a file that cannot be read
+    // is told as for CSV.
+    // A FIFO named as a workbook is refused before anything opens it and waits.
+    if (const auto why = request.workbookIn ? csv::unseekable(name) : std::nullopt) {
+        std::cerr << "kelbrin-batch: cannot open " << text::escaped(name) << ": " << *why << '\n';
+        return batch::kExitIo;
+    }
+    auto opened = csv::openInput(name);
+    if (const auto* why = std::get_if<std::string>(&opened)) {
+        std::cerr << "kelbrin-batch: cannot open " << text::escaped(name) << ": " << *why << '\n';
+        return batch::kExitIo;
+    }
+    Schedule schedule{std::move(std::get<csv::Input>(opened)), nullptr};
+    if (request.workbookIn) {
+        schedule.source = std::make_unique<batch::XlsxSchedule>(
+            csv::XlsxReader::openFile(name, request.sheet.value_or("")), text::escaped(name));
+    } else {
+        schedule.source = std::make_unique<batch::CsvSchedule>(schedule.input.stream(), request.encoding);
+    }
+    return schedule;
+}
+
+std::string outputName(const Request& request)
+{
+    return request.outputPath ? text::escaped(*request.outputPath) : "standard output";
+}
+
+// Writing over an input would destroy it (the catalogue before it is even
+// read, the schedule while it is read): refused for any name of the file.
+bool writesOverAnInput(const Request& request, const Schedule& schedule, const std::filesystem::path& cataloguePlace)
+{
+    const auto outputId = request.outputPath ? csv::fileIdOf(*request.outputPath) : csv::standardOutputId();
+    if (!outputId) return false;
+    const std::u8string catalogueUtf8 = cataloguePlace.u8string();
+    const char* which = outputId == schedule.input.id ? "the schedule"
+                        : outputId == csv::fileIdOf(std::string(catalogueUtf8.begin(), catalogueUtf8.end()))
+                            ? "the catalogue"
+                            : nullptr;
+    if (!which) return false;
+    std::cerr << "kelbrin-batch: " << (request.outputPath ? "-o " : "") << outputName(request) << " is " << which
+              << ", an input of this run; refused\n";
+    return true;
+}
+
+// Where the results go: standard output, or a file beside FILE that takes
+// its name only once the run is complete, so that FILE stays as it was on
+// any fault or signal.
+class Results {
+public:
+    // Nothing, and the reason on standard error, when FILE cannot be written.
+    static std::unique_ptr<Results> open(const Request& request)
+    {
+        auto results = std::unique_ptr<Results>(new Results(outputName(request)));
+        if (request.outputPath && !results->openFile(*request.outputPath, request.output == Output::Xlsx)) return nullptr;
+        if (!results->m_book) {
+            std::ostream& out = results->m_file.is_open() ? static_cast<std::ostream&>(results->m_file) : std::cout;
+            const bool terminal = !request.outputPath && csv::standardOutputIsTerminal();
+            results->m_lines = std::make_unique<batch::ResultWriter>(
+                out, request.output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, request.bom,
+                results->m_name);
+        }
+        return results;
+    }
+
+    batch::ResultSink& sink()
+    {
+        return m_book ? static_cast<batch::ResultSink&>(*m_book) : static_cast<batch::ResultSink&>(*m_lines);
+    }
+    bool toFile() const { return m_partial.has_value(); }
+
+    // An interrupt while FILE is written ends the run between rows, so that
+    // the file that would have replaced it goes too.
+    void holdSignals()
+    {
+        if (m_partial) m_signals.emplace();
+    }
+    bool interrupted() const { return m_signals && m_signals->arrived(); }
+    void releaseSignals()
+    {
+        if (m_signals) m_signals->release();
+    }
+
+    // An interrupted run: the file that would have replaced FILE goes.
+    void abandon()
+    {
+        if (m_book) m_book->abandon();
+        // Closed first: Windows deletes no file that is still open.
+        if (m_file.is_open()) m_file.close();
+        m_partial.reset();
+    }
+
+    // The run's exit status once FILE has its results, or as it was.
+    int finish(int exit)
+    {
+        if (!m_partial) return exit;
+        // A run that sized only some rows is complete: its file says which.
+        if (exit != batch::kExitOk && exit != batch::kExitNotAllSized) {
+            untouched();
+            return exit;
+        }
+        try {
+            if (m_file.is_open()) {
+                errno = 0;
+                m_file.close();
+                if (!m_file) throw csv::PartialFileError(batch::cannotWrite(m_name, errno));
+            }
+            m_partial->moveTo(*m_target, true);
+        } catch (const csv::PartialFileError& e) {
+            std::cerr << "kelbrin-batch: " << e.what() << '\n';
+            untouched();
+            return batch::kExitIo;
+        }
+        return exit;
+    }
+
+private:
+    explicit Results(std::string name) : m_name(std::move(name)) {}
+
+    bool openFile(const std::string& path, bool workbook)
+    {
+        std::error_code ec;
+        m_target = std::filesystem::absolute(csv::pathOf(path), ec);
+        if (ec || std::filesystem::is_directory(*m_target, ec)) {
+            std::cerr << "kelbrin-batch: cannot write " << m_name << ": "
+                      << (ec ? ec.message() : "it is a folder, not a file") << '\n';
+            return false;
+        }
+        try {
+            m_partial.emplace(*m_target);
+        } catch (const csv::PartialFileError& e) {
+            std::cerr << "kelbrin-batch: " << e.what() << '\n';
+            return false;
+        }
+        if (workbook) {
+            m_book = std::make_unique<batch::XlsxResultWriter>(m_partial->openName(), m_name);
+            return true;
+        }
+        errno = 0;  // the reason below is this open's, not an earlier call's
+        m_file.open(csv::pathOf(m_partial->openName()), std::ios::binary | std::ios::trunc);
+        if (!m_file) {
+            std::cerr << "kelbrin-batch: " << batch::cannotWrite(m_name, errno) << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    void untouched() const
+    {
+        std::error_code ec;
+        std::cerr << "kelbrin-batch: nothing written to " << m_name
+                  << (std::filesystem::exists(*m_target, ec) ? ", which is as it was\n" : "\n");
+    }
+
+    std::string m_name;  // for messages
+    std::optional<std::filesystem::path> m_target;
+    // Declared before the partial file so that it goes after it: on Windows a
+    // closed console window ends the process as soon as these let go, which
+    // must come after the partial file is gone, on every way out.
+    std::optional<csv::HeldSignals> m_signals;
+    std::optional<csv::PartialFile> m_partial;
+    std::ofstream m_file;
+    std::unique_ptr<batch::XlsxResultWriter> m_book;
+    std::unique_ptr<batch::ResultWriter> m_lines;
+};
+
+// Sizes every row into the results.
+int sizeAll(Schedule& schedule, Results& results, catalogue::Catalogue& catalogue, const Request& request)
+{
+    std::ios::sync_with_stdio(false);
+    results.holdSignals();
+    batch::RunSettings settings = request.settings;
+    settings.interrupted = [&results] { return results.interrupted(); };
+    const int exit = batch::runSchedule(*schedule.source, results.sink(), std::cerr, catalogue, settings);
+    if (results.interrupted()) {
+        results.abandon();
+        results.releaseSignals();
+        return csv::HeldSignals::interruptedStatus();
+    }
+    return results.finish(exit);
+}
+
+int run(int argc, char** argv)
+{
+    auto read = readCommandLine(argc, argv);
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    const Request& request = std::get<Request>(read);
 
     // A closed pipe is an unwritable output, told by the exit status.
     csv::closedPipeIsAWriteError();
 
-    // A workbook is opened once here too, so that a file that cannot be read
-    // is told as for CSV.
-    // A FIFO named as a workbook is refused before anything opens it and waits.
-    if (const auto why = workbookIn ? csv::unseekable(*input) : std::nullopt) {
-        std::cerr << "kelbrin-batch: cannot open " << text::escaped(*input) << ": " << *why << '\n';
-        return batch::kExitIo;
-    }
-    auto opened = csv::openInput(input.value_or("-"));
-    if (const auto* why = std::get_if<std::string>(&opened)) {
-        std::cerr << "kelbrin-batch: cannot open " << text::escaped(input.value_or("-")) << ": " << *why << '\n';
-        return batch::kExitIo;
-    }
-    csv::Input& csvInput = std::get<csv::Input>(opened);
-    std::unique_ptr<batch::ScheduleSource> source;
-    if (workbookIn) {
-        source = std::make_unique<batch::XlsxSchedule>(csv::XlsxReader::openFile(*input, sheet.value_or("")),
-                                                        text::escaped(*input));
-    } else {
-        source = std::make_unique<batch::CsvSchedule>(csvInput.stream(), encoding);
-    }
+    auto opened = openSchedule(request);
+    if (const int* status = std::get_if<int>(&opened)) return *status;
+    Schedule& schedule = std::get<Schedule>(opened);
 
     const std::filesystem::path cataloguePlace =
-        cataloguePath ? csv::pathOf(*cataloguePath) : catalogue::Catalogue::defaultPath();
-    const std::u8string cataloguePlaceUtf8 = cataloguePlace.u8string();
-    // Writing over an input would destroy it (the catalogue before it is even
-    // read, the schedule while it is read): refused for any name of the file.
-    const std::string outputName = outputPath ? text::escaped(*outputPath) : "standard output";
-    if (const auto outputId = outputPath ? csv::fileIdOf(*outputPath) : csv::standardOutputId()) {
-        const char* which = outputId == csvInput.id                                 ? "the schedule"
-                            : outputId == csv::fileIdOf(std::string(cataloguePlaceUtf8.begin(), cataloguePlaceUtf8.end())) ? "the catalogue"
-                                                                                   : nullptr;
-        if (which) {
-            std::cerr << "kelbrin-batch: " << (outputPath ? "-o " : "") << outputName << " is " << which
-                      << ", an input of this run; refused\n";
-            return batch::kExitIo;
-        }
-    }
+        request.cataloguePath ? csv::pathOf(*request.cataloguePath) : catalogue::Catalogue::defaultPath();
+    if (writesOverAnInput(request, schedule, cataloguePlace)) return batch::kExitIo;
 
     // Read once for the whole run, and before any output is made; a schedule
     // is sized against one catalogue. One the user named is meant to be used:
@@ -479,89 +671,13 @@ int run(int argc, char** argv)
     catalogue::Catalogue catalogue(cataloguePlace, catalogue::Catalogue::Reload::Never);
     if (const std::optional<std::string> why = catalogue.problem()) {
         std::cerr << "kelbrin-batch: the catalogue " << text::escaped(catalogue.file().string()) << " cannot be read ("
-                  << *why << (cataloguePath ? "); nothing sized\n" : "); valve_body and actuator will read 无\n");
-        if (cataloguePath) return batch::kExitIo;
+                  << *why << (request.cataloguePath ? "); nothing sized\n" : "); valve_body and actuator will read 无\n");
+        if (request.cataloguePath) return batch::kExitIo;
     }
 
-    // The results go to a file beside FILE that takes its name only once the
-    // run is complete, so that FILE stays as it was on any fault or signal.
-    std::optional<std::filesystem::path> target;
-    // Declared first so that it goes last: on Windows a closed console window
-    // ends the process as soon as these let go, which must come after the
-    // partial file is gone, on every way out.
-    std::optional<csv::HeldSignals> signals;
-    std::optional<csv::PartialFile> partial;
-    std::ofstream outFile;
-    std::unique_ptr<batch::XlsxResultWriter> book;
-    if (outputPath) {
-        std::error_code ec;
-        target = std::filesystem::absolute(csv::pathOf(*outputPath), ec);
-        if (ec || std::filesystem::is_directory(*target, ec)) {
-            std::cerr << "kelbrin-batch: cannot write " << outputName << ": "
-                      << (ec ? ec.message() : "it is a folder, not a file") << '\n';
-            return batch::kExitIo;
-        }
-        try {
-            partial.emplace(*target);
-        } catch (const csv::PartialFileError& e) {
-            std::cerr << "kelbrin-batch: " << e.what() << '\n';
-            return batch::kExitIo;
-        }
-        if (output == Output::Xlsx) {
-            book = std::make_unique<batch::XlsxResultWriter>(partial->openName(), outputName);
-        } else {
-            errno = 0;  // the reason below is this open's, not an earlier call's
-            outFile.open(csv::pathOf(partial->openName()), std::ios::binary | std::ios::trunc);
-            if (!outFile) {
-                std::cerr << "kelbrin-batch: " << batch::cannotWrite(outputName, errno) << '\n';
-                return batch::kExitIo;
-            }
-        }
-    }
-    std::ostream& out = outFile.is_open() ? static_cast<std::ostream&>(outFile) : std::cout;
-    const bool terminal = !outputPath && csv::standardOutputIsTerminal();
-    batch::ResultWriter lines(out, output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, bom,
-                              outputName);
-    batch::ResultSink& sink = book ? static_cast<batch::ResultSink&>(*book) : lines;
-
-    std::ios::sync_with_stdio(false);
-    // An interrupt while FILE is written ends the run between rows, so that
-    // the file that would have replaced it goes too.
-    if (partial) signals.emplace();
-    settings.interrupted = [&signals] { return signals && signals->arrived(); };
-    const int exit = batch::runSchedule(*source, sink, std::cerr, catalogue, settings);
-    if (signals && signals->arrived()) {
-        if (book) book->abandon();
-        // Closed first: Windows deletes no file that is still open.
-        if (outFile.is_open()) outFile.close();
-        partial.reset();
-        signals->release();
-        return csv::HeldSignals::interruptedStatus();
-    }
-    if (!partial) return exit;
-    std::error_code ec;
-    const auto untouched = [&] {
-        std::cerr << "kelbrin-batch: nothing written to " << outputName
-                  << (std::filesystem::exists(*target, ec) ? ", which is as it was\n" : "\n");
-    };
-    // A run that sized only some rows is complete: its file says which.
-    if (exit != batch::kExitOk && exit != batch::kExitNotAllSized) {
-        untouched();
-        return exit;
-    }
-    try {
-        if (outFile.is_open()) {
-            errno = 0;
-            outFile.close();
-            if (!outFile) throw csv::PartialFileError(batch::cannotWrite(outputName, errno));
-        }
-        partial->moveTo(*target, true);
-    } catch (const csv::PartialFileError& e) {
-        std::cerr << "kelbrin-batch: " << e.what() << '\n';
-        untouched();
-        return batch::kExitIo;
-    }
-    return exit;
+    const std::unique_ptr<Results> results = Results::open(request);
+    if (!results) return batch::kExitIo;
+    return sizeAll(schedule, *results, catalogue, request);
 }
 
 } // namespace
