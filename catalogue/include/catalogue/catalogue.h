@@ -35,7 +35,7 @@ struct Explanation {
     enum class Outcome {
         Found,       // the models of the first row the query gives
         NoRow,       // the query gives no row
-        NullModel,   // a row, but a model of it is Null: both or none
+        NullModel,   // a row, but a model of it is Null (or a blob, no designation): both or none
         KvRefused,   // kv's type is one Access will not compare with a number (SourceInfo::refusesKv)
         Refused,     // the query cannot run on the file's table (a column missing): see reason
         NotRead,     // the file could not be read: see reason
