@@ -13,6 +13,7 @@
 #include "csv/input.h"
 #include "csv/limits_text.h"
 #include "csv/messages.h"
+#include "csv/options.h"
 #include "csv/output_file.h"
 #include "csv/program.h"
 #include "csv/text.h"
@@ -27,6 +28,9 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -85,13 +89,15 @@ by its saved result. A cell holding an error value (#DIV/0!) or a formula
 never calculated makes the row invalid.
 Nothing in the workbook is run or fetched. A workbook is refused when its
 sheet unpacks to more than {0}, its shared texts to more than {1},
-or a part of more than 1 MiB to more than 500 times its packed size, or
+or a part of more than {4} to more than {5} times its packed size, or
 when a row holds more than {2} of text or a value beyond column {3}.
 )",
                  {sizeText(csv::XlsxLimits::kSheetBytes),
                   sizeText(csv::XlsxLimits::kStringBytes),
                   sizeText(csv::XlsxLimits::kRowBytes),
-                  std::to_string(csv::XlsxLimits::kColumns)}) + "\n" +
+                  std::to_string(csv::XlsxLimits::kColumns),
+                  sizeText(csv::XlsxLimits::kPackRatioFromBytes),
+                  std::to_string(csv::XlsxLimits::kPackRatio)}) + "\n" +
            m.trf(R"(Input columns (any order; each optional). A name is matched whatever its
 letter case, blanks, underscores and full-width forms (Flow Unit, ＦＬＯＷ),
 and answers to its Chinese names as well (the table is in the manual page:
@@ -328,175 +334,371 @@ int usageError(const text::Messages& m, const std::string& message)
     return batch::kExitInput;
 }
 
-// The value of an option given as "--name VALUE" or "--name=VALUE".
-bool optionValue(int argc, char** argv, int& i, std::string_view name, std::optional<std::string>& value)
-{
-    const std::string arg = argv[i];
-    if (arg == name) {
-        if (i + 1 == argc) return false;
-        value = argv[++i];
-        return true;
-    }
-    if (arg.starts_with(std::string(name) + "=")) {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
+enum class Output { Csv, Json, Xlsx };
 
-int run(int argc, char** argv, const text::Messages& m)
-{
+// What the command line asks for.
+struct Request {
     bool json = false;
     std::optional<bool> bomChosen;  // --bom (true) or --no-bom (false), when given
-    std::optional<std::string> cataloguePath, outputPath, sheet, encodingName, headersName;
+    bool bom = false;               // as chosen, else for -o FILE.csv only
+    std::optional<std::string> cataloguePath, outputPath, sheet, encodingName, headersName, headerRow;
+    std::optional<batch::HeaderLanguage> headers;  // --headers, when given
     std::optional<std::string> input;
-    batch::RunSettings settings;
-    batch::CheckLimits& limits = settings.limits;
-    batch::UnitOptions& units = settings.units;
-    std::optional<std::string> headerRow;
-    // A limit or unit option as "--name VALUE" or "--name=VALUE".
-    const auto limitOption = [](const std::string& arg) -> std::optional<std::string_view> {
-        for (auto name : {batch::kMaxVelocityOption, batch::kMinAuthorityOption, batch::kFlowUnitOption,
-                          batch::kDpUnitOption, batch::kLoadUnitOption}) {
-            if (arg == name || (arg.rfind(name, 0) == 0 && arg.size() > name.size() && arg[name.size()] == '=')) {
-                return name;
-            }
-        }
-        return std::nullopt;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            std::cout << usageText(m);
-            return batch::kExitOk;
-        }
-        if (arg == "--version") {
-            std::cout << kelbrin::versionLine("kelbrin-batch");
-            return batch::kExitOk;
-        }
-        const auto needsValue = [&](std::string_view name) { return arg == name && i + 1 == argc; };
-        if (needsValue("-o")) return usageError(m, m.tr("-o needs a file"));
-        if (needsValue("--sheet")) return usageError(m, m.tr("--sheet needs a sheet name"));
-        if (needsValue("--encoding")) return usageError(m, m.tr("--encoding needs utf-8 or gb18030"));
-        if (needsValue("--headers")) return usageError(m, m.tr("--headers needs zh or en"));
-        if (needsValue("--header-row")) return usageError(m, m.tr("--header-row needs a line number"));
-        if (arg == "--json") {
-            json = true;
-        } else if (arg == "--bom" || arg == "--no-bom") {
-            if (bomChosen && *bomChosen != (arg == "--bom")) return usageError(m, m.tr("--bom and --no-bom contradict each other"));
-            bomChosen = arg == "--bom";
-        } else if (optionValue(argc, argv, i, "-o", outputPath) || optionValue(argc, argv, i, "--sheet", sheet) ||
-                   optionValue(argc, argv, i, "--encoding", encodingName) ||
-                   optionValue(argc, argv, i, "--headers", headersName) ||
-                   optionValue(argc, argv, i, "--header-row", headerRow)) {
-            // the value is kept; it is checked once all options are read
-        } else if (arg == "--catalogue") {
-            if (++i == argc) return usageError(m, m.tr("--catalogue needs a file"));
-            cataloguePath = argv[i];
-            if (cataloguePath->empty()) return usageError(m, m.tr("--catalogue needs a file name, not an empty one"));
-        } else if (arg.rfind("--catalogue=", 0) == 0) {
-            cataloguePath = arg.substr(std::strlen("--catalogue="));
-            if (cataloguePath->empty()) return usageError(m, m.tr("--catalogue= needs a file name, not an empty one"));
-        } else if (const auto option = limitOption(arg)) {
-            std::optional<std::string> value;
-            if (arg.size() > option->size()) {
-                value = arg.substr(option->size() + 1);
-            } else if (++i < argc) {
-                value = argv[i];
-            }
-            const bool unit = *option == batch::kFlowUnitOption || *option == batch::kDpUnitOption ||
-                              *option == batch::kLoadUnitOption;
-            const auto fault =
-                unit ? batch::setUnitOption(units, *option, value.value_or("")) : batch::setLimit(limits, *option, value.value_or(""));
-            if (fault) return usageError(m, m.tr(*fault));
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError(m, m.trf("unknown option {0}", {text::quoted(arg)}));
-        } else if (input) {
-            return usageError(m, m.tr("one input file at most"));
-        } else {
-            input = arg;
-        }
-    }
-
-    if (headerRow) {
-        const auto n = headerRowNumber(*headerRow);
-        if (!n) {
-            return usageError(m, m.trf("--header-row {0}: a line number from 1 to {1}", {text::quoted(*headerRow), std::to_string(batch::kMaxHeaderRow)}));
-        }
-        settings.headerRow = *n;
-    }
-    const bool workbookIn = input && text::endsWithAsciiCase(*input, ".xlsx");
-    if (sheet && !workbookIn) return usageError(m, m.tr("--sheet is for an .xlsx input"));
-    if (encodingName && workbookIn) return usageError(m, m.tr("--encoding is for CSV input; a workbook is always Unicode"));
+    batch::RunSettings settings;  // its limits, units and header row
+    // Told from the above once the whole line is read.
+    bool workbookIn = false;
     csv::Encoding encoding = csv::Encoding::Utf8;
-    if (encodingName) {
-        const auto e = csv::encodingNamed(*encodingName);
-        if (!e) return usageError(m, m.trf("unknown encoding {0} (utf-8, gb18030)", {text::quoted(*encodingName)}));
-        encoding = *e;
+    Output output = Output::Csv;
+};
+
+// What taking the front argument as one of the tool's options came to.
+struct Taken {
+    bool option = false;       // it was one
+    std::optional<int> fault;  // the exit status when it was wrong
+};
+
+Taken takeOption(csv::CommandLine& line, Request& request, const text::Messages& m)
+{
+    using csv::Joined;
+    const Taken done{true, std::nullopt};
+    const auto wrong = [&m](const std::string& message) { return Taken{true, usageError(m, message)}; };
+    const auto keep = [&](std::optional<std::string>& into, const csv::OptionValue& v, const char* missing) {
+        if (v.missing) return wrong(m.tr(missing));
+        into = v.text;
+        return done;
+    };
+    if (line.flag("--json")) {
+        request.json = true;
+        return done;
     }
-    std::optional<batch::HeaderLanguage> headers;
-    if (headersName && !(headers = batch::headerLanguageNamed(*headersName))) {
-        return usageError(m, m.trf("--headers {0}: zh or en", {text::quoted(*headersName)}));
+    for (const bool with : {true, false}) {
+        if (line.flag(with ? "--bom" : "--no-bom")) {
+            if (request.bomChosen && *request.bomChosen != with) return wrong(m.tr("--bom and --no-bom contradict each other"));
+            request.bomChosen = with;
+            return done;
+        }
     }
-    enum class Output { Csv, Json, Xlsx } output = json ? Output::Json : Output::Csv;
-    if (outputPath) {
-        if (text::endsWithAsciiCase(*outputPath, ".xlsx")) output = Output::Xlsx;
-        else if (text::endsWithAsciiCase(*outputPath, ".json")) output = Output::Json;
-        else if (text::endsWithAsciiCase(*outputPath, ".csv")) output = Output::Csv;
-        else return usageError(m, m.trf("-o {0}: the name must end in .csv, .json or .xlsx", {text::quoted(*outputPath)}));
-        if (json && output != Output::Json) return usageError(m, m.trf("--json with -o {0}", {text::quoted(*outputPath)}));
+    if (const auto v = line.value("-o", Joined::Also)) return keep(request.outputPath, *v, vocab::N_("-o needs a file"));
+    if (const auto v = line.value("--sheet", Joined::Also)) return keep(request.sheet, *v, vocab::N_("--sheet needs a sheet name"));
+    if (const auto v = line.value("--encoding", Joined::Also)) {
+        return keep(request.encodingName, *v, vocab::N_("--encoding needs utf-8 or gb18030"));
     }
-    if (bomChosen && output != Output::Csv) {
-        return usageError(m, m.tr(*bomChosen ? vocab::N_("--bom is for CSV output") : vocab::N_("--no-bom is for CSV output")));
+    if (const auto v = line.value("--headers", Joined::Also)) return keep(request.headersName, *v, vocab::N_("--headers needs zh or en"));
+    if (const auto v = line.value("--header-row", Joined::Also)) {
+        return keep(request.headerRow, *v, vocab::N_("--header-row needs a line number"));
+    }
+    if (const auto v = line.value("--catalogue", Joined::Also)) {
+        if (v->missing) return wrong(m.tr("--catalogue needs a file"));
+        if (v->text.empty()) {
+            return wrong(m.tr(v->joined ? vocab::N_("--catalogue= needs a file name, not an empty one")
+                                        : vocab::N_("--catalogue needs a file name, not an empty one")));
+        }
+        request.cataloguePath = v->text;
+        return done;
+    }
+    for (const std::string_view name : {batch::kMaxVelocityOption, batch::kMinAuthorityOption}) {
+        if (const auto v = line.value(name, Joined::Also)) {
+            if (const auto fault = batch::setLimit(request.settings.limits, name, v->text)) return wrong(m.tr(*fault));
+            return done;
+        }
+    }
+    for (const std::string_view name : {batch::kFlowUnitOption, batch::kDpUnitOption, batch::kLoadUnitOption}) {
+        if (const auto v = line.value(name, Joined::Also)) {
+            if (const auto fault = batch::setUnitOption(request.settings.units, name, v->text)) return wrong(m.tr(*fault));
+            return done;
+        }
+    }
+    return {};
+}
+
+// What follows from the options together: the formats of the input and the
+// output, and the options that do not go with them.
+std::optional<int> settle(Request& request, const text::Messages& m)
+{
+    if (request.headerRow) {
+        const auto n = headerRowNumber(*request.headerRow);
+        if (!n) {
+            return usageError(m, m.trf("--header-row {0}: a line number from 1 to {1}",
+                                       {text::quoted(*request.headerRow), std::to_string(batch::kMaxHeaderRow)}));
+        }
+        request.settings.headerRow = *n;
+    }
+    request.workbookIn = request.input && text::endsWithAsciiCase(*request.input, ".xlsx");
+    if (request.sheet && !request.workbookIn) return usageError(m, m.tr("--sheet is for an .xlsx input"));
+    if (request.encodingName && request.workbookIn) {
+        return usageError(m, m.tr("--encoding is for CSV input; a workbook is always Unicode"));
+    }
+    if (request.encodingName) {
+        const auto e = csv::encodingNamed(*request.encodingName);
+        if (!e) return usageError(m, m.trf("unknown encoding {0} (utf-8, gb18030)", {text::quoted(*request.encodingName)}));
+        request.encoding = *e;
+    }
+    if (request.headersName && !(request.headers = batch::headerLanguageNamed(*request.headersName))) {
+        return usageError(m, m.trf("--headers {0}: zh or en", {text::quoted(*request.headersName)}));
+    }
+    request.output = request.json ? Output::Json : Output::Csv;
+    if (const auto& name = request.outputPath) {
+        if (text::endsWithAsciiCase(*name, ".xlsx")) request.output = Output::Xlsx;
+        else if (text::endsWithAsciiCase(*name, ".json")) request.output = Output::Json;
+        else if (text::endsWithAsciiCase(*name, ".csv")) request.output = Output::Csv;
+        else return usageError(m, m.trf("-o {0}: the name must end in .csv, .json or .xlsx", {text::quoted(*name)}));
+        if (request.json && request.output != Output::Json) return usageError(m, m.trf("--json with -o {0}", {text::quoted(*name)}));
+    }
+    if (request.bomChosen && request.output != Output::Csv) {
+        return usageError(m, m.tr(*request.bomChosen ? vocab::N_("--bom is for CSV output") : vocab::N_("--no-bom is for CSV output")));
     }
     // A CSV file is mostly opened in Excel, which reads one without the mark
     // in the system's code page (GBK on a Chinese Windows) and garbles every
     // Chinese text; standard output is mostly read by programs, which expect
     // the bytes unadorned.
-    const bool bom = bomChosen.value_or(outputPath.has_value());
+    request.bom = request.bomChosen.value_or(request.outputPath.has_value());
+    return std::nullopt;
+}
+
+// The request, or the exit status when the line asks for help, the version
+// or is wrong.
+std::variant<Request, int> readCommandLine(int argc, char** argv, const text::Messages& m)
+{
+    Request request;
+    for (csv::CommandLine line(std::vector<std::string_view>(argv + 1, argv + argc)); !line.done();) {
+        if (line.help()) {
+            std::cout << usageText(m);
+            return batch::kExitOk;
+        }
+        if (line.flag("--version")) {
+            std::cout << kelbrin::versionLine("kelbrin-batch");
+            return batch::kExitOk;
+        }
+        if (const Taken taken = takeOption(line, request, m); taken.option) {
+            if (taken.fault) return *taken.fault;
+        } else if (line.option()) {
+            return usageError(m, m.trf("unknown option {0}", {text::quoted(line.current())}));
+        } else if (request.input) {
+            return usageError(m, m.tr("one input file at most"));
+        } else {
+            request.input = std::string(line.operand());
+        }
+    }
+    if (const auto fault = settle(request, m)) return *fault;
+    return request;
+}
+
+// The schedule open for reading.
+struct Schedule {
+    csv::Input input;
+    std::unique_ptr<batch::ScheduleSource> source;
+};
+
+std::variant<Schedule, int> openSchedule(const Request& request, const text::Messages& m)
+{
+    const std::string name = request.input.value_or("-");
+    // A workbook is opened once here too, so that a file that cannot be read
+    // is told as for CSV.
+    // A FIFO named as a workbook is refused before anything opens it and waits.
+    if (const auto why = request.workbookIn ? csv::unseekable(name) : std::nullopt) {
+        std::cerr << "kelbrin-batch: " << m.trf("cannot open {0}: {1}", {text::escaped(name), m.tr(*why)}) << '\n';
+        return batch::kExitIo;
+    }
+    auto opened = csv::openInput(name);
+    if (const auto* why = std::get_if<std::string>(&opened)) {
+        std::cerr << "kelbrin-batch: " << m.trf("cannot open {0}: {1}", {text::escaped(name), m.tr(*why)}) << '\n';
+        return batch::kExitIo;
+    }
+    Schedule schedule{std::move(std::get<csv::Input>(opened)), nullptr};
+    if (request.workbookIn) {
+        schedule.source = std::make_unique<batch::XlsxSchedule>(
+            csv::XlsxReader::openFile(name, request.sheet.value_or("")), text::escaped(name));
+    } else {
+        schedule.source = std::make_unique<batch::CsvSchedule>(schedule.input.stream(), request.encoding);
+    }
+    return schedule;
+}
+
+std::string outputName(const Request& request, const text::Messages& m)
+{
+    return request.outputPath ? text::escaped(*request.outputPath) : m.tr("standard output");
+}
+
+// Writing over an input would destroy it (the catalogue before it is even
+// read, the schedule while it is read): refused for any name of the file.
+bool writesOverAnInput(const Request& request, const Schedule& schedule, const std::filesystem::path& cataloguePlace,
+                       const text::Messages& m)
+{
+    const auto outputId = request.outputPath ? csv::fileIdOf(*request.outputPath) : csv::standardOutputId();
+    if (!outputId) return false;
+    const std::u8string catalogueUtf8 = cataloguePlace.u8string();
+    const char* which = outputId == schedule.input.id ? vocab::N_("{0} is the schedule, an input of this run; refused")
+                        : outputId == csv::fileIdOf(std::string(catalogueUtf8.begin(), catalogueUtf8.end()))
+                            ? vocab::N_("{0} is the catalogue, an input of this run; refused")
+                            : nullptr;
+    if (!which) return false;
+    std::cerr << "kelbrin-batch: " << m.trf(which, {(request.outputPath ? "-o " : "") + outputName(request, m)}) << '\n';
+    return true;
+}
+
+// Where the results go: standard output, or a file beside FILE that takes
+// its name only once the run is complete, so that FILE stays as it was on
+// any fault or signal.
+class Results {
+public:
+    // Nothing, and the reason on standard error, when FILE cannot be written.
+    static std::unique_ptr<Results> open(const Request& request, const text::Messages& m)
+    {
+        auto results = std::unique_ptr<Results>(new Results(outputName(request, m), m));
+        if (request.outputPath && !results->openFile(*request.outputPath, request.output == Output::Xlsx, request.headers)) {
+            return nullptr;
+        }
+        if (!results->m_book) {
+            std::ostream& out = results->m_file.is_open() ? static_cast<std::ostream&>(results->m_file) : std::cout;
+            const bool terminal = !request.outputPath && csv::standardOutputIsTerminal();
+            results->m_lines = std::make_unique<batch::ResultWriter>(
+                out, request.output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, request.bom,
+                results->m_name, request.headers);
+        }
+        return results;
+    }
+
+    batch::ResultSink& sink()
+    {
+        return m_book ? static_cast<batch::ResultSink&>(*m_book) : static_cast<batch::ResultSink&>(*m_lines);
+    }
+    bool toFile() const { return m_partial.has_value(); }
+
+    // An interrupt while FILE is written ends the run between rows, so that
+    // the file that would have replaced it goes too.
+    void holdSignals()
+    {
+        if (m_partial) m_signals.emplace();
+    }
+    bool interrupted() const { return m_signals && m_signals->arrived(); }
+    void releaseSignals()
+    {
+        if (m_signals) m_signals->release();
+    }
+
+    // An interrupted run: the file that would have replaced FILE goes.
+    void abandon()
+    {
+        if (m_book) m_book->abandon();
+        // Closed first: Windows deletes no file that is still open.
+        if (m_file.is_open()) m_file.close();
+        m_partial.reset();
+    }
+
+    // The run's exit status once FILE has its results, or as it was.
+    int finish(int exit)
+    {
+        if (!m_partial) return exit;
+        // A run that sized only some rows is complete: its file says which.
+        if (exit != batch::kExitOk && exit != batch::kExitNotAllSized) {
+            untouched();
+            return exit;
+        }
+        try {
+            if (m_file.is_open()) {
+                errno = 0;
+                m_file.close();
+                if (!m_file) throw csv::PartialFileError(m_messages.say(batch::cannotWrite(m_name, errno)));
+            }
+            m_partial->moveTo(*m_target, true);
+        } catch (const csv::PartialFileError& e) {
+            std::cerr << "kelbrin-batch: " << e.what() << '\n';
+            untouched();
+            return batch::kExitIo;
+        }
+        return exit;
+    }
+
+private:
+    Results(std::string name, const text::Messages& m) : m_name(std::move(name)), m_messages(m) {}
+
+    bool openFile(const std::string& path, bool workbook, std::optional<batch::HeaderLanguage> headers)
+    {
+        std::error_code ec;
+        m_target = std::filesystem::absolute(csv::pathOf(path), ec);
+        if (ec || std::filesystem::is_directory(*m_target, ec)) {
+            std::cerr << "kelbrin-batch: "
+                      << m_messages.trf("cannot write {0}: {1}",
+                                        {m_name, ec ? ec.message() : m_messages.tr("it is a folder, not a file")})
+                      << '\n';
+            return false;
+        }
+        try {
+            m_partial.emplace(*m_target);
+        } catch (const csv::PartialFileError& e) {
+            std::cerr << "kelbrin-batch: " << e.what() << '\n';
+            return false;
+        }
+        if (workbook) {
+            m_book = std::make_unique<batch::XlsxResultWriter>(m_partial->openName(), m_name, headers);
+            return true;
+        }
+        errno = 0;  // the reason below is this open's, not an earlier call's
+        m_file.open(csv::pathOf(m_partial->openName()), std::ios::binary | std::ios::trunc);
+        if (!m_file) {
+            std::cerr << "kelbrin-batch: " << m_messages.say(batch::cannotWrite(m_name, errno)) << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    void untouched() const
+    {
+        std::error_code ec;
+        std::cerr << "kelbrin-batch: "
+                  << (std::filesystem::exists(*m_target, ec)
+                          ? m_messages.trf("nothing written to {0}, which is as it was", {m_name})
+                          : m_messages.trf("nothing written to {0}", {m_name}))
+                  << '\n';
+    }
+
+    std::string m_name;  // for messages
+    const text::Messages& m_messages;
+    std::optional<std::filesystem::path> m_target;
+    // Declared before the partial file so that it goes after it: on Windows a
+    // closed console window ends the process as soon as these let go, which
+    // must come after the partial file is gone, on every way out.
+    std::optional<csv::HeldSignals> m_signals;
+    std::optional<csv::PartialFile> m_partial;
+    std::ofstream m_file;
+    std::unique_ptr<batch::XlsxResultWriter> m_book;
+    std::unique_ptr<batch::ResultWriter> m_lines;
+};
+
+// Sizes every row into the results.
+int sizeAll(Schedule& schedule, Results& results, catalogue::Catalogue& catalogue, const Request& request,
+            const text::Messages& m)
+{
+    std::ios::sync_with_stdio(false);
+    results.holdSignals();
+    batch::RunSettings settings = request.settings;
+    settings.interrupted = [&results] { return results.interrupted(); };
+    settings.messages = &m;
+    const int exit = batch::runSchedule(*schedule.source, results.sink(), std::cerr, catalogue, settings);
+    if (results.interrupted()) {
+        results.abandon();
+        results.releaseSignals();
+        return csv::HeldSignals::interruptedStatus();
+    }
+    return results.finish(exit);
+}
+
+int run(int argc, char** argv, const text::Messages& m)
+{
+    auto read = readCommandLine(argc, argv, m);
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    const Request& request = std::get<Request>(read);
 
     // A closed pipe is an unwritable output, told by the exit status.
     csv::closedPipeIsAWriteError();
 
-    // A workbook is opened once here too, so that a file that cannot be read
-    // is told as for CSV.
-    // A FIFO named as a workbook is refused before anything opens it and waits.
-    if (const auto why = workbookIn ? csv::unseekable(*input) : std::nullopt) {
-        std::cerr << "kelbrin-batch: " << m.trf("cannot open {0}: {1}", {text::escaped(*input), m.tr(*why)}) << '\n';
-        return batch::kExitIo;
-    }
-    auto opened = csv::openInput(input.value_or("-"));
-    if (const auto* why = std::get_if<std::string>(&opened)) {
-        std::cerr << "kelbrin-batch: " << m.trf("cannot open {0}: {1}", {text::escaped(input.value_or("-")), m.tr(*why)})
-                  << '\n';
-        return batch::kExitIo;
-    }
-    csv::Input& csvInput = std::get<csv::Input>(opened);
-    std::unique_ptr<batch::ScheduleSource> source;
-    if (workbookIn) {
-        source = std::make_unique<batch::XlsxSchedule>(csv::XlsxReader::openFile(*input, sheet.value_or("")),
-                                                        text::escaped(*input));
-    } else {
-        source = std::make_unique<batch::CsvSchedule>(csvInput.stream(), encoding);
-    }
+    auto opened = openSchedule(request, m);
+    if (const int* status = std::get_if<int>(&opened)) return *status;
+    Schedule& schedule = std::get<Schedule>(opened);
 
     const std::filesystem::path cataloguePlace =
-        cataloguePath ? csv::pathOf(*cataloguePath) : catalogue::Catalogue::defaultPath();
-    const std::u8string cataloguePlaceUtf8 = cataloguePlace.u8string();
-    // Writing over an input would destroy it (the catalogue before it is even
-    // read, the schedule while it is read): refused for any name of the file.
-    const std::string outputName = outputPath ? text::escaped(*outputPath) : m.tr("standard output");
-    if (const auto outputId = outputPath ? csv::fileIdOf(*outputPath) : csv::standardOutputId()) {
-        const char* which =
-            outputId == csvInput.id ? vocab::N_("{0} is the schedule, an input of this run; refused")
-            : outputId == csv::fileIdOf(std::string(cataloguePlaceUtf8.begin(), cataloguePlaceUtf8.end()))
-                ? vocab::N_("{0} is the catalogue, an input of this run; refused")
-                : nullptr;
-        if (which) {
-            std::cerr << "kelbrin-batch: " << m.trf(which, {(outputPath ? "-o " : "") + outputName}) << '\n';
-            return batch::kExitIo;
-        }
-    }
+        request.cataloguePath ? csv::pathOf(*request.cataloguePath) : catalogue::Catalogue::defaultPath();
+    if (writesOverAnInput(request, schedule, cataloguePlace, m)) return batch::kExitIo;
 
     // Read once for the whole run, and before any output is made; a schedule
     // is sized against one catalogue. One the user named is meant to be used:
@@ -505,96 +707,17 @@ int run(int argc, char** argv, const text::Messages& m)
     if (const std::optional<std::string> why = catalogue.problem()) {
         const auto name = text::escaped(catalogue.file().string());
         std::cerr << "kelbrin-batch: "
-                  << (cataloguePath ? m.trf("the catalogue {0} cannot be read ({1}); nothing sized", {name, m.tr(*why)})
-                                    : m.trf("the catalogue {0} cannot be read ({1}); valve_body and actuator will read 无",
-                                            {name, m.tr(*why)}))
+                  << (request.cataloguePath
+                          ? m.trf("the catalogue {0} cannot be read ({1}); nothing sized", {name, m.tr(*why)})
+                          : m.trf("the catalogue {0} cannot be read ({1}); valve_body and actuator will read 无",
+                                  {name, m.tr(*why)}))
                   << '\n';
-        if (cataloguePath) return batch::kExitIo;
+        if (request.cataloguePath) return batch::kExitIo;
     }
 
-    // The results go to a file beside FILE that takes its name only once the
-    // run is complete, so that FILE stays as it was on any fault or signal.
-    std::optional<std::filesystem::path> target;
-    // Declared first so that it goes last: on Windows a closed console window
-    // ends the process as soon as these let go, which must come after the
-    // partial file is gone, on every way out.
-    std::optional<csv::HeldSignals> signals;
-    std::optional<csv::PartialFile> partial;
-    std::ofstream outFile;
-    std::unique_ptr<batch::XlsxResultWriter> book;
-    if (outputPath) {
-        std::error_code ec;
-        target = std::filesystem::absolute(csv::pathOf(*outputPath), ec);
-        if (ec || std::filesystem::is_directory(*target, ec)) {
-            std::cerr << "kelbrin-batch: "
-                      << m.trf("cannot write {0}: {1}", {outputName, ec ? ec.message() : m.tr("it is a folder, not a file")})
-                      << '\n';
-            return batch::kExitIo;
-        }
-        try {
-            partial.emplace(*target);
-        } catch (const csv::PartialFileError& e) {
-            std::cerr << "kelbrin-batch: " << e.what() << '\n';
-            return batch::kExitIo;
-        }
-        if (output == Output::Xlsx) {
-            book = std::make_unique<batch::XlsxResultWriter>(partial->openName(), outputName, headers);
-        } else {
-            errno = 0;  // the reason below is this open's, not an earlier call's
-            outFile.open(csv::pathOf(partial->openName()), std::ios::binary | std::ios::trunc);
-            if (!outFile) {
-                std::cerr << "kelbrin-batch: " << m.say(batch::cannotWrite(outputName, errno)) << '\n';
-                return batch::kExitIo;
-            }
-        }
-    }
-    std::ostream& out = outFile.is_open() ? static_cast<std::ostream&>(outFile) : std::cout;
-    const bool terminal = !outputPath && csv::standardOutputIsTerminal();
-    batch::ResultWriter lines(out, output == Output::Json ? batch::Format::Json : batch::Format::Csv, terminal, bom,
-                              outputName, headers);
-    batch::ResultSink& sink = book ? static_cast<batch::ResultSink&>(*book) : lines;
-
-    std::ios::sync_with_stdio(false);
-    // An interrupt while FILE is written ends the run between rows, so that
-    // the file that would have replaced it goes too.
-    if (partial) signals.emplace();
-    settings.interrupted = [&signals] { return signals && signals->arrived(); };
-    settings.messages = &m;
-    const int exit = batch::runSchedule(*source, sink, std::cerr, catalogue, settings);
-    if (signals && signals->arrived()) {
-        if (book) book->abandon();
-        // Closed first: Windows deletes no file that is still open.
-        if (outFile.is_open()) outFile.close();
-        partial.reset();
-        signals->release();
-        return csv::HeldSignals::interruptedStatus();
-    }
-    if (!partial) return exit;
-    std::error_code ec;
-    const auto untouched = [&] {
-        std::cerr << "kelbrin-batch: "
-                  << (std::filesystem::exists(*target, ec) ? m.trf("nothing written to {0}, which is as it was", {outputName})
-                                                           : m.trf("nothing written to {0}", {outputName}))
-                  << '\n';
-    };
-    // A run that sized only some rows is complete: its file says which.
-    if (exit != batch::kExitOk && exit != batch::kExitNotAllSized) {
-        untouched();
-        return exit;
-    }
-    try {
-        if (outFile.is_open()) {
-            errno = 0;
-            outFile.close();
-            if (!outFile) throw csv::PartialFileError(m.say(batch::cannotWrite(outputName, errno)));
-        }
-        partial->moveTo(*target, true);
-    } catch (const csv::PartialFileError& e) {
-        std::cerr << "kelbrin-batch: " << e.what() << '\n';
-        untouched();
-        return batch::kExitIo;
-    }
-    return exit;
+    const std::unique_ptr<Results> results = Results::open(request, m);
+    if (!results) return batch::kExitIo;
+    return sizeAll(schedule, *results, catalogue, request, m);
 }
 
 } // namespace

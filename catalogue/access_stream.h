@@ -5,7 +5,7 @@
 // outside input.
 
 #include "catalogue/limits.h"
-#include "catalogue/valve_table.h"
+#include "valve_table.h"
 
 #include <cstdio>
 #include <memory>

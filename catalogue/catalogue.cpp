@@ -1,6 +1,6 @@
 #include "catalogue/catalogue.h"
 
-#include "catalogue/valve_table.h"
+#include "valve_table.h"
 #include "runtime/values.h"
 
 namespace catalogue {
@@ -53,10 +53,44 @@ Models Catalogue::lookupModels(std::string_view typeName, float kv)
     return {std::string(kNone), std::string(kNone)};
 }
 
+Explanation Catalogue::explain(std::string_view typeName, float kv)
+{
+    if (ValveTable* table = current()) return table->explain(queryText(typeName, kv));
+    Explanation answer;
+    answer.outcome = Explanation::Outcome::NotRead;
+    answer.models = {std::string(kNone), std::string(kNone)};
+    answer.reason = m_read->error->message;
+    return answer;
+}
+
 std::optional<std::string> Catalogue::problem()
 {
-    if (current()) return std::nullopt;
-    return m_read->error->message;
+    if (const LoadError* error = readFault()) return error->message;
+    return std::nullopt;
+}
+
+const LoadError* Catalogue::readFault()
+{
+    if (current()) return nullptr;
+    return &*m_read->error;
+}
+
+const SourceInfo* Catalogue::source()
+{
+    const ValveTable* table = current();
+    return table ? &table->info() : nullptr;
+}
+
+RowListing Catalogue::rows(OwnColumns own)
+{
+    const ValveTable* table = current();
+    return table ? RowListing(*table, m_file, own) : RowListing();
+}
+
+StrayRows Catalogue::strayRows()
+{
+    const ValveTable* table = current();
+    return table ? table->strayRows() : StrayRows{};
 }
 
 } // namespace catalogue

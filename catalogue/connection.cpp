@@ -1,4 +1,4 @@
-#include "catalogue/connection.h"
+#include "connection.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
 // What is the same on every system about the catalogue's files: what a file
-// is (told from its first bytes), why it cannot be read, in words, and the
-// reader's table checked against a changed file.
+// is (told from its first bytes), why it cannot be read, in words and as a
+// fault, and the reader's table checked against a changed file.
 
 #include "catalogue/catalogue.h"
-#include "catalogue/file_probe.h"
+#include "file_probe.h"
 #include "vocabulary/marked_text.h"
 #include "access_stream.h"
 #include "platform.h"
@@ -53,11 +53,30 @@ std::string describe(const Probe& p)
     case ProbeFault::Socket: return vocab::N_("is a socket, not a regular file");
     case ProbeFault::OtherKind: return vocab::N_("is not a regular file");
     case ProbeFault::Permission: return vocab::N_("permission denied");
-    case ProbeFault::Unreadable:
-        if (p.error == EAGAIN) return vocab::N_("the file changed while it was read");
-        return std::strerror(p.error);
+    case ProbeFault::Unreadable: return std::strerror(p.error);
     }
     return vocab::N_("cannot be read");
+}
+
+LoadError fileError(const Probe& probe)
+{
+    LoadError e = loadError(LoadCause::File, describe(probe));
+    e.fault = probe.fault;
+    e.format = probe.format;
+    return e;
+}
+
+LoadError changedError(const Probe& probe)
+{
+    LoadError e = loadError(LoadCause::Changed, vocab::N_("the file changed while it was read"));
+    e.format = probe.format;
+    return e;
+}
+
+FileFormat formatOfFile(const std::filesystem::path& file)
+{
+    const Probe p = probe(file);
+    return p.fault == ProbeFault::None ? p.format : FileFormat::Unknown;
 }
 
 LoadError readerPastDeadline()
@@ -69,13 +88,7 @@ LoadError readerPastDeadline()
 ValveTable::Loaded decodeUnlessChanged(const OpenFile& input, const Probe& probe,
                                        const std::vector<unsigned char>& stream)
 {
-    if (input.stamp() != probe.stamp) {
-        LoadError e = loadError(LoadCause::File, vocab::N_("the file changed while it was read"));
-        e.probe = probe;
-        e.probe.fault = ProbeFault::Unreadable;
-        e.probe.error = EAGAIN;
-        return e;
-    }
+    if (input.stamp() != probe.stamp) return changedError(probe);
     return access_stream::decode(stream, probe.stamp, probe.format);
 }
 

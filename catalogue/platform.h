@@ -4,8 +4,8 @@
 // sets errno, and both hand the Access reader's records on the same way.
 
 #include "catalogue/executable.h"
-#include "catalogue/file_probe.h"
-#include "catalogue/valve_table.h"
+#include "file_probe.h"
+#include "valve_table.h"
 
 #include <filesystem>
 #include <vector>

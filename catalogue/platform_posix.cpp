@@ -5,9 +5,9 @@
 // C:\valve\Valve.mdb.
 
 #include "catalogue/catalogue.h"
-#include "catalogue/file_probe.h"
+#include "file_probe.h"
 #include "catalogue/limits.h"
-#include "catalogue/valve_table.h"
+#include "valve_table.h"
 #include "access_stream.h"
 #include "platform.h"
 #include "reader_limits.h"
@@ -238,11 +238,7 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
 {
     Probe probe;
     const OpenFile input = openRegular(file, probe);
-    if (!input.isOpen()) {
-        LoadError e = loadError(LoadCause::File, describe(probe));
-        e.probe = probe;
-        return e;
-    }
+    if (!input.isOpen()) return fileError(probe);
     if (reader.empty() || ::access(reader.c_str(), X_OK) != 0) {
         return loadError(LoadCause::Damaged, "the Access reader " + reader.string() + " is missing");
     }
@@ -301,13 +297,7 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
                                                  : "libmdb could not read it (damaged)");
     }
     // A file written while it was read is read again at the next lookup.
-    if (input.stamp() != probe.stamp) {
-        LoadError e = loadError(LoadCause::File, vocab::N_("the file changed while it was read"));
-        e.probe = probe;
-        e.probe.fault = ProbeFault::Unreadable;
-        e.probe.error = EAGAIN;
-        return e;
-    }
+    if (input.stamp() != probe.stamp) return changedError(probe);
     ValveTable::Loaded loaded = decoder.finish(probe.stamp, deadline);
     if (std::holds_alternative<LoadError>(loaded) && std::chrono::steady_clock::now() >= deadline) return readerPastDeadline();
     return loaded;

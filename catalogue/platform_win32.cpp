@@ -7,8 +7,8 @@
 // start no process of its own.
 
 #include "catalogue/catalogue.h"
-#include "catalogue/file_probe.h"
-#include "catalogue/valve_table.h"
+#include "file_probe.h"
+#include "valve_table.h"
 #include "access_stream.h"
 #include "platform.h"
 #include "reader_limits.h"
@@ -372,11 +372,7 @@ ValveTable::Loaded loadAccess(const std::filesystem::path& file, const std::file
 {
     Probe probe;
     const OpenFile input = openRegular(file, probe);
-    if (!input.isOpen()) {
-        LoadError e = loadError(LoadCause::File, describe(probe));
-        e.probe = probe;
-        return e;
-    }
+    if (!input.isOpen()) return fileError(probe);
     if (reader.empty() || _waccess(reader.c_str(), 0) != 0) {
         return loadError(LoadCause::Damaged, "the Access reader " + reader.string() + " is missing");
     }

@@ -3,9 +3,9 @@
 // each column its affinity, so kv compares as it always did in the file; only
 // 类型 gains the trailing-blank rule, which a file made without it lacks.
 
-#include "catalogue/connection.h"
+#include "connection.h"
 #include "catalogue/limits.h"
-#include "catalogue/valve_table.h"
+#include "valve_table.h"
 #include "vocabulary/marked_text.h"
 
 #include <sqlite3.h>

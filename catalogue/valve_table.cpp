@@ -1,6 +1,6 @@
-#include "catalogue/valve_table.h"
+#include "valve_table.h"
 
-#include "catalogue/connection.h"
+#include "connection.h"
 #include "catalogue/limits.h"
 #include "vocabulary/marked_text.h"
 
@@ -30,11 +30,6 @@ ValveTable::~ValveTable() { sqlite3_close(m_db); }
 ValveTable::Loaded ValveTable::load(const std::filesystem::path& file)
 {
     Probe p = probe(file);
-    const auto fileError = [](const Probe& why) {
-        LoadError e = loadError(LoadCause::File, describe(why));
-        e.probe = why;
-        return ValveTable::Loaded(std::move(e));
-    };
     if (p.fault != ProbeFault::None) return fileError(p);
     Loaded loaded;
     switch (p.format) {
@@ -45,36 +40,51 @@ ValveTable::Loaded ValveTable::load(const std::filesystem::path& file)
     case FileFormat::Unknown:
         return loadError(LoadCause::NotACatalogue, vocab::N_("neither an SQLite nor an Access (Jet or ACE) database"));
     }
-    // A file written while it was read is read again at the next lookup.
-    if (std::holds_alternative<std::unique_ptr<ValveTable>>(loaded) && stampOf(file) != p.stamp) {
-        Probe changed = p;
-        changed.fault = ProbeFault::Unreadable;
-        changed.error = EAGAIN;
-        return fileError(changed);
+    if (auto* error = std::get_if<LoadError>(&loaded)) {
+        if (error->format == FileFormat::Unknown) error->format = p.format;
+        return loaded;
     }
+    // A file written while it was read is read again at the next lookup.
+    if (stampOf(file) != p.stamp) return changedError(p);
     return loaded;
 }
 
-Models ValveTable::lookup(const std::string& sql)
+Explanation ValveTable::explain(const std::string& sql)
 {
     if (const auto kept = m_answers.find(sql); kept != m_answers.end()) return kept->second;
-    Models answer = query(sql);
+    Explanation answer = query(sql);
     if (m_answers.size() >= kKeptQueries) m_answers.clear();
     m_answers.emplace(sql, answer);
     return answer;
 }
 
-Models ValveTable::query(const std::string& sql)
+Explanation ValveTable::query(const std::string& sql)
 {
-    const Models none{std::string(kNone), std::string(kNone)};
-    // Each text is prepared once: its answer is kept (lookup).
+    Explanation answer;
+    answer.models = {std::string(kNone), std::string(kNone)};
+    // Each text is prepared once: its answer is kept (explain).
     Statement query(m_db, sql);
-    if (!query.prepared() || query.step() != SQLITE_ROW) return none;
+    if (!query.prepared()) {
+        answer.outcome = Explanation::Outcome::Refused;
+        answer.reason = sqlite3_errmsg(m_db);
+        return answer;
+    }
+    if (query.step() != SQLITE_ROW) {
+        answer.outcome = m_info.refusesKv() ? Explanation::Outcome::KvRefused : Explanation::Outcome::NoRow;
+        return answer;
+    }
     // Both or neither: a body model without its actuator is no answer.
     const std::optional<std::string> body = columnText(query.get(), query.column(kValveBodyColumn));
     const std::optional<std::string> actuator = columnText(query.get(), query.column(kActuatorColumn));
-    if (!body || !actuator) return none;
-    return {*body, *actuator};
+    if (!body || !actuator) {
+        answer.outcome = Explanation::Outcome::NullModel;
+        answer.bodyNull = !body;
+        answer.actuatorNull = !actuator;
+        return answer;
+    }
+    answer.outcome = Explanation::Outcome::Found;
+    answer.models = {*body, *actuator};
+    return answer;
 }
 
 ValveTable::Builder::Builder(SourceInfo info) : m_info(std::move(info))

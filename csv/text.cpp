@@ -168,6 +168,17 @@ std::string counted(std::size_t n, std::string_view singular, std::string_view p
     return std::to_string(n) + ' ' + std::string(n == 1 ? singular : plural);
 }
 
+std::string listed(std::span<const std::string_view> names, std::string_view separator,
+                   std::optional<std::string_view> last)
+{
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i) list += i + 1 == names.size() ? last.value_or(separator) : separator;
+        list += names[i];
+    }
+    return list;
+}
+
 bool equalAsciiCase(std::string_view a, std::string_view b)
 {
     // Only A-Z fold, whatever the locale: names and symbols are ASCII.

@@ -13,11 +13,8 @@ namespace {
 
 // An .xlsx holds a dozen or so entries; a thousand times that is no workbook.
 constexpr std::uint64_t kMaxEntries = 10'000;
-// Text XML packs to a tenth or a twentieth; a sheet of one row repeated to a
-// hundredth. Beyond 500 times its packed size, an entry of more than 1 MiB is
-// refused unread.
-constexpr std::uint64_t kMaxRatio = 500;
-constexpr std::uint64_t kRatioFrom = 1024 * 1024;
+constexpr std::uint64_t kMaxRatio = XlsxLimits::kPackRatio;
+constexpr std::uint64_t kRatioFrom = XlsxLimits::kPackRatioFromBytes;
 
 // What a file that libzip finds no archive in is, by its first bytes: a zip
 // whose directory at the end is gone, or an OLE compound file, which is what

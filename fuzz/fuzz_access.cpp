@@ -8,7 +8,7 @@
 #include "access_stream.h"
 #include "catalogue/catalogue.h"
 #include "vocabulary/options.h"
-#include "catalogue/valve_table.h"
+#include "valve_table.h"
 
 #include <unistd.h>
 

@@ -41,22 +41,25 @@ const char* kvName(Kv kv)
     return "";
 }
 
+using Outcome = catalogue::Explanation::Outcome;
+
 struct Expected {
     const char* type;
     float kv;
     Models ifExact;  // for kv types that hold the value exactly as the query's number
     bool singleHolds;  // the Single of this Kv equals the double (0.25, 1, 10)
+    Outcome why;     // of the answer ifExact
 };
 
 // tests/catalogue_access/edge.csv, looked up.
 const std::vector<Expected> kEdge = {
     // A type stored with trailing blanks still matches; the first of two rows wins; blanks in a model stay.
-    {"二通阀", 6.3f, {"VB-63  ", "执行器-63"}, false},
-    {"三通混合阀", 1.0f, kNoModels, true},           // a Null body model: both 无
-    {"三通分流阀", 1.0f, {"", "B"}, true},       // an empty body model: empty, not 无
-    {"三通分流阀", 0.25f, {"V", ""}, true},      // an empty actuator model
-    {"三通混合阀", 10.0f, {"混合-10", "执行器-10"}, true},
-    {"二通阀", 0.25f, kNoModels, true},              // no row
+    {"二通阀", 6.3f, {"VB-63  ", "执行器-63"}, false, Outcome::Found},
+    {"三通混合阀", 1.0f, kNoModels, true, Outcome::NullModel},           // a Null body model: both 无
+    {"三通分流阀", 1.0f, {"", "B"}, true, Outcome::Found},       // an empty body model: empty, not 无
+    {"三通分流阀", 0.25f, {"V", ""}, true, Outcome::Found},      // an empty actuator model
+    {"三通混合阀", 10.0f, {"混合-10", "执行器-10"}, true, Outcome::Found},
+    {"二通阀", 0.25f, kNoModels, true, Outcome::NoRow},              // no row
 };
 
 class AccessEdge : public ::testing::TestWithParam<std::tuple<std::string, Kv>> {};
@@ -67,9 +70,19 @@ TEST_P(AccessEdge, AnswersAsTheAccessEngineWould)
     Catalogue c(fixture("edge-" + format + "-" + kvName(kv)));
     for (const Expected& e : kEdge) {
         Models want = e.ifExact;
+        Outcome why = e.why;
         // Access will not compare a Text kv with a number; a Single 6.3 is not the double 6.3.
-        if (kv == Kv::Text || (kv == Kv::Single && !e.singleHolds)) want = kNoModels;
+        if (kv == Kv::Text) {
+            want = kNoModels;
+            why = Outcome::KvRefused;
+        } else if (kv == Kv::Single && !e.singleHolds) {
+            want = kNoModels;
+            why = Outcome::NoRow;
+        }
         EXPECT_EQ(c.lookupModels(e.type, e.kv), want) << e.type << " kv=" << e.kv;
+        const catalogue::Explanation told = c.explain(e.type, e.kv);
+        EXPECT_EQ(told.outcome, why) << e.type << " kv=" << e.kv;
+        EXPECT_EQ(told.models, want) << e.type << " kv=" << e.kv;
     }
     EXPECT_EQ(c.problem(), std::nullopt);
 }

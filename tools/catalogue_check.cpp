@@ -2,15 +2,10 @@
 
 #include "catalogue/catalogue.h"
 #include "csv/text.h"
-#include "vocabulary/options.h"
-#include "catalogue/connection.h"
-#include "catalogue/valve_table.h"
-#include "vocabulary/kv_series.h"
 #include "runtime/values.h"
+#include "vocabulary/kv_series.h"
+#include "vocabulary/options.h"
 
-#include <sqlite3.h>
-
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,19 +33,14 @@ std::string formatName(FileFormat f)
 
 using text::shortest;
 
+// What the models read when a lookup finds none.
+std::string none() { return std::string(catalogue::kNone); }
+
 // Every text the file supplies (names, declared types, models, the file's own
 // name) goes through this on its way to the report, on a terminal or not: the
 // report is read by a person, and an escape sequence or a line break in a
 // model must neither act on the terminal nor pass for a line of the report.
 std::string shown(std::string_view fromFile) { return text::forTerminal(fromFile); }
-
-const ColumnInfo* column(const catalogue::SourceInfo& info, std::string_view canonical)
-{
-    for (const ColumnInfo& c : info.columns) {
-        if (c.canonical == canonical) return &c;
-    }
-    return nullptr;
-}
 
 std::string comparedAs(const ColumnInfo& c, bool access)
 {
@@ -73,21 +63,23 @@ void columnCauses(const catalogue::SourceInfo& info, std::vector<std::string>& c
 {
     const bool access = info.format != FileFormat::SQLite;
     for (const std::string_view name : catalogue::kLookupColumns) {
-        if (!column(info, name)) {
-            causes.push_back("table valve has no column " + std::string(name) + ": every lookup reads 无");
+        if (!info.column(name)) {
+            causes.push_back("table valve has no column " + std::string(name) + ": every lookup reads " + none());
         }
     }
-    if (const ColumnInfo* type = column(info, catalogue::kTypeColumn)) {
+    if (const ColumnInfo* type = info.column(catalogue::kTypeColumn)) {
         if (type->stored != Stored::Text && type->stored != Stored::Opaque && type->stored != Stored::Numeric) {
-            causes.push_back("类型 is " + shown(type->sourceType) + ", not text: it never equals a quoted type name");
+            causes.push_back(std::string(catalogue::kTypeColumn) + " is " + shown(type->sourceType) +
+                             ", not text: it never equals a quoted type name");
         }
         if (!access && type->collation != "RTRIM") {
-            notes.push_back("类型 has no COLLATE RTRIM in the file: the lookup's quoted name ends in a blank, so "
+            notes.push_back(std::string(catalogue::kTypeColumn) +
+                            " has no COLLATE RTRIM in the file: the lookup's quoted name ends in a blank, so "
                             "SQLite itself would find nothing; Kelbrin compares without trailing blanks, as Access "
                             "does, but other programs reading this file would not");
         }
     }
-    if (const ColumnInfo* kv = column(info, catalogue::kKvColumn)) {
+    if (const ColumnInfo* kv = info.column(catalogue::kKvColumn)) {
         if (access && kv->sourceType == "Single") {
             causes.push_back("kv is a Single: 6.3 is kept as " + shortest(static_cast<double>(6.3f)) +
                              ", which the query's kv=6.3 does not equal (as in Access); "
@@ -95,10 +87,10 @@ void columnCauses(const catalogue::SourceInfo& info, std::vector<std::string>& c
         } else if (kv->stored == Stored::Integer) {
             causes.push_back("kv is " + shown(kv->sourceType) +
                              ", which holds whole numbers only: 0.25, 0.4, 0.63, 1.6, 2.5 and 6.3 can never match");
-        } else if (access && kv->stored == Stored::Opaque) {
+        } else if (info.refusesKv()) {
             causes.push_back("kv is " + shown(kv->sourceType) +
                              ": Access refuses to compare a text with the number in kv=6.3 (data type mismatch), "
-                             "so every lookup reads 无; make kv a Double");
+                             "so every lookup reads " + none() + "; make kv a Double");
         } else if (kv->stored == Stored::Unusable) {
             causes.push_back("kv is " + shown(kv->sourceType) + ", which never equals a number");
         } else if (!access && kv->stored == Stored::Text) {
@@ -111,71 +103,50 @@ void columnCauses(const catalogue::SourceInfo& info, std::vector<std::string>& c
 
 // Causes in the rows: values near a standard Kv that do not equal it, type
 // names that are none of the three.
-void rowCauses(const catalogue::ValveTable& table, std::vector<std::string>& causes)
+void rowCauses(catalogue::Catalogue& catalogue, std::vector<std::string>& causes)
 {
-    sqlite3* db = table.handle();
-    const ColumnInfo* kvColumn = column(table.info(), catalogue::kKvColumn);
-    if (kvColumn) {
-        catalogue::Statement kvs(db, "SELECT rowid, kv FROM valve WHERE typeof(kv) = 'real'");
-        std::size_t near = 0;
-        std::string first;
-        while (kvs.prepared() && kvs.step() == SQLITE_ROW) {
-            const double v = sqlite3_column_double(kvs.get(), 1);
-            for (const double k : vocab::kKvSeries) {
-                if (v != k && std::fabs(v - k) <= 1e-6 * k) {
-                    if (near++ == 0) {
-                        first = "row " + std::to_string(sqlite3_column_int64(kvs.get(), 0)) + ", kv " + shortest(v);
-                    }
-                }
-            }
-        }
-        if (near) {
-            causes.push_back(std::to_string(near) + (near == 1 ? " row has" : " rows have") +
-                             " a kv close to a standard Kv but not equal to it, so it is never found (first: " +
-                             first + ")");
-        }
+    const catalogue::StrayRows stray = catalogue.strayRows();
+    const auto rows = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " row has" : " rows have"); };
+    if (stray.nearKv) {
+        causes.push_back(rows(stray.nearKv) + " a kv close to a standard Kv but not equal to it, so it is never found "
+                                              "(first: row " + std::to_string(stray.firstNearRow) + ", kv " +
+                         shortest(stray.firstNearKv) + ")");
     }
-    if (column(table.info(), catalogue::kTypeColumn)) {
-        catalogue::Statement types(db, "SELECT rowid, \"类型\" FROM valve WHERE \"类型\" IS NULL OR \"类型\" NOT IN "
-                                       "('二通阀', '三通混合阀', '三通分流阀')");
-        std::size_t odd = 0;
-        std::string first;
-        while (types.prepared() && types.step() == SQLITE_ROW) {
-            if (odd++ == 0) {
-                const auto text = catalogue::columnText(types.get(), 1);
-                first = "row " + std::to_string(sqlite3_column_int64(types.get(), 0)) + ", " +
-                        (text ? text::quoted(*text) : std::string("Null"));
-            }
-        }
-        if (odd) {
-            causes.push_back(std::to_string(odd) + (odd == 1 ? " row has" : " rows have") +
-                             " a 类型 that is none of 二通阀, 三通混合阀, 三通分流阀, so it is never found (first: " +
-                             first + ")");
-        }
+    if (stray.otherType) {
+        causes.push_back(rows(stray.otherType) + " a " + std::string(catalogue::kTypeColumn) + " that is none of " + text::listed(vocab::kValveTypeNames, ", ") +
+                         ", so it is never found (first: row " + std::to_string(stray.firstOtherRow) + ", " +
+                         (stray.firstOtherType ? text::quoted(*stray.firstOtherType) : std::string("Null")) + ")");
     }
 }
 
+// The line of one lookup: the models a sizing shows, or 无 and why.
 struct Outcome {
     bool found = false;
     std::string text;
 };
 
-Outcome lookup(const catalogue::ValveTable& table, std::string_view type, float kv)
+Outcome lookup(catalogue::Catalogue& catalogue, std::string_view type, float kv)
 {
-    catalogue::Statement query(table.handle(), catalogue::queryText(type, kv));
-    if (!query.prepared()) return {false, "无 (the query is refused: " + shown(sqlite3_errmsg(table.handle())) + ")"};
-    if (query.step() != SQLITE_ROW) return {false, "无 (no row)"};
-    const std::optional<std::string> body = catalogue::columnText(query.get(), query.column(catalogue::kValveBodyColumn));
-    const std::optional<std::string> actuator =
-        catalogue::columnText(query.get(), query.column(catalogue::kActuatorColumn));
-    if (!body || !actuator) {
-        std::string why = "无 (a row, but ";
-        if (!body) why += std::string(catalogue::kValveBodyColumn) + " is Null";
-        if (!body && !actuator) why += " and ";
-        if (!actuator) why += std::string(catalogue::kActuatorColumn) + " is Null";
+    using catalogue::Explanation;
+    const Explanation answer = catalogue.explain(type, kv);
+    switch (answer.outcome) {
+    case Explanation::Outcome::Found:
+        return {true, shown(answer.models.valveBodyModel) + " / " + shown(answer.models.actuatorModel)};
+    case Explanation::Outcome::Refused: return {false, none() + " (the query is refused: " + shown(answer.reason) + ")"};
+    case Explanation::Outcome::NullModel: {
+        std::string why = none() + " (a row, but ";
+        if (answer.bodyNull) why += std::string(catalogue::kValveBodyColumn) + " is Null";
+        if (answer.bodyNull && answer.actuatorNull) why += " and ";
+        if (answer.actuatorNull) why += std::string(catalogue::kActuatorColumn) + " is Null";
         return {false, why + ")"};
     }
-    return {true, shown(*body) + " / " + shown(*actuator)};
+    // A kv that Access will not compare is named among the causes; the query
+    // itself finds no row.
+    case Explanation::Outcome::KvRefused:
+    case Explanation::Outcome::NoRow:
+    case Explanation::Outcome::NotRead: break;
+    }
+    return {false, none() + " (no row)"};
 }
 
 void lockFileNote(const std::filesystem::path& file, FileFormat format, std::vector<std::string>& notes)
@@ -197,20 +168,18 @@ void lockFileNote(const std::filesystem::path& file, FileFormat format, std::vec
 int checkCatalogue(const std::filesystem::path& file, std::ostream& out)
 {
     out << "file:    " << shown(file.string()) << '\n';
-    catalogue::ValveTable::Loaded loaded = catalogue::ValveTable::load(file);
-    if (const auto* error = std::get_if<catalogue::LoadError>(&loaded)) {
-        const catalogue::Probe probe = catalogue::probe(file);
-        if (probe.fault == catalogue::ProbeFault::None && probe.format != FileFormat::Unknown) {
-            out << "format:  " << formatName(probe.format) << '\n';
+    catalogue::Catalogue catalogue(file, catalogue::Catalogue::Reload::Never);
+    if (const catalogue::LoadError* error = catalogue.readFault()) {
+        if (error->fault == catalogue::ProbeFault::None && error->format != FileFormat::Unknown) {
+            out << "format:  " << formatName(error->format) << '\n';
         }
-        out << "\nEvery lookup reads 无. Cause:\n  " << shown(error->message) << '\n';
-        if (error->cause == LoadCause::File && probe.fault == catalogue::ProbeFault::Missing) {
+        out << "\nEvery lookup reads " << none() << ". Cause:\n  " << shown(error->message) << '\n';
+        if (error->cause == LoadCause::File && error->fault == catalogue::ProbeFault::Missing) {
             out << "  (Kelbrin looks for its catalogue at " << shown(catalogue::Catalogue::defaultPath().string()) << ")\n";
         }
         return 1;
     }
-    const auto& table = *std::get<std::unique_ptr<catalogue::ValveTable>>(loaded);
-    const catalogue::SourceInfo& info = table.info();
+    const catalogue::SourceInfo& info = *catalogue.source();
     const bool access = info.format != FileFormat::SQLite;
     out << "format:  " << (access ? "Access, " : "") << shown(info.version) << '\n';
     if (!info.codePage.empty()) out << "text:    code page " << shown(info.codePage) << '\n';
@@ -226,7 +195,7 @@ int checkCatalogue(const std::filesystem::path& file, std::ostream& out)
     std::vector<std::string> causes;
     std::vector<std::string> notes;
     columnCauses(info, causes, notes);
-    rowCauses(table, causes);
+    rowCauses(catalogue, causes);
     lockFileNote(file, info.format, notes);
 
     out << "lookups:\n";
@@ -234,7 +203,7 @@ int checkCatalogue(const std::filesystem::path& file, std::ostream& out)
     for (const std::string_view type : vocab::kValveTypeNames) {
         for (const double kv : vocab::kKvSeries) {
             const float single = static_cast<float>(kv);
-            const Outcome o = lookup(table, type, single);
+            const Outcome o = lookup(catalogue, type, single);
             found += o.found;
             ++total;
             out << "  " << type << " kv=" << rt::singleToText(single) << "  " << o.text << '\n';
@@ -243,7 +212,7 @@ int checkCatalogue(const std::filesystem::path& file, std::ostream& out)
     out << found << " of " << total << " lookups find models.\n";
     if (info.rows == 0) causes.push_back("table valve has no rows");
     if (!causes.empty()) {
-        out << "\nCauses of 无:\n";
+        out << "\nCauses of " << none() << ":\n";
         for (const std::string& c : causes) out << "  - " << c << '\n';
     }
     if (!notes.empty()) {

@@ -11,7 +11,7 @@ CatalogueColumns catalogueColumns(const std::vector<std::string>& names, std::si
     CatalogueColumns columns;
     columns.size = names.size();
     std::array<bool, 4> found{};
-    const std::string needed(kCsvHeader);
+    const std::string needed = csvHeader();
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string_view name = text::trimmed(names[i]);
         std::size_t known = 0;

@@ -39,14 +39,18 @@ std::optional<std::size_t> standardIndex(double kv)
     return static_cast<std::size_t>(it - vocab::kKvSeries.begin());
 }
 
+} // namespace
+
+std::string csvHeader() { return text::listed(vocab::kLookupColumns, ","); }
+
+namespace {
+
 text::Message unknownType(std::string_view type)
 {
     if (const auto near = text::nearMatch(type, vocab::kValveTypeNames)) {
         return text::msg("unknown valve type {0}: did you mean {1}?", {text::quoted(type), std::string(*near)});
     }
-    std::string known;
-    for (const std::string_view name : vocab::kValveTypeNames) known += (known.empty() ? "" : ", ") + std::string(name);
-    return text::msg("unknown valve type {0} (known: {1})", {text::quoted(type), known});
+    return text::msg("unknown valve type {0} (known: {1})", {text::quoted(type), text::listed(vocab::kValveTypeNames, ", ")});
 }
 
 // A kv that has read as a number, in a message.
@@ -135,7 +139,7 @@ void CatalogueCsvReader::start()
 {
     if (m_started) return;
     m_started = true;
-    if (!nextRecord()) throw BadLine(1, text::msg("no header; the first line must be {0}", {std::string(kCsvHeader)}));
+    if (!nextRecord()) throw BadLine(1, text::msg("no header; the first line must be {0}", {csvHeader()}));
     m_columns = catalogueColumns(m_record.fields, m_record.line, text::quoted(joined(m_record.fields)));
     m_header = m_record.fields;
 }

@@ -1,15 +1,8 @@
 #include "tools/catalogue_show.h"
 
-#include "own_columns.h"
-
-#include "catalogue/catalogue.h"
-#include "catalogue/connection.h"
-#include "catalogue/valve_table.h"
 #include "tools/catalogue_rows.h"
 #include "tools/csv.h"
 #include "csv/text.h"
-
-#include <sqlite3.h>
 
 #include <array>
 #include <optional>
@@ -23,42 +16,41 @@ namespace {
 constexpr std::size_t kKvColumn = 1;
 
 // Nothing for a Null (or a blob, which has no text either).
-std::optional<std::string> value(sqlite3_stmt* stmt, int column, bool isKv)
+std::optional<std::string> value(const catalogue::Value& v, bool isKv)
 {
-    if (isKv && sqlite3_column_type(stmt, column) == SQLITE_FLOAT) return text::shortest(sqlite3_column_double(stmt, column));
-    return catalogue::columnText(stmt, column);
+    if (isKv && v.kind == catalogue::Value::Kind::Real) return text::shortest(v.real);
+    return v.text();
 }
 
 } // namespace
 
-std::unique_ptr<catalogue::ValveTable> readCatalogue(const std::filesystem::path& file)
-{
-    catalogue::ValveTable::Loaded loaded = catalogue::ValveTable::load(file);
-    if (auto* error = std::get_if<catalogue::LoadError>(&loaded)) {
-        throw ShowError(text::msg("cannot read {0}: {1}", {text::escaped(file.string()), error->message}));
-    }
-    return std::move(std::get<std::unique_ptr<catalogue::ValveTable>>(loaded));
-}
-
 CatalogueListing::CatalogueListing(const std::filesystem::path& file, bool terminal)
-    : m_file(text::escaped(file.string())), m_table(readCatalogue(file)), m_terminal(terminal)
+    : m_file(text::escaped(file.string())), m_catalogue(file, catalogue::Catalogue::Reload::Never), m_terminal(terminal)
 {
+    if (const catalogue::LoadError* error = m_catalogue.readFault()) {
+        throw ShowError(text::msg("cannot read {0}: {1}", {m_file, error->message}));
+    }
     for (const std::string_view name : catalogue::kLookupColumns) {
-        bool found = false;
-        for (const auto& c : m_table->info().columns) found = found || c.canonical == name;
-        if (!found) throw ShowError(text::msg("{0}: table valve has no column {1}", {m_file, std::string(name)}));
+        if (!m_catalogue.source()->column(name)) throw ShowError(text::msg("{0}: table valve has no column {1}", {m_file, std::string(name)}));
     }
-    std::string select = "SELECT ";
-    for (std::size_t i = 0; i < catalogue::kLookupColumns.size(); ++i) {
-        select += (i ? ", \"" : "\"") + std::string(catalogue::kLookupColumns[i]) + "\"";
-    }
-    select += " FROM valve ORDER BY rowid";
-    m_rows = std::make_unique<catalogue::Statement>(m_table->handle(), select);
-    if (!m_rows->prepared()) throw ShowError(text::msg("{0}: {1}", {m_file, sqlite3_errmsg(m_table->handle())}));
-    m_own = std::make_unique<OwnColumns>(file, *m_table);
+    m_rows = m_catalogue.rows(catalogue::OwnColumns::Listed);
+    if (m_rows.fault()) fail(*m_rows.fault());
 }
 
 CatalogueListing::~CatalogueListing() = default;
+
+void CatalogueListing::fail(const catalogue::ListingFault& fault) const
+{
+    using Where = catalogue::ListingFault::Where;
+    switch (fault.where) {
+    case Where::Copy:
+    case Where::Query: throw ShowError(text::msg("{0}: {1}", {m_file, fault.said}));
+    case Where::Open: throw ShowError(text::msg("cannot read {0}: {1}", {m_file, fault.said}));
+    case Where::Changed: throw ShowError(text::msg("table valve changed while it was read"));
+    case Where::Row: throw ShowError(text::msg("cannot read table valve: {0}", {fault.said}));
+    }
+    throw ShowError(text::msg("{0}: {1}", {m_file, fault.said}));
+}
 
 std::string CatalogueListing::field(const std::string& text) const
 {
@@ -70,25 +62,24 @@ bool CatalogueListing::next(std::string& line)
     line.clear();
     if (!m_headerDone) {
         m_headerDone = true;
-        line = kCsvHeader;
-        for (const std::string& name : m_own->names()) line += ',' + field(name);
+        line = csvHeader();
+        for (const std::string& name : m_rows.ownNames()) line += ',' + field(name);
         line += '\n';
         return true;
     }
     if (m_done) return false;
-    const int rc = m_rows->step();
-    if (rc != SQLITE_ROW) {
+    if (!m_rows.next(m_row)) {
         m_done = true;
-        if (rc != SQLITE_DONE) throw ShowError(text::msg("{0}: {1}", {m_file, sqlite3_errmsg(m_table->handle())}));
+        if (m_rows.fault()) fail(*m_rows.fault());
         return false;
     }
-    for (std::size_t i = 0; i < catalogue::kLookupColumns.size(); ++i) {
+    for (std::size_t i = 0; i < m_row.lookup.size(); ++i) {
         if (i) line += ',';
-        if (const auto v = value(m_rows->get(), static_cast<int>(i), i == kKvColumn)) line += field(*v);
+        if (const auto v = value(m_row.lookup[i], i == kKvColumn)) line += field(*v);
     }
-    for (const auto& v : m_own->next()) {
+    for (const catalogue::Value& v : m_row.own) {
         line += ',';
-        if (v) line += field(*v);
+        if (const auto text = v.text()) line += field(*text);
     }
     line += '\n';
     return true;
@@ -135,10 +126,7 @@ private:
 
 std::unique_ptr<std::istream> catalogueAsCsv(const std::filesystem::path& file)
 {
-    const catalogue::Probe probe = catalogue::probe(file);
-    if (probe.fault != catalogue::ProbeFault::None || probe.format == catalogue::FileFormat::Unknown) {
-        return nullptr;
-    }
+    if (catalogue::formatOfFile(file) == catalogue::FileFormat::Unknown) return nullptr;
     return std::make_unique<ListingStream>(file);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/check_command.h"
 
 #include "catalogue/catalogue.h"
+#include "csv/options.h"
 #include "csv/program.h"
 #include "csv/text.h"
 #include "tools/catalogue_check.h"
@@ -12,7 +13,7 @@ namespace tools {
 
 int checkCommand(const std::vector<std::string_view>& args, const text::Messages& m)
 {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (args.size() == 1 && csv::isHelp(args[0])) {
         std::cout << m.tr(kCheckHelp);
         return 0;
     }

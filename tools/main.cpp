@@ -1,11 +1,13 @@
 // kelbrin-catalogue: builds a valve catalogue from a spreadsheet's CSV export
 // and lists one as CSV.
 
+#include "catalogue/catalogue.h"
 #include "catalogue/executable.h"
 #include "catalogue/limits.h"
 #include "csv/input.h"
 #include "csv/limits_text.h"
 #include "csv/messages.h"
+#include "csv/options.h"
 #include "csv/output_file.h"
 #include "csv/program.h"
 #include "csv/text.h"
@@ -16,12 +18,14 @@
 #include "tools/check_command.h"
 
 #include "kelbrin/version.h"
+#include "vocabulary/options.h"
 
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -121,14 +125,15 @@ std::string buildHelp(const text::Messages& m)
     "missing model; a cell holding an error value (#N/A) is a bad row. Lines are\n"
     "then sheet rows. A workbook is refused when its sheet unpacks to more than\n"
     "{3}, its shared texts to more than {4}, or a part of\n"
-    "more than 1 MiB to more than 500 times its packed size.\n"
+    "more than {5} to more than {6} times its packed size.\n"
     "\n"
     "  --force          replace OUT if it exists (without it an existing OUT is refused)\n"
     "  --encoding ENC   IN.csv is in ENC: utf-8 (the default) or gb18030, which\n"
     "                   covers GBK, what Excel on a Chinese Windows saves as CSV\n"
     "  --sheet NAME     read the worksheet NAME of IN.xlsx instead of the first\n",
     {std::string(catalogue::kMaxModelText), csv::countText(catalogue::kMaxRows), csv::sizeText(csv::kMaxRecordBytes),
-     csv::sizeText(csv::XlsxLimits::kSheetBytes), csv::sizeText(csv::XlsxLimits::kStringBytes)});
+     csv::sizeText(csv::XlsxLimits::kSheetBytes), csv::sizeText(csv::XlsxLimits::kStringBytes),
+     csv::sizeText(csv::XlsxLimits::kPackRatioFromBytes), std::to_string(csv::XlsxLimits::kPackRatio)});
 }
 
 constexpr const char* kShowHelp = vocab::N_(
@@ -140,8 +145,6 @@ constexpr const char* kShowHelp = vocab::N_(
     "is printed as \"\", a missing one (Null) as nothing, so that build reads the\n"
     "listing back as the same catalogue. FILE is only read; it cannot be \"-\"\n"
     "(a catalogue is an SQLite file, which is read by seeking in it).\n");
-
-bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
 int usage(const text::Messages& m, const std::string& what)
 {
@@ -156,87 +159,113 @@ int refuse(const std::string& why)
     return kUsage;
 }
 
-int build(const std::vector<std::string_view>& args, const text::Messages& m)
+int cannotOpen(const text::Messages& m, const std::string& name, const std::string& why)
 {
+    std::cerr << "kelbrin-catalogue: " << m.trf("cannot open {0}: {1}", {text::escaped(name), m.tr(why)}) << '\n';
+    return kFailed;
+}
+
+// What the build command line asks for.
+struct BuildRequest {
     bool force = false;
     std::optional<csv::Encoding> encoding;
     std::optional<std::string> sheet;
+    std::string in;
+    std::string out;
+    bool workbook = false;  // IN is an .xlsx
+    bool toOutput = false;  // OUT is standard output
+};
+
+// The request, or the exit status when the line is a help or wrong.
+std::variant<BuildRequest, int> readBuildLine(const std::vector<std::string_view>& args, const text::Messages& m)
+{
+    BuildRequest request;
     std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (isHelp(arg)) {
+    for (csv::CommandLine line(args); !line.done();) {
+        if (line.help()) {
             std::cout << buildHelp(m) << '\n' << commonHelp(m);
             return 0;
         }
-        if (arg == "--force") {
-            force = true;
-        } else if (arg == "--encoding" || arg == "--sheet") {
-            if (i + 1 == args.size()) return usage(m, m.trf("{0} needs a value", {arg}));
-            const std::string_view value = args[++i];
-            if (arg == "--sheet") {
-                sheet = std::string(value);
-            } else if (!(encoding = csv::encodingNamed(value))) {
-                return usage(m, m.trf("unknown encoding {0} (utf-8, gb18030)", {text::quoted(value)}));
+        const std::string_view arg = line.current();
+        if (line.flag("--force")) {
+            request.force = true;
+        } else if (const auto sheet = line.value("--sheet", csv::Joined::No)) {
+            if (sheet->missing) return usage(m, m.trf("{0} needs a value", {arg}));
+            request.sheet = sheet->text;
+        } else if (const auto encoding = line.value("--encoding", csv::Joined::No)) {
+            if (encoding->missing) return usage(m, m.trf("{0} needs a value", {arg}));
+            if (!(request.encoding = csv::encodingNamed(encoding->text))) {
+                return usage(m, m.trf("unknown encoding {0} (utf-8, gb18030)", {text::quoted(encoding->text)}));
             }
-        } else if (arg.starts_with("-") && arg != "-") {
+        } else if (line.option()) {
             return usage(m, m.trf("unknown option {0}", {text::quoted(arg)}));
         } else {
-            files.emplace_back(arg);
+            files.emplace_back(line.operand());
         }
     }
     if (files.size() != 2) {
         return usage(m, m.trn(files.size(), "build needs IN.csv and OUT, not {0} name", "build needs IN.csv and OUT, not {0} names"));
     }
-    const std::string& in = files[0];
-    const std::string& out = files[1];
-    if (in.empty() || out.empty()) return usage(m, m.tr("an empty file name"));
-    const bool workbook = text::endsWithAsciiCase(in, ".xlsx");
-    if (sheet && !workbook) return usage(m, m.tr("--sheet is for an .xlsx input"));
-    if (encoding && workbook) return usage(m, m.tr("--encoding is for CSV input; a workbook is always Unicode"));
+    request.in = files[0];
+    request.out = files[1];
+    if (request.in.empty() || request.out.empty()) return usage(m, m.tr("an empty file name"));
+    request.workbook = text::endsWithAsciiCase(request.in, ".xlsx");
+    request.toOutput = request.out == tools::kStandardOutput;
+    if (request.sheet && !request.workbook) return usage(m, m.tr("--sheet is for an .xlsx input"));
+    if (request.encoding && request.workbook) return usage(m, m.tr("--encoding is for CSV input; a workbook is always Unicode"));
+    return request;
+}
 
+// The input of a build, open, and checked against the output.
+struct BuildInput {
+    csv::Input input;
+    // A catalogue as the input, read as show lists it.
+    std::unique_ptr<std::istream> listing;
+};
+
+std::variant<BuildInput, int> openBuildInput(const BuildRequest& request, const text::Messages& m)
+{
     // A workbook is opened once here too, so that a file that cannot be
     // read is told as for CSV.
     // A FIFO named as a workbook is refused before anything opens it and waits.
-    if (const auto why = workbook ? csv::unseekable(in) : std::nullopt) {
-        std::cerr << "kelbrin-catalogue: " << m.trf("cannot open {0}: {1}", {text::escaped(in), m.tr(*why)}) << '\n';
-        return kFailed;
+    if (const auto why = request.workbook ? csv::unseekable(request.in) : std::nullopt) {
+        return cannotOpen(m, request.in, *why);
     }
-    auto opened = csv::openInput(in);
-    if (const auto* why = std::get_if<std::string>(&opened)) {
-        std::cerr << "kelbrin-catalogue: " << m.trf("cannot open {0}: {1}", {text::escaped(in), m.tr(*why)}) << '\n';
-        return kFailed;
-    }
-    csv::Input& input = std::get<csv::Input>(opened);
-    const bool toOutput = out == tools::kStandardOutput;
-    if (toOutput && csv::standardOutputIsTerminal()) {
+    auto opened = csv::openInput(request.in);
+    if (const auto* why = std::get_if<std::string>(&opened)) return cannotOpen(m, request.in, *why);
+    BuildInput in{std::move(std::get<csv::Input>(opened)), nullptr};
+    if (request.toOutput && csv::standardOutputIsTerminal()) {
         return refuse(m.tr("OUT \"-\" writes the catalogue, an SQLite file, to standard output: redirect it to a file"));
     }
-    const auto outId = toOutput ? csv::standardOutputId() : csv::fileIdOf(out);
-    if (input.id && outId && *input.id == *outId) {
+    const auto outId = request.toOutput ? csv::standardOutputId() : csv::fileIdOf(request.out);
+    if (in.input.id && outId && *in.input.id == *outId) {
         return refuse(m.tr("IN and OUT are the same file; the catalogue would replace its own input"));
     }
-
-    const std::string where = in == "-" ? m.tr("standard input") : text::escaped(in);
-    std::size_t warnings = 0;
-    // A catalogue as the input is read as show lists it.
-    std::unique_ptr<std::istream> listing;
     try {
-        if (in != "-" && !workbook) listing = tools::catalogueAsCsv(csv::pathOf(in));
+        if (request.in != "-" && !request.workbook) in.listing = tools::catalogueAsCsv(csv::pathOf(request.in));
     } catch (const tools::ShowError& e) {
         std::cerr << "kelbrin-catalogue: " << m.say(e.message()) << "\nkelbrin-catalogue: " << m.tr("nothing written")
                   << '\n';
         return kFailed;
     }
+    return in;
+}
+
+// Reads the input's rows and writes the catalogue, with the warnings and
+// the outcome on standard error.
+int runBuild(const BuildRequest& request, BuildInput& in, const text::Messages& m)
+{
+    const std::string where = request.in == "-" ? m.tr("standard input") : text::escaped(request.in);
+    std::size_t warnings = 0;
     const auto warn = [&](const tools::Warning& w) {
         if (++warnings > kShownWarnings) return;
         std::cerr << where << (w.line ? ":" + std::to_string(w.line) : std::string()) << ": "
-                  << m.trf("warning: {0}", {m.say(w.message)})
-                  << '\n';
+                  << m.trf("warning: {0}", {m.say(w.message)}) << '\n';
     };
     tools::CatalogueCsvReader reader =
-        workbook ? tools::CatalogueCsvReader(csv::XlsxReader::openFile(in, sheet.value_or("")), warn)
-        : listing ? tools::CatalogueCsvReader(*listing, warn, tools::CatalogueCsvReader::Listing{})
-                 : tools::CatalogueCsvReader(input.stream(), warn, encoding.value_or(csv::Encoding::Utf8));
+        request.workbook ? tools::CatalogueCsvReader(csv::XlsxReader::openFile(request.in, request.sheet.value_or("")), warn)
+        : in.listing     ? tools::CatalogueCsvReader(*in.listing, warn, tools::CatalogueCsvReader::Listing{})
+                 : tools::CatalogueCsvReader(in.input.stream(), warn, request.encoding.value_or(csv::Encoding::Utf8));
     const auto moreWarnings = [&] {
         if (warnings > kShownWarnings) {
             std::cerr << where << ": "
@@ -249,8 +278,8 @@ int build(const std::vector<std::string_view>& args, const text::Messages& m)
     std::size_t rows = 0;
     try {
         rows = tools::writeCatalogueFrom(
-            [&reader](tools::CatalogueRow& row) { return reader.next(row); }, csv::pathOf(out),
-            {force, [&signals] { return signals.arrived(); }, [&reader] { return reader.extraColumns(); }});
+            [&reader](tools::CatalogueRow& row) { return reader.next(row); }, csv::pathOf(request.out),
+            {request.force, [&signals] { return signals.arrived(); }, [&reader] { return reader.extraColumns(); }});
     } catch (const tools::BadLine& e) {
         moreWarnings();
         std::cerr << where << (e.line() ? ":" + std::to_string(e.line()) : std::string()) << ": " << m.say(e.message())
@@ -266,15 +295,24 @@ int build(const std::vector<std::string_view>& args, const text::Messages& m)
         return kFailed;
     }
     moreWarnings();
-    const std::string outName = toOutput ? m.tr("standard output") : text::escaped(out);
+    const std::string outName = request.toOutput ? m.tr("standard output") : text::escaped(request.out);
     std::cerr << "kelbrin-catalogue: " << m.trn(rows, "wrote {0} row to {1}", "wrote {0} rows to {1}", {outName})
               << '\n';
     return 0;
 }
 
+int build(const std::vector<std::string_view>& args, const text::Messages& m)
+{
+    auto request = readBuildLine(args, m);
+    if (const int* status = std::get_if<int>(&request)) return *status;
+    auto in = openBuildInput(std::get<BuildRequest>(request), m);
+    if (const int* status = std::get_if<int>(&in)) return *status;
+    return runBuild(std::get<BuildRequest>(request), std::get<BuildInput>(in), m);
+}
+
 int show(const std::vector<std::string_view>& args, const text::Messages& m)
 {
-    if (args.size() == 1 && isHelp(args[0])) {
+    if (args.size() == 1 && csv::isHelp(args[0])) {
         std::cout << m.tr(kShowHelp) << '\n' << commonHelp(m);
         return 0;
     }
@@ -297,7 +335,7 @@ int run(const std::vector<std::string_view>& args, const text::Messages& m)
 {
     if (args.empty()) return usage(m, m.tr("no command given"));
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
-    if (isHelp(args[0])) {
+    if (csv::isHelp(args[0])) {
         std::cout << m.tr(kUsageText) << "\n" << buildHelp(m) << "\n" << m.tr(kShowHelp) << "\n"
                   << m.tr(tools::kCheckHelp) << "\n" << commonHelp(m);
         return 0;

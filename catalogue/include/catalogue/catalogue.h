@@ -7,6 +7,8 @@
 // kelbrin-access-reader process (libmdb), formats numbers with the runtime's
 // value services, and knows nothing of the window or of Qt.
 
+#include "catalogue/rows.h"
+#include "catalogue/source.h"
 #include "vocabulary/catalogue_columns.h"
 
 #include <filesystem>
@@ -27,6 +29,23 @@ struct Models {
 
 // What both designations read when none can be found.
 inline constexpr std::string_view kNone = "无";
+
+// What one lookup gives, and why.
+struct Explanation {
+    enum class Outcome {
+        Found,       // the models of the first row the query gives
+        NoRow,       // the query gives no row
+        NullModel,   // a row, but a model of it is Null (or a blob, no designation): both or none
+        KvRefused,   // kv's type is one Access will not compare with a number (SourceInfo::refusesKv)
+        Refused,     // the query cannot run on the file's table (a column missing): see reason
+        NotRead,     // the file could not be read: see reason
+    };
+    Outcome outcome = Outcome::NoRow;
+    Models models;              // "无" for both unless Found
+    bool bodyNull = false;      // NullModel: which of them
+    bool actuatorNull = false;
+    std::string reason;         // Refused: SQLite's words; NotRead: the read's
+};
 
 // The columns of table valve that the lookup reads, named where the
 // catalogue tool finds them too.
@@ -58,10 +77,26 @@ public:
     // names the same unchanged file (device, inode, size, modification and
     // change times).
     Models lookupModels(std::string_view typeName, float kv);
+    // The same lookup with the reason for its answer. Throws only
+    // std::bad_alloc.
+    Explanation explain(std::string_view typeName, float kv);
 
     // Why lookups cannot find anything in the file, reading it if it has not
     // been read yet; nothing when it was read.
     std::optional<std::string> problem();
+    const LoadError* readFault();
+
+    // The file as read (its format, columns and number of rows), reading it
+    // if it has not been read yet; null when it cannot be read. Valid until
+    // the next call that reads it again (never, with Reload::Never).
+    const SourceInfo* source();
+    // The rows of the copy in the file's order, and with OwnColumns::Listed
+    // the columns the lookup does not read (SQLite files only). Empty, with
+    // no fault, when the file cannot be read. Valid as source() is.
+    RowListing rows(OwnColumns own = OwnColumns::Left);
+    // The rows that no lookup can find although they look meant to be
+    // found. All zero when the file cannot be read.
+    StrayRows strayRows();
 
     const std::filesystem::path& file() const { return m_file; }
 

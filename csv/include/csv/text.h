@@ -68,6 +68,11 @@ std::size_t characterCount(std::string_view utf8);
 // "1 row", "2 rows".
 std::string counted(std::size_t n, std::string_view singular, std::string_view plural);
 
+// The names one after another, SEPARATOR between them and LAST before the
+// last: ("a", "b", "c") with ", " and " or " is "a, b or c".
+std::string listed(std::span<const std::string_view> names, std::string_view separator,
+                   std::optional<std::string_view> last = std::nullopt);
+
 // Equal but for the letter case of A to Z.
 bool equalAsciiCase(std::string_view a, std::string_view b);
 // Ends in tail but for the letter case of A to Z (a file name's ".xlsx").

@@ -27,6 +27,11 @@ struct XlsxLimits {
     // all else a tool holds within its 64 MiB.
     static constexpr std::uint64_t kStringBytes = 32ull * 1024 * 1024;
     static constexpr std::uint64_t kPartBytes = 4ull * 1024 * 1024;        // the workbook and its relationships
+    // Text XML packs to a tenth or a twentieth; a sheet of one row repeated to
+    // a hundredth. Beyond kPackRatio times its packed size, a part of more
+    // than kPackRatioFromBytes is refused unread.
+    static constexpr std::uint64_t kPackRatio = 500;
+    static constexpr std::uint64_t kPackRatioFromBytes = 1024 * 1024;
 };
 
 // A cell that holds no text a user typed: an error value such as #DIV/0!, or

@@ -52,7 +52,8 @@ struct CatalogueCsv {
     std::vector<Warning> warnings;
 };
 
-inline constexpr std::string_view kCsvHeader = "类型,kv,阀门编号,驱动器编号";
+// The header as show writes it and build asks for it: the lookup's columns.
+std::string csvHeader();
 
 // Reads the rows of a catalogue CSV one at a time. Throws BadLine for the
 // first line that is wrong: the header (see catalogueColumns), a record with

@@ -1,6 +1,7 @@
 #pragma once
 // Listing a catalogue as CSV, in the form the build reads back.
 
+#include "catalogue/catalogue.h"
 #include "csv/messages.h"
 
 #include <filesystem>
@@ -11,14 +12,7 @@
 #include <ostream>
 #include <stdexcept>
 
-namespace catalogue {
-class Statement;
-class ValveTable;
-}
-
 namespace tools {
-
-class OwnColumns;
 
 // Why a catalogue cannot be listed; what() in English.
 class ShowError : public std::runtime_error {
@@ -47,10 +41,14 @@ public:
 private:
     std::string field(const std::string& text) const;
 
+    // Throws the ShowError that the listing's fault stands for.
+    [[noreturn]] void fail(const catalogue::ListingFault& fault) const;
+
     std::string m_file;  // for messages
-    std::unique_ptr<catalogue::ValveTable> m_table;
-    std::unique_ptr<catalogue::Statement> m_rows;
-    std::unique_ptr<OwnColumns> m_own;  // the columns of its own a catalogue has beyond the lookup's
+    catalogue::Catalogue m_catalogue;
+    // With the columns of its own a catalogue has beyond the lookup's.
+    catalogue::RowListing m_rows;
+    catalogue::ListedRow m_row;
     bool m_terminal;
     bool m_headerDone = false;
     bool m_done = false;
@@ -63,10 +61,6 @@ private:
 // when it is no catalogue. For a terminal, control characters in the data are
 // shown as escapes.
 void showCatalogue(const std::filesystem::path& file, std::ostream& out, bool terminal = false);
-
-// The catalogue FILE read as a lookup reads it; throws ShowError naming the
-// reason when it cannot be.
-std::unique_ptr<catalogue::ValveTable> readCatalogue(const std::filesystem::path& file);
 
 // The rows of FILE in the CSV form of show when FILE is a catalogue (SQLite
 // or Access, told by its content), so that build can take one as its input,

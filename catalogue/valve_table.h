@@ -4,13 +4,14 @@
 // compares (a text 类型 without its trailing blanks, kv with the exact value
 // of its stored type), so that the lookup's query text runs there unchanged
 // and means the same for both formats. Only the columns the lookup reads are
-// copied, in the file's row order, with an index on (类型, kv).
+// copied, in the file's row order, with an index on (类型, kv). The
+// catalogue's own: other layers ask the Catalogue (catalogue/catalogue.h).
 
 #include "catalogue/catalogue.h"
-#include "catalogue/connection.h"
-#include "catalogue/file_probe.h"
+#include "catalogue/source.h"
+#include "connection.h"
+#include "file_probe.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -31,51 +32,6 @@ namespace catalogue {
 
 class Statement;
 
-// How a column of the copy compares, chosen from the column's type in the file.
-enum class Stored {
-    Text,     // text; 类型 also ignores trailing blanks
-    Integer,  // whole numbers
-    Real,     // a double holding the exact stored value
-    Numeric,  // SQLite's NUMERIC affinity, kept for SQLite files
-    Opaque,   // kept as stored, converted to nothing: never equals a number literal
-    Unusable, // a type that holds no comparable value; every value is Null
-};
-
-struct ColumnInfo {
-    std::string name;        // as the file spells it
-    std::string sourceType;  // "Text (50)", "Single", "REAL", ...
-    std::string canonical;   // the lookup's name of the column, empty when the lookup does not read it
-    Stored stored = Stored::Opaque;
-    std::string collation;   // SQLite files: the collation of the column, empty when none or Access
-};
-
-struct SourceInfo {
-    FileFormat format = FileFormat::Unknown;
-    std::string version;  // "Jet 4 (Access 2000-2003)", "SQLite 3"
-    std::string codePage; // Jet 3: the code page its text was decoded from
-    std::vector<ColumnInfo> columns;  // every column of table valve, in file order
-    std::size_t rows = 0;
-};
-
-enum class LoadCause {
-    File,           // see the probe's fault
-    NotACatalogue,  // neither SQLite nor Access, or damaged beyond reading
-    WalMode,
-    Locked,
-    HotJournal,
-    NoValveTable,
-    TooLarge,       // beyond the bounds of limits.h
-    Damaged,        // a known format that fails part way
-};
-
-struct LoadError {
-    LoadCause cause = LoadCause::NotACatalogue;
-    std::string message;  // the reason, worded for the user, without the file name
-    Probe probe;
-    // Worth trying again at the next lookup even if the file looks the same.
-    bool transient() const { return cause == LoadCause::Locked || (cause == LoadCause::File && probe.error == EAGAIN); }
-};
-
 // A value of one cell as it goes into the copy.
 using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
 
@@ -88,9 +44,11 @@ public:
     using Loaded = std::variant<std::unique_ptr<ValveTable>, LoadError>;
     static Loaded load(const std::filesystem::path& file);
 
-    // The two models of the first row the query gives, or "无" for both.
-    // The answers to the last few query texts are kept.
-    Models lookup(const std::string& sql);
+    // What the query gives and why: the two models of its first row, or
+    // "无" for both. The answers to the last few query texts are kept.
+    Explanation explain(const std::string& sql);
+    Models lookup(const std::string& sql) { return explain(sql).models; }
+    StrayRows strayRows() const;
 
     const SourceInfo& info() const { return m_info; }
     const FileStamp& stamp() const { return m_stamp; }
@@ -101,7 +59,7 @@ public:
 
 private:
     ValveTable(sqlite3* db, SourceInfo info) : m_db(db), m_info(std::move(info)) {}
-    Models query(const std::string& sql);
+    Explanation query(const std::string& sql);
 
     static constexpr std::size_t kKeptQueries = 64;
 
@@ -109,7 +67,7 @@ private:
     SourceInfo m_info;
     FileStamp m_stamp;
     // The copy never changes, so neither does the answer to a query text.
-    std::unordered_map<std::string, Models> m_answers;
+    std::unordered_map<std::string, Explanation> m_answers;
 };
 
 class ValveTable::Builder {

@@ -1,7 +1,10 @@
 #pragma once
 // What a path names, told without ever blocking: a FIFO, a device or a socket
 // is never opened for reading, and a regular file only with O_NONBLOCK. The
-// format is told by the first bytes, not by the name.
+// format is told by the first bytes, not by the name. The catalogue's own:
+// other layers ask formatOfFile (catalogue/source.h).
+
+#include "catalogue/source.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,8 +12,6 @@
 #include <string>
 
 namespace catalogue {
-
-enum class FileFormat { Unknown, SQLite, Jet3, Jet4, Ace };
 
 // What changes when a file is replaced or written: a catalogue read once is
 // kept while its path still gives the same stamp.
@@ -21,19 +22,6 @@ struct FileStamp {
     std::int64_t mtimeNs = 0;
     std::int64_t ctimeNs = 0;
     bool operator==(const FileStamp&) const = default;
-};
-
-enum class ProbeFault {
-    None,
-    NoPath,      // an empty name
-    Missing,     // nothing at the path (or a folder on the way is missing)
-    Folder,
-    Fifo,
-    Device,
-    Socket,
-    OtherKind,   // neither a regular file nor one of the above
-    Permission,  // the file or a folder on the way cannot be read
-    Unreadable,  // any other failure to open or read
 };
 
 struct Probe {
@@ -79,5 +67,11 @@ FileFormat formatOf(const unsigned char* head, std::size_t size, unsigned* jetVe
 
 // A sentence for a fault ("is a folder", "permission denied").
 std::string describe(const Probe& probe);
+
+// Why the file the probe looked at cannot be read, for the lookup.
+LoadError fileError(const Probe& probe);
+// The file the probe looked at was written while it was read: it is read
+// again at the next lookup.
+LoadError changedError(const Probe& probe);
 
 } // namespace catalogue
