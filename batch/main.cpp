@@ -404,7 +404,7 @@ Taken takeOption(csv::CommandLine& line, Request& request, const text::Messages&
     }
     for (const std::string_view name : {batch::kFlowUnitOption, batch::kDpUnitOption, batch::kLoadUnitOption}) {
         if (const auto v = line.value(name, Joined::Also)) {
-            if (const auto fault = batch::setUnitOption(request.settings.units, name, v->text)) return wrong(m.tr(*fault));
+            if (const auto fault = batch::setUnitOption(request.settings.units, name, v->text)) return wrong(m.say(*fault));
             return done;
         }
     }

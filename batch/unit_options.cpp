@@ -37,12 +37,12 @@ std::string_view exampleUnit(UnitList list)
     return {};
 }
 
-std::optional<std::string> setUnitOption(UnitOptions& units, std::string_view option, std::string_view value)
+std::optional<text::Message> setUnitOption(UnitOptions& units, std::string_view option, std::string_view value)
 {
-    const auto set = [&](std::optional<UnitChoice>& slot, const UnitChoice& unit) -> std::optional<std::string> {
+    const auto set = [&](std::optional<UnitChoice>& slot, const UnitChoice& unit) -> std::optional<text::Message> {
         if (slot) {
-            return text::substituted("{0} {1}: the {2} list has a unit from {0} already",
-                                     {option, text::quoted(value), unitListName(unit.list)});
+            return text::msg("{0} {1}: the {2} list has a unit from {0} already",
+                             {std::string(option), text::quoted(value), std::string(unitListName(unit.list))});
         }
         slot = unit;
         return std::nullopt;
@@ -52,11 +52,11 @@ std::optional<std::string> setUnitOption(UnitOptions& units, std::string_view op
         if (const auto steam = findUnit(UnitList::SteamFlow, value)) return set(units.steamFlow, *steam);
         // The message of the list the value is nearer to.
         const bool steamNear = slipOf(UnitList::SteamFlow, value).has_value();
-        return text::substituted("{0}: {1}", {option, unknownUnit(steamNear ? UnitList::SteamFlow : UnitList::Flow, value).english()});
+        return text::msg("{0}: {1}", {std::string(option), unknownUnit(steamNear ? UnitList::SteamFlow : UnitList::Flow, value)});
     }
     const UnitList list = option == kDpUnitOption ? UnitList::Pressure : UnitList::Load;
     const auto unit = findUnit(list, value);
-    if (!unit) return text::substituted("{0}: {1}", {option, unknownUnit(list, value).english()});
+    if (!unit) return text::msg("{0}: {1}", {std::string(option), unknownUnit(list, value)});
     return set(list == UnitList::Pressure ? units.pressure : units.load, *unit);
 }
 

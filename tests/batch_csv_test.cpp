@@ -337,10 +337,10 @@ TEST_P(UnitOptionValues, AreSpelledAsUnitCells)
     batch::UnitOptions units;
     const auto fault = batch::setUnitOption(units, c.option, c.value);
     if (!c.fault) {
-        EXPECT_FALSE(fault) << *fault;
+        EXPECT_FALSE(fault) << fault->english();
     } else {
         ASSERT_TRUE(fault);
-        EXPECT_EQ(*fault, c.fault);
+        EXPECT_EQ(fault->english(), c.fault);
     }
 }
 
@@ -364,10 +364,10 @@ TEST(UnitOptionValues, AListGivenTwiceIsAFault)
     batch::UnitOptions units;
     EXPECT_FALSE(batch::setUnitOption(units, "--flow-unit", "m3/h"));
     EXPECT_FALSE(batch::setUnitOption(units, "--flow-unit", "kg/h"));
-    EXPECT_EQ(batch::setUnitOption(units, "--flow-unit", "l/s"),
+    EXPECT_EQ(batch::setUnitOption(units, "--flow-unit", "l/s")->english(),
               "--flow-unit \"l/s\": the water flow unit list has a unit from --flow-unit already");
     EXPECT_FALSE(batch::setUnitOption(units, "--dp-unit", "bar"));
-    EXPECT_EQ(batch::setUnitOption(units, "--dp-unit", "bar"), "--dp-unit \"bar\": the pressure unit list has a unit from --dp-unit already");
+    EXPECT_EQ(batch::setUnitOption(units, "--dp-unit", "bar")->english(), "--dp-unit \"bar\": the pressure unit list has a unit from --dp-unit already");
 }
 
 } // namespace

@@ -48,6 +48,8 @@ cases=(
   "kelbrin-batch|$work/rejected.csv|kelbrin-batch: 共 1 行：1 rejected|kelbrin-batch: 1 row: 1 rejected"
   "kelbrin-catalogue|build $work/bad.csv $work/out.mdb|$work/bad.csv:2: kv \"abc\" 不是数|$work/bad.csv:2: kv \"abc\" is not a number"
   "kelbrin-catalogue|build --force $work/odd.csv $work/odd.mdb|$work/odd.csv:2: 警告：kv 7 不是标准 Kv|$work/odd.csv:2: warning: kv 7 is not a standard Kv"
+  "kelbrin-batch|--dp-unit kpaa|--dp-unit：未知的压力单位 \"kpaa\"：是指 kPa 吗？|--dp-unit: pressure unit unknown \"kpaa\": did you mean kPa?"
+  "kelbrin-batch|--dp-unit bar --dp-unit kPa|--dp-unit \"kPa\"：压力单位已由 --dp-unit 给出|--dp-unit \"kPa\": the pressure unit list has a unit from --dp-unit already"
   "kelbrin-batch|--nope|未知选项 \"--nope\"|unknown option \"--nope\""
   "kelbrin-batch|--nope|请用 'kelbrin-batch --help' 查看用法。|Try 'kelbrin-batch --help'."
   "kelbrin-batch|$work/none.csv|无法打开 $work/none.csv：没有那个文件或目录|cannot open $work/none.csv: No such file or directory"

@@ -26,7 +26,7 @@ struct UnitOptions {
 // Sets the unit that `option` names from its value, spelled as a unit cell
 // is; the message of a usage error for a unit the option's lists do not take
 // or a list given twice.
-std::optional<std::string> setUnitOption(UnitOptions& units, std::string_view option, std::string_view value);
+std::optional<text::Message> setUnitOption(UnitOptions& units, std::string_view option, std::string_view value);
 
 // The option that fills a list's unit, and the unit it is shown with in
 // messages ("--dp-unit kPa").
