@@ -365,7 +365,7 @@ def check_header_languages():
         check(got.returncode in (0, NOT_ALL_SIZED) and header == inputs + want, f"{option}: workbook header {header}")
         got = run(BATCH, csv_file, *option, "--json")
         check(got.returncode in (0, NOT_ALL_SIZED) and got.stdout.startswith(b'{"tag":'),
-              f"{option}: JSON keys {got.stdout[:80]!r}")
+              f"{option}: JSON keys {got.stdout[:80]!r} (exit {got.returncode}, stderr {got.stderr[-400:]!r})")
     for bad in (("--headers", "cn"), ("--headers", ""), ("--headers",)):
         got = run(BATCH, csv_file, *bad)
         check(got.returncode == 2 and b"--headers" in got.stderr and got.stdout == b"", f"{bad}: {got.stderr}")
