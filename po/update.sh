@@ -17,7 +17,7 @@ cd "$root"
 # later and N_ marks a text kept for a lookup elsewhere.
 xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=trf --keyword=trn:2,3 --keyword=msg --keyword=N_ \
   --package-name=Kelbrin --no-wrap --sort-by-file --add-comments=TRANSLATORS: -o "$out" \
-  $(ls access_reader/*.cpp app/main.cpp app/schedule_main.cpp catalogue/*.cpp batch/*.cpp report/*.cpp batch/include/batch/*.h catalogue_tool/*.cpp catalogue_tool/include/catalogue_tool/*.h text/*.cpp text/include/text/*.h cli/*.cpp cli/include/cli/*.h sheets/*.cpp sheets/include/sheets/*.h | LC_ALL=C sort)
+  $(ls access_reader/*.cpp app/*.cpp catalogue/*.cpp batch/*.cpp report/*.cpp batch/include/batch/*.h catalogue_tool/*.cpp catalogue_tool/include/catalogue_tool/*.h text/*.cpp text/include/text/*.h cli/*.cpp cli/include/cli/*.h sheets/*.cpp sheets/include/sheets/*.h | LC_ALL=C sort)
 if $merge; then
   msgmerge --quiet --update --backup=none --no-wrap "$root/po/zh_CN.po" "$out"
   # Texts the sources no longer have are dropped, not kept as obsolete entries.
