@@ -305,6 +305,26 @@ std::string fileBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A schedule as a workbook that tests/spreadsheets/SCRIPT draws with openpyxl
+// (a writer we did not write), given ARGS and then the workbook's path; null,
+// the script's errors said, when it drew none.
+std::unique_ptr<batch::XlsxSchedule> drawnWorkbook(const std::string& script, std::vector<std::string> args,
+                                                   const std::string& name)
+{
+    const testplatform::TempFolder work;
+    const auto workbook = work.path() / name;
+    testplatform::Command make;
+    make.argv = {KELBRIN_PYTHON, KELBRIN_SOURCE_DIR "/tests/spreadsheets/" + script};
+    make.argv.insert(make.argv.end(), args.begin(), args.end());
+    make.argv.push_back(workbook.string());
+    const auto made = testplatform::run(make, work.path());
+    if (made.exitCode != 0) {
+        ADD_FAILURE() << script << " ended with " << made.exitCode << ": " << made.err;
+        return nullptr;
+    }
+    return std::make_unique<batch::XlsxSchedule>(sheets::XlsxReader::openBytes(fileBytes(workbook)), name);
+}
+
 std::string inGb18030(const std::string& utf8)
 {
     const iconv_t cd = iconv_open("GB18030", "UTF-8");
@@ -354,17 +374,28 @@ void expectRowsAsWanted(const Collected& sink, const std::vector<WantedRow>& wan
             EXPECT_EQ(got.message.rfind(want[i].message, 0), 0u) << got.message;
             continue;
         }
-        const auto inWindow = sizeInWindow(catalogue, *want[i].typed);
-        EXPECT_EQ(got.status, "ok") << want[i].tag << ": " << got.message;
-        EXPECT_EQ(got.flow, inWindow.flow) << want[i].tag;
-        EXPECT_EQ(got.kv, inWindow.kv) << want[i].tag;
-        EXPECT_EQ(got.kv_standard, inWindow.kv_standard) << want[i].tag;
-        EXPECT_EQ(got.dn, inWindow.dn) << want[i].tag;
-        EXPECT_EQ(got.dp_actual, inWindow.dp_actual) << want[i].tag;
-        EXPECT_EQ(got.dp_unit, inWindow.dp_unit) << want[i].tag;
-        EXPECT_EQ(got.valve_body, inWindow.valve_body) << want[i].tag;
-        EXPECT_EQ(got.actuator, inWindow.actuator) << want[i].tag;
+        SCOPED_TRACE(want[i].tag);
+        EXPECT_EQ(got.status, "ok") << got.message;
+        expectSameFigures(got, sizeInWindow(catalogue, *want[i].typed));
     }
+}
+
+// What the batch writes for a workbook drawn as an institute draws one, whose
+// two sections, blank row and totals are passed over and kept in their
+// places; `summary` is the run's count of the other rows.
+Collected sizedDrawing(const std::string& script, const std::string& name, const std::string& summary,
+                       catalogue::Catalogue& catalogue)
+{
+    Collected sink;
+    const auto source = drawnWorkbook(script, {}, name);
+    if (!source) return sink;
+    std::ostringstream err;
+    EXPECT_EQ(batch::runSchedule(*source, sink, err, catalogue), batch::kExitNotAllSized) << err.str();
+    EXPECT_NE(err.str().find("4 rows passed over, kept in their places without a status: 2 section, 1 blank, 1 totals"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find(summary), std::string::npos) << err.str();
+    return sink;
 }
 
 enum class Form { Utf8Csv, Gb18030Csv, Workbook };
@@ -379,14 +410,8 @@ TEST_P(InstituteSchedule, IsSizedAsTheWindowSizesEachRow)
     std::istringstream bytes(GetParam() == Form::Gb18030Csv ? inGb18030(text) : text);
     std::unique_ptr<batch::ScheduleSource> source;
     if (GetParam() == Form::Workbook) {
-        const testplatform::TempFolder work;
-        const auto workbook = work.path() / "institute.xlsx";
-        testplatform::Command make;
-        make.argv = {KELBRIN_PYTHON, KELBRIN_SOURCE_DIR "/tests/spreadsheets/csv_to_workbook.py", fixture.string(),
-                     workbook.string()};
-        const auto made = testplatform::run(make, work.path());
-        ASSERT_EQ(made.exitCode, 0) << made.err;
-        source = std::make_unique<batch::XlsxSchedule>(sheets::XlsxReader::openBytes(fileBytes(workbook)), "institute.xlsx");
+        source = drawnWorkbook("csv_to_workbook.py", {fixture.string()}, "institute.xlsx");
+        ASSERT_TRUE(source);
     } else {
         source = std::make_unique<batch::CsvSchedule>(
             bytes, GetParam() == Form::Gb18030Csv ? sheets::Encoding::Gb18030 : sheets::Encoding::Utf8);
@@ -415,16 +440,8 @@ TEST_P(InstituteSchedule, IsSizedAsTheWindowSizesEachRow)
                                                                 : "has 13 fields, the header 12");
             continue;
         }
-        const auto inWindow = sizeInWindow(*s_catalogue, *rows[i].typed);
-        EXPECT_EQ(got.status, inWindow.status) << rows[i].tag << ": " << got.message;
-        EXPECT_EQ(got.flow, inWindow.flow) << rows[i].tag;
-        EXPECT_EQ(got.kv, inWindow.kv) << rows[i].tag;
-        EXPECT_EQ(got.kv_standard, inWindow.kv_standard) << rows[i].tag;
-        EXPECT_EQ(got.dn, inWindow.dn) << rows[i].tag;
-        EXPECT_EQ(got.dp_actual, inWindow.dp_actual) << rows[i].tag;
-        EXPECT_EQ(got.dp_unit, inWindow.dp_unit) << rows[i].tag;
-        EXPECT_EQ(got.valve_body, inWindow.valve_body) << rows[i].tag;
-        EXPECT_EQ(got.actuator, inWindow.actuator) << rows[i].tag;
+        SCOPED_TRACE(rows[i].tag);
+        expectSameFigures(got, sizeInWindow(*s_catalogue, *rows[i].typed));
     }
     // The fixture sizes what it means to: a figure of each kind, not only 无 and rejections.
     EXPECT_EQ(sink.m_rows[0].second.kv_standard, "25");
@@ -437,21 +454,7 @@ TEST_P(InstituteSchedule, IsSizedAsTheWindowSizesEachRow)
 // sections, blank row and totals keep their places with no status.
 TEST_F(InstituteSchedule, DrawnAsAWorkbookHasItsValvesSizedAndItsOtherRowsKept)
 {
-    const testplatform::TempFolder work;
-    const auto workbook = work.path() / "drawn.xlsx";
-    testplatform::Command make;
-    make.argv = {KELBRIN_PYTHON, KELBRIN_SOURCE_DIR "/tests/spreadsheets/institute_workbook.py", workbook.string()};
-    const auto made = testplatform::run(make, work.path());
-    ASSERT_EQ(made.exitCode, 0) << made.err;
-    batch::XlsxSchedule source(sheets::XlsxReader::openBytes(fileBytes(workbook)), "drawn.xlsx");
-    Collected sink;
-    std::ostringstream err;
-    EXPECT_EQ(batch::runSchedule(source, sink, err, *s_catalogue), batch::kExitNotAllSized) << err.str();
-    EXPECT_NE(err.str().find("4 rows passed over, kept in their places without a status: 2 section, 1 blank, 1 totals"),
-              std::string::npos)
-        << err.str();
-    EXPECT_NE(err.str().find("5 rows: 4 ok, 1 invalid"), std::string::npos) << err.str();
-
+    const Collected sink = sizedDrawing("institute_workbook.py", "drawn.xlsx", "5 rows: 4 ok, 1 invalid", *s_catalogue);
     const std::vector<WantedRow> want = {
         {"一、空调冷热水系统", std::nullopt, ""},
         {"AHU-1", entries("AHU-1", W, Two, F, "12.5", "40", "", "5", 0, 2, 0), ""},
@@ -471,21 +474,7 @@ TEST_F(InstituteSchedule, DrawnAsAWorkbookHasItsValvesSizedAndItsOtherRowsKept)
 // unit: each valve row sized as the window sizes what the engineer means.
 TEST_F(InstituteSchedule, DrawnWithAMergedHeaderHasItsValvesSizedInTheUnitsTheyName)
 {
-    const testplatform::TempFolder work;
-    const auto workbook = work.path() / "merged.xlsx";
-    testplatform::Command make;
-    make.argv = {KELBRIN_PYTHON, KELBRIN_SOURCE_DIR "/tests/spreadsheets/merged_institute_workbook.py", workbook.string()};
-    const auto made = testplatform::run(make, work.path());
-    ASSERT_EQ(made.exitCode, 0) << made.err;
-    batch::XlsxSchedule source(sheets::XlsxReader::openBytes(fileBytes(workbook)), "merged.xlsx");
-    Collected sink;
-    std::ostringstream err;
-    EXPECT_EQ(batch::runSchedule(source, sink, err, *s_catalogue), batch::kExitNotAllSized) << err.str();
-    EXPECT_NE(err.str().find("4 rows passed over, kept in their places without a status: 2 section, 1 blank, 1 totals"),
-              std::string::npos)
-        << err.str();
-    EXPECT_NE(err.str().find("6 rows: 5 ok, 1 invalid"), std::string::npos) << err.str();
-
+    const Collected sink = sizedDrawing("merged_institute_workbook.py", "merged.xlsx", "6 rows: 5 ok, 1 invalid", *s_catalogue);
     const std::vector<WantedRow> want = {
         {"一、空调冷热水系统", std::nullopt, ""},
         {"AHU-1", entries("AHU-1", W, Two, F, "12.5", "40", "", "5", 0, 2, 0), ""},
