@@ -22,22 +22,7 @@ for tool in Xvfb xdotool import "$python"; do
 done
 "$python" -c 'import openpyxl' 2>/dev/null || { echo "SKIP: python3-openpyxl is not installed"; exit $skip; }
 
-work="$(mktemp -d)"
-. "$(dirname "$0")/xvfb.sh"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && stop "$app_pid"
-  stop_xvfb
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() { echo "FAIL: $*"; exit 1; }
-x() { timeout 5 "$@" 2>/dev/null; }
-
-start_xvfb || exit $skip
+. "$(dirname "$0")/xvfb_session.sh"
 
 mkdir -p "$work/项目" "$work/bin"
 schedule="$work/项目/阀门表.csv"
@@ -45,7 +30,6 @@ cp "$example" "$schedule"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' "$work/opened" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb LANG=zh_CN.UTF-8 "$binary" "$schedule" >"$work/window.log" 2>&1 &
 app_pid=$!
 

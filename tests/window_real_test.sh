@@ -17,30 +17,8 @@ for tool in Xvfb xdotool xwininfo import convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
 done
 
-work="$(mktemp -d)"
-. "$(dirname "$0")/xvfb.sh"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && stop "$app_pid"
-  stop_xvfb
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+. "$(dirname "$0")/xvfb_session.sh"
 
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Every X call has its own time limit and every wait a deadline, so the test
-# ends within about 30 s whatever happens.
-x() { timeout 5 "$@" 2>/dev/null; }
-
-start_xvfb || exit $skip
-
-# In a sanitizer build: libxkbcommon-x11 hands strndup a buffer that ends
-# without a NUL within its length, which is allowed but trips ASan's strict
-# string check; that check is for our code, not the X libraries.
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 QT_QPA_PLATFORM=xcb "$binary" >"$work/kelbrin.log" 2>&1 &
 app_pid=$!
 

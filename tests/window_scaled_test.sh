@@ -13,18 +13,7 @@ shots="$2"
 skip=77
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit $skip; }
 
-work="$(mktemp -d)"
-. "$(dirname "$0")/xvfb.sh"
-cleanup() {
-  stop_xvfb
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-start_xvfb keep || exit $skip
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+. "$(dirname "$0")/xvfb_session.sh" keep
 rm -rf "$shots"
 failed=0
 for scale in 1 1.25 1.5 2; do
