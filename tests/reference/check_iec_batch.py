@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs random schedules with the IEC 60534-2-1 check's columns through
 kelbrin-batch and checks each row's iec_kv against Debian's fluids and iapws
-(check_iec.py's oracle): turbulent, no pipe_dn (F_P = 1), choked or not, the
+(iec_oracle.py, as check_iec.py): turbulent, no pipe_dn (F_P = 1), choked or not, the
 pressures in gauge and absolute units of the pressure list. iec_kv is shown
 to two decimals: within 0.5 % of the reference, or within the 0.005 its
 rounding adds. Each row's JSON iec_inputs must hold the absolute pressures
@@ -19,10 +19,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_iec import reference  # noqa: E402 (exits 77, a skip, without fluids or iapws)
-from iapws import IAPWS97  # noqa: E402
+# Exits 77, a skip, without fluids or iapws.
+from iec_oracle import TOLERANCE, arguments, reference, saturation_temperature, vapour_pressure, verdict  # noqa: E402
 
-TOLERANCE = 0.005
 ATMOSPHERE = 101.325
 # Units the pressure cells are written in: the text, kPa per unit, absolute.
 UNITS = [("kPa", 1, False), ("kPa(a)", 1, True), ("bar", 100, False), ("bar abs", 100, True),
@@ -42,7 +41,7 @@ def rows(n, rng):
     for i in range(n):
         if i % 2 == 0:
             t = round(rng.uniform(1, 180), 2)
-            pv = IAPWS97(T=t + 273.15, x=0).P * 1000
+            pv = vapour_pressure(t)
             p1 = rng.uniform(max(pv * 1.05 + 20, ATMOSPHERE + 5), max(pv * 1.05 + 40, 2500))
             p1_cell, p1_unit, p1 = written(p1, rng)
             if p1 <= pv * 1.01:
@@ -62,7 +61,7 @@ def rows(n, rng):
             p2_cell, p2_unit, p2 = written(p1 * rng.uniform(0.05, 0.97), rng)
             if not 0 < p2 < p1:
                 continue
-            ts = IAPWS97(P=p1 / 1000, x=1).T - 273.15
+            ts = saturation_temperature(p1)
             t = "sat" if rng.random() < 0.5 else round(ts + rng.uniform(0.5, 200), 2)
             xt = round(rng.uniform(0.2, 0.85), 3)
             w = float(f"{math.exp(rng.uniform(math.log(50), math.log(20000))):.4f}")
@@ -73,9 +72,7 @@ def rows(n, rng):
 
 
 def main():
-    binary = sys.argv[1]
-    n = int(sys.argv[2]) if len(sys.argv) > 2 else 2000
-    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 2028
+    binary, n, seed = arguments(2000, 2028)
     rng = random.Random(seed)
     generated = list(rows(n, rng))
     columns = ["tag", "medium", "flow", "flow_unit", "dp", "dp_unit", "p1", "p1_unit", "t1", "p2", "p2_unit", "fl",
@@ -112,11 +109,8 @@ def main():
         want = [case[2], case[2] - case[3]] if case[0] == "water" else [case[2], case[3]]
         if any(abs(a - b) > 1e-9 * max(1, abs(b)) for a, b in zip(pressures, want)):
             failures.append(f"{row}: iec_inputs pressures {pressures}, the schedule's {want}")
-    for f in failures[:20]:
-        print("FAIL:", f)
-    print(f"{len(generated)} rows ({choked} choked), largest difference {worst:.3%} (Kv above 10), "
-          f"{len(failures)} failures")
-    return 1 if failures else 0
+    return verdict(failures, f"{len(generated)} rows ({choked} choked), largest difference {worst:.3%} (Kv above 10), "
+                             f"{len(failures)} failures")
 
 
 if __name__ == "__main__":
