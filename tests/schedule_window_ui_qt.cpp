@@ -5,6 +5,8 @@
 
 #include "schedule_window_ui.h"
 
+#include "window_qt_drive.h"
+
 #include "runtime/qt_factory.h"
 #include "text/messages.h"
 #include "window/schedule_layout.h"
@@ -36,8 +38,6 @@ namespace wintest {
 namespace {
 
 namespace fs = std::filesystem;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Acts on the next modal dialog of type D once it is open; gives up after 5 s.
 template <class D>
@@ -79,10 +79,10 @@ void installXdgOpen()
     (void)installed;
 }
 
-class QtScheduleUi final : public ScheduleUi {
+class QtScheduleUi final : public ScheduleUi, private QtDriven {
 public:
     QtScheduleUi(catalogue::Catalogue& catalogue, const std::string& schedule)
-        : m_controls(qtkit::build(window::scheduleWindowLayout())), m_form(*m_controls, catalogue, m_messages)
+        : QtDriven(qtkit::build(window::scheduleWindowLayout())), m_form(*m_controls, catalogue, m_messages)
     {
         installXdgOpen();
         // Qt's own dialogs, which the test can answer; the desktop's run apart.
@@ -160,29 +160,10 @@ public:
             return;
         }
     }
-    void tab() override
-    {
-        showActive();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window(), Qt::Key_Tab);
-    }
-    std::string focused() override
-    {
-        showActive();
-        const QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName().toStdString() : std::string();
-    }
+    void tab() override { tabOn(false); }
+    std::string focused() override { return focusedName(); }
     std::vector<std::string> takeQuestions() override { return std::exchange(m_questions, {}); }
-    std::vector<std::string> takeMessages() override
-    {
-        std::vector<std::string> open;
-        for (QMessageBox* box : window().findChildren<QMessageBox*>()) {
-            if (!box->isVisible()) continue;
-            open.push_back(box->text().toStdString());
-            box->accept();
-        }
-        QApplication::processEvents();
-        return open;
-    }
+    std::vector<std::string> takeMessages() override { return messagesTaken(); }
     std::vector<std::string> takeFoldersShown() override
     {
         // xdg-open runs apart from the window: its line comes when it comes.
@@ -197,25 +178,7 @@ public:
     bool closed() override { return !window().isVisible(); }
 
 private:
-    qtkit::QtWindow& window() { return qtkit::window(*m_controls); }
-
-    template <class W>
-    W* widget(std::string_view name)
-    {
-        auto* w = window().findChild<W*>(qs(name));
-        if (w == nullptr) throw std::out_of_range("no widget " + std::string(name));
-        return w;
-    }
-    void showActive()
-    {
-        if (window().isActiveWindow()) return;
-        window().show();
-        QApplication::setActiveWindow(&window());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
-    }
-
     text::Messages m_messages;
-    std::unique_ptr<rt::Controls> m_controls;
     window::ScheduleWindow m_form;
     std::vector<std::string> m_questions;
 };

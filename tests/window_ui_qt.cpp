@@ -4,15 +4,14 @@
 #include "window_ui.h"
 
 #include "window_fixture.h"
+#include "window_qt_drive.h"
 
 #include "runtime/qt_factory.h"
 #include "window/form2_layout.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,10 +20,10 @@ namespace wintest {
 
 namespace {
 
-class QtUi final : public Ui {
+class QtUi final : public Ui, private QtDriven {
 public:
     QtUi(catalogue::Catalogue& catalogue, bool load)
-        : m_controls(qtkit::build(window::sizingWindowLayout())), m_form(*m_controls, catalogue)
+        : QtDriven(qtkit::build(window::sizingWindowLayout())), m_form(*m_controls, catalogue)
     {
         if (load) m_form.onLoad();
     }
@@ -42,7 +41,7 @@ public:
     {
         QLineEdit* edit = widget<QLineEdit>(box);
         if (!edit->hasFocus()) focus(box);
-        typeText(edit, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        typeText(edit, qs(text));
     }
     void backspace(std::string_view box) override { QTest::keyClick(widget<QLineEdit>(box), Qt::Key_Backspace); }
     // As a pick from the open list sets it: by index, not by writing a text.
@@ -58,54 +57,12 @@ public:
         b->setFocus(Qt::TabFocusReason);
         QTest::keyClick(b, down ? Qt::Key_Down : Qt::Key_Up);
     }
-    void tab(bool backwards) override
-    {
-        showActive();
-        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : &window();
-        QTest::keyClick(from, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
-                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
-    }
-    std::string focused() override
-    {
-        showActive();
-        const QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName().toStdString() : std::string();
-    }
-    std::vector<std::string> takeMessages() override
-    {
-        std::vector<std::string> open;
-        for (QMessageBox* box : window().findChildren<QMessageBox*>()) {
-            if (!box->isVisible()) continue;
-            EXPECT_EQ(box->windowTitle(), "Kelbrin");
-            open.push_back(box->text().toStdString());
-            box->accept();
-        }
-        QApplication::processEvents();
-        return open;
-    }
+    void tab(bool backwards) override { tabOn(backwards); }
+    std::string focused() override { return focusedName(); }
+    std::vector<std::string> takeMessages() override { return messagesTaken("Kelbrin"); }
     bool closed() override { return !window().isVisible(); }
 
 private:
-    qtkit::QtWindow& window() { return qtkit::window(*m_controls); }
-
-    template <class W>
-    W* widget(std::string_view name)
-    {
-        auto* w = window().findChild<W*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-        if (w == nullptr) throw std::out_of_range("no widget " + std::string(name));
-        return w;
-    }
-
-    // Focus and keys behave as for a user only in the active window.
-    void showActive()
-    {
-        if (window().isActiveWindow()) return;
-        window().show();
-        QApplication::setActiveWindow(&window());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
-    }
-
-    std::unique_ptr<rt::Controls> m_controls;
     window::SizingWindow m_form;
 };
 
