@@ -6,6 +6,7 @@
 
 #include "cli/output_file.h"
 
+#include "partial_names.h"
 #include "text/quoting.h"
 
 #include <fcntl.h>
@@ -15,11 +16,9 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <random>
-#include <string_view>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -38,34 +37,19 @@ text::Message systemError(const char* what, std::vector<text::Message> places = 
 
 std::string shown(const fs::path& p) { return text::escaped(p.string()); }
 
-std::string prefixFor(const fs::path& target) { return "." + target.filename().string() + ".partial-"; }
-
-// Removes the partial files of runs into target that no longer run: our own
-// naming, .NAME.partial-PID-XXXXXX, with a PID that names no process.
-void removeStale(const fs::path& target)
+// Whether a process of that PID runs, or may: one of someone else's too.
+bool processRuns(unsigned long pid)
 {
-    const std::string prefix = prefixFor(target);
-    std::error_code ec;
-    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix)) continue;
-        const std::string_view rest = std::string_view(name).substr(prefix.size());
-        const std::size_t dash = rest.find('-');
-        if (dash == std::string_view::npos || dash == 0 || rest.size() != dash + 7) continue;
-        long pid = 0;
-        const auto [last, err] = std::from_chars(rest.data(), rest.data() + dash, pid);
-        if (err != std::errc() || last != rest.data() + dash || pid <= 0) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        std::error_code ignored;
-        fs::remove(it->path(), ignored);
-    }
+    // Past pid_t's range it names no process.
+    if (pid > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 } // namespace
 
 PartialFile::PartialFile(const fs::path& target)
 {
-    removeStale(target);
+    removeStalePartials(target, processRuns);
     const fs::path folder = target.parent_path();
 #ifdef O_TMPFILE
     m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
@@ -76,7 +60,7 @@ PartialFile::PartialFile(const fs::path& target)
         m_fd = -1;
     }
 #endif
-    std::string pattern = (folder / (prefixFor(target) + std::to_string(::getpid()) + "-XXXXXX")).string();
+    std::string pattern = partialPath(target, static_cast<unsigned long>(::getpid()), "XXXXXX").string();
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0) throw PartialFileError(systemError(vocab::N_("cannot create a file in {0}: {1}"), {shown(folder)}));
     m_named = pattern;
@@ -109,11 +93,7 @@ void PartialFile::removeNamed()
 
 fs::path PartialFile::partialName(const fs::path& target) const
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::string suffix(6, 'x');
-    for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
-    return target.parent_path() / (prefixFor(target) + std::to_string(::getpid()) + "-" + suffix);
+    return partialPath(target, static_cast<unsigned long>(::getpid()), randomSuffix());
 }
 
 void PartialFile::moveTo(const fs::path& target, bool replace)

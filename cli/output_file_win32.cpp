@@ -7,6 +7,7 @@
 
 #include "cli/output_file.h"
 
+#include "partial_names.h"
 #include "text/quoting.h"
 
 #include <windows.h>
@@ -16,12 +17,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <random>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -56,8 +54,6 @@ std::string utf8Of(const fs::path& p)
 
 std::string shown(const fs::path& p) { return text::escaped(utf8Of(p)); }
 
-std::wstring prefixFor(const fs::path& target) { return L"." + target.filename().wstring() + L".partial-"; }
-
 bool processRuns(unsigned long pid)
 {
     const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
@@ -67,37 +63,11 @@ bool processRuns(unsigned long pid)
     return runs;
 }
 
-// Removes the partial files of runs into target that no longer run: our own
-// naming, .NAME.partial-PID-XXXXXX, with a PID that names no running process.
-void removeStale(const fs::path& target)
-{
-    const std::wstring prefix = prefixFor(target);
-    std::error_code ec;
-    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::wstring name = it->path().filename().wstring();
-        if (!name.starts_with(prefix)) continue;
-        const std::wstring_view rest = std::wstring_view(name).substr(prefix.size());
-        const std::size_t dash = rest.find(L'-');
-        if (dash == std::wstring_view::npos || dash == 0 || rest.size() != dash + 7) continue;
-        std::string digits;
-        for (const wchar_t c : rest.substr(0, dash)) {
-            if (c < L'0' || c > L'9') break;
-            digits.push_back(static_cast<char>(c));
-        }
-        if (digits.size() != dash) continue;
-        unsigned long pid = 0;
-        const auto [last, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-        if (err != std::errc() || last != digits.data() + digits.size() || pid == 0 || processRuns(pid)) continue;
-        std::error_code ignored;
-        fs::remove(it->path(), ignored);
-    }
-}
-
 } // namespace
 
 PartialFile::PartialFile(const fs::path& target)
 {
-    removeStale(target);
+    removeStalePartials(target, processRuns);
     for (int attempt = 0;; ++attempt) {
         const fs::path name = partialName(target);
         const HANDLE file =
@@ -127,11 +97,7 @@ void PartialFile::removeNamed()
 
 fs::path PartialFile::partialName(const fs::path& target) const
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::wstring suffix(6, L'x');
-    for (wchar_t& c : suffix) c = static_cast<wchar_t>(kLetters[random() % (sizeof kLetters - 1)]);
-    return target.parent_path() / (prefixFor(target) + std::to_wstring(GetCurrentProcessId()) + L"-" + suffix);
+    return partialPath(target, GetCurrentProcessId(), randomSuffix());
 }
 
 void PartialFile::moveTo(const fs::path& target, bool replace)
