@@ -1,8 +1,9 @@
 // What only the Win32 toolkit has to show: the system's own controls with
 // the faces (or their stand-ins), sizes and styles the layout lays down,
 // every caption whole in the face really used, the disabled captions
-// embossed, the red mark as the box is painted, and the message box as the
-// system draws it, read from another thread while it is open.
+// embossed, the red mark as the box is painted, the message box as the
+// system draws it, read from another thread while it is open, and the
+// system's save dialog answered from there as a user does.
 
 #include "window_ui.h"
 #include "window_win32_fit.h"
@@ -11,13 +12,17 @@
 #include "runtime/win32_factory.h"
 #include "window/form2_layout.h"
 
+#include <dlgs.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -226,6 +231,72 @@ TEST_F(Win32Form, ARunTimeErrorIsToldInABoxWithTheButtonQueding)
     EXPECT_EQ(button, L"确定");
     EXPECT_EQ(text, L"运行时错误 '6':\n\n溢出");
     EXPECT_EQ(title, L"Kelbrin");
+}
+
+// The name typed into the save dialog and 保存 pressed comes back as typed,
+// a file there already too: the window asks before replacing one in its
+// own words, so the dialog asks nothing. The kinds listed are the filter's.
+TEST_F(Win32Form, TheSaveDialogGivesTheNameTypedAndAsksNothing)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / L"kelbrin-保存.xlsx";
+    std::ofstream(file) << "there";
+    const std::wstring typed = file.wstring();
+    // The system's dialog boxes the window's thread has open now.
+    const DWORD thread = GetCurrentThreadId();
+    const auto openBoxes = [thread] {
+        std::vector<HWND> boxes;
+        EnumThreadWindows(
+            thread,
+            [](HWND h, LPARAM l) -> BOOL {
+                wchar_t name[16] = {};
+                GetClassNameW(h, name, 16);
+                if (std::wstring_view(name) == L"#32770" && IsWindowVisible(h))
+                    reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&boxes));
+        return boxes;
+    };
+    std::wstring kinds;
+    bool typedIn = false, stayed = false;
+    std::thread user([&] {
+        for (int i = 0; i < 500 && !typedIn; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (HWND dialog : openBoxes()) {
+                HWND name = GetDlgItem(dialog, cmb13) != nullptr ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
+                if (name == nullptr) continue;
+                wchar_t buffer[256] = {};
+                GetWindowTextW(GetDlgItem(dialog, cmb1), buffer, 256);
+                kinds = buffer;
+                SetWindowTextW(name, typed.c_str());
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+                typedIn = true;
+                break;
+            }
+        }
+        // A question of the system's, or the dialog itself, still open a
+        // second later is answered No and cancelled, so that saveFile returns.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (int i = 0; i < 20; ++i) {
+            const std::vector<HWND> boxes = openBoxes();
+            if (boxes.empty()) break;
+            stayed = true;
+            for (HWND box : boxes) {
+                PostMessageW(box, WM_COMMAND, IDNO, 0);
+                PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    const std::optional<std::string> chosen = window.saveFile({"导出阀门目录", "Excel 工作簿 (*.xlsx)"});
+    user.join();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(typedIn) << "no save dialog with a name box opened";
+    EXPECT_FALSE(stayed) << "the dialog, or a question of its own, stayed open after 保存";
+    EXPECT_EQ(kinds, L"Excel 工作簿 (*.xlsx)");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(win32kit::wide(*chosen), typed);
 }
 
 // Each state shows other captions: the steam pressure's, the heat-load

@@ -200,7 +200,7 @@ void Win32Window::showNextMessage()
     boxInChinese(m_hwnd, text, m_title, MB_OK | MB_ICONWARNING);
 }
 
-std::optional<std::string> Win32Window::openFile(const rt::FileDialog& dialog)
+std::optional<std::string> Win32Window::fileDialog(const rt::FileDialog& dialog, bool save)
 {
     const std::wstring filter = systemFilter(dialog.filter), title = wide(dialog.title);
     // Long enough for any path the system takes (\\?\ paths reach 32767).
@@ -213,11 +213,18 @@ std::optional<std::string> Win32Window::openFile(const rt::FileDialog& dialog)
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
-    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+    ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    // No OFN_OVERWRITEPROMPT: the window asks before replacing a file, in
+    // its own words, as on Qt; nor a default extension, which it adds itself.
+    if (!save) ofn.Flags |= OFN_FILEMUSTEXIST;
+    if (!(save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return std::nullopt;
     file.resize(wcslen(file.c_str()));
     return utf8(file);
 }
+
+std::optional<std::string> Win32Window::openFile(const rt::FileDialog& dialog) { return fileDialog(dialog, false); }
+
+std::optional<std::string> Win32Window::saveFile(const rt::FileDialog& dialog) { return fileDialog(dialog, true); }
 
 bool Win32Window::ask(std::string_view question)
 {

@@ -277,6 +277,7 @@ public:
     void unload() override;
     bool unloaded() const { return m_unloaded; }
     std::optional<std::string> openFile(const rt::FileDialog& dialog) override;
+    std::optional<std::string> saveFile(const rt::FileDialog& dialog) override;
     bool ask(std::string_view question) override;
     void showFolder(const std::string& path) override;
     void onFileDropped(rt::PathHandler handler) override;
@@ -288,6 +289,8 @@ public:
 private:
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void showNextMessage();
+    // The system's open or save dialog over this window.
+    std::optional<std::string> fileDialog(const rt::FileDialog& dialog, bool save);
 
     HWND m_hwnd = nullptr;
     int m_dpi = 96;
