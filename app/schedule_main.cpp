@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/executable.h"
 #include "cli/program.h"
+#include "report/fonts.h"
 #include "runtime/qt_factory.h"
 #include "startup.h"
 #include "vocabulary/marked_text.h"
@@ -26,9 +27,10 @@ int main(int argc, char** argv)
         vocab::N_("Usage: kelbrin-schedule [--version | --help] [SCHEDULE.xlsx | SCHEDULE.csv]\n"
                   "\n"
                   "Opens the Kelbrin window, in Simplified Chinese, that sizes every valve of a\n"
-                  "schedule as kelbrin-batch does and writes NAME-选型结果.xlsx beside it. The\n"
-                  "schedule named is opened at once. The valve catalogue is share/valve/Valve.mdb\n"
-                  "beside the folder of the program; it is only read.\n")};
+                  "schedule as kelbrin-batch does and writes NAME-选型结果.xlsx and the\n"
+                  "calculation sheet NAME-计算书.pdf beside it. The schedule named is opened at\n"
+                  "once. The valve catalogue is share/valve/Valve.mdb beside the folder of the\n"
+                  "program; it is only read.\n")};
     if (const auto status = startup::answerWithoutWindow(kProgram, argc, argv)) return *status;
     // The desktop passes the files dropped on the icon; the window takes one.
     const std::string schedule = argc > 1 ? argv[1] : "";
@@ -38,7 +40,7 @@ int main(int argc, char** argv)
     catalogue::Catalogue catalogue(catalogue::Catalogue::defaultPath());
     const auto controls = qtkit::build(window::scheduleWindowLayout());
     qtkit::window(*controls).setWindowIcon(QIcon(QPixmap(window::valveIcon().data())));
-    window::ScheduleWindow form(*controls, catalogue, messages);
+    window::ScheduleWindow form(*controls, catalogue, messages, report::installedFonts(catalogue::executable()));
     qtkit::window(*controls).show();
     form.onLoad(schedule);
     return app.exec();

@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/executable.h"
 #include "cli/program.h"
+#include "report/fonts.h"
 #include "runtime/win32_factory.h"
 #include "window/schedule_layout.h"
 #include "window/schedule_window.h"
@@ -27,7 +28,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     const text::Messages messages = cli::programMessages("kelbrin-schedule", catalogue::executable(), std::cerr);
     catalogue::Catalogue catalogue(catalogue::Catalogue::defaultPath());
     const auto controls = win32kit::build(window::scheduleWindowLayout());
-    window::ScheduleWindow form(*controls, catalogue, messages);
+    window::ScheduleWindow form(*controls, catalogue, messages, report::installedFonts(catalogue::executable()));
     win32kit::Win32Window& w = win32kit::window(*controls);
     ShowWindow(w.hwnd(), show);
     UpdateWindow(w.hwnd());

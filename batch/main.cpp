@@ -24,12 +24,10 @@
 #include "kelbrin/version.h"
 #include "report/fonts.h"
 #include "report/report_sink.h"
-#include "report/sha256.h"
 #include "report/sheet_date.h"
+#include "report/sheet_info.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -788,7 +786,7 @@ public:
         const auto fonts = report::installedFonts(catalogue::executable());
         if (!fonts) {
             std::cerr << "kelbrin-batch: "
-                      << m.trf("cannot write {0}: {1}", {name, m.tr("the fonts of the calculation sheet are not installed")})
+                      << m.trf("cannot write {0}: {1}", {name, m.say(report::fontsMissing())})
                       << '\n';
             return nullptr;
         }
@@ -807,18 +805,8 @@ public:
             std::cerr << "kelbrin-batch: " << m.say(e.message()) << '\n';
             return nullptr;
         }
-        report::SheetInfo info;
-        const std::string schedule = request.input.value_or("-");
-        // The file's name; a schedule's own title row is passed over by the reader.
-        const std::u8string base = text::pathOf(schedule).filename().u8string();
-        info.title = request.input && !base.empty() ? std::string(base.begin(), base.end()) : m.tr("standard input");
-        info.scheduleFile = schedule;
-        info.date = sheetDate(request);
-        info.version = std::string(kelbrin::kVersion);
-        const std::u8string file = catalogue.file().u8string();
-        info.catalogueFile = std::string(file.begin(), file.end());
-        info.catalogueSha256 = report::fileSha256(catalogue.file()).value_or("");
-        info.limits = request.settings.limits;
+        report::SheetInfo info = report::sheetInfo(request.input, report::sheetDate(request.date), catalogue.file(),
+                                                   request.settings.limits, m);
         sheet->m_sink.emplace(sheet->m_partial->openName(), name, std::move(info), *fonts);
         return sheet;
     }
@@ -838,17 +826,6 @@ public:
 
 private:
     Sheet() = default;
-
-    // --date, else SOURCE_DATE_EPOCH, else today; a SOURCE_DATE_EPOCH that is
-    // no count of seconds is passed over, as reproducible builds do.
-    static std::string sheetDate(const Request& request)
-    {
-        if (request.date) return *request.date;
-        if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-            if (const auto seconds = report::epochSeconds(epoch)) return report::dateOf(*seconds);
-        }
-        return report::dateOf(static_cast<std::int64_t>(std::time(nullptr)));
-    }
 
     std::filesystem::path m_target;
     std::optional<cli::PartialFile> m_partial;

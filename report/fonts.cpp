@@ -1,6 +1,7 @@
 #include "report/fonts.h"
 
 #include "cli/program.h"
+#include "vocabulary/marked_text.h"
 
 namespace report {
 
@@ -17,5 +18,7 @@ std::optional<FontFiles> installedFonts(const std::filesystem::path& exe)
     }
     return std::nullopt;
 }
+
+text::Message fontsMissing() { return text::msg(vocab::N_("the fonts of the calculation sheet are not installed")); }
 
 } // namespace report

@@ -1,6 +1,8 @@
 #include "report/sheet_date.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace report {
 
@@ -54,6 +56,15 @@ std::optional<std::int64_t> epochSeconds(std::string_view text)
     }
     if (n / 86400 > kLastDay) return std::nullopt;
     return n;
+}
+
+std::string sheetDate(const std::optional<std::string>& given)
+{
+    if (given) return *given;
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        if (const auto seconds = epochSeconds(epoch)) return dateOf(*seconds);
+    }
+    return dateOf(static_cast<std::int64_t>(std::time(nullptr)));
 }
 
 } // namespace report

@@ -1,11 +1,14 @@
 // The schedule window's behaviour, written once and run on every toolkit:
 // opening (argument, dialog, drop), how the schedule was read, the user's
-// meanings and units, 选型 into the workbook beside it, the keyboard, and the
-// catalogue out to a workbook and back in.
+// meanings and units, 选型 into the workbook and the calculation sheet beside
+// it, the keyboard, and the catalogue out to a workbook and back in.
 
 #include "schedule_window_ui.h"
+#include "test_platform.h"
 
 #include "window/schedule_layout.h"
+
+#include "report/report_sink.h"
 
 #include "catalogue_tool/catalogue_show.h"
 #include "catalogue_tool/catalogue_writer.h"
@@ -55,6 +58,20 @@ protected:
 
     std::string schedulePath() const { return utf8(m_dir / u8"阀门表.csv"); }
     fs::path resultsPath() const { return m_dir / u8"阀门表-选型结果.xlsx"; }
+    fs::path sheetPath() const { return m_dir / u8"阀门表-计算书.pdf"; }
+    static std::string bytes(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Names in the folder a run leaves while it writes (.NAME.partial-...).
+    std::vector<fs::path> leftOver() const
+    {
+        std::vector<fs::path> staged;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            if (entry.path().filename().string().starts_with(".")) staged.push_back(entry.path());
+        return staged;
+    }
     std::unique_ptr<ScheduleUi> open() { return makeScheduleUi(m_catalogue, schedulePath()); }
 
     static std::string column(ScheduleUi& ui, int row, int col)
@@ -125,13 +142,16 @@ TEST_F(ScheduleWindowCase, AMeaningAndUnitsSetByTheUserSizeTheRowsIntoTheWorkboo
     const window::SizingTally t = *ui->form().lastTally();
     EXPECT_EQ(t.ok, 2u);
     EXPECT_EQ(t.rejected, 1u);
-    EXPECT_EQ(ui->controls().label("lblCounts").caption(), "共 3 行：已选型 2，数值有误 1。已写入 阀门表-选型结果.xlsx");
+    EXPECT_EQ(ui->controls().label("lblCounts").caption(),
+              "共 3 行：已选型 2，数值有误 1。已写入 阀门表-选型结果.xlsx 和 阀门表-计算书.pdf");
     const rt::RowTable& results = ui->controls().rowTable("tblResults");
     ASSERT_EQ(results.rowCount(), 1);
     EXPECT_EQ(results.cell(0, 0), "6");
     EXPECT_EQ(results.cell(0, 1), "V-3");
     EXPECT_EQ(results.cell(0, 2), "数值有误");
     EXPECT_TRUE(fs::exists(resultsPath()));
+    EXPECT_EQ(bytes(sheetPath()).rfind("%PDF-1.", 0), 0u);
+    EXPECT_TRUE(leftOver().empty());
     const rt::ProgressBar& bar = ui->controls().progressBar("prgSize");
     EXPECT_EQ(bar.value(), bar.maximum());
     EXPECT_EQ(bar.maximum(), 4);
@@ -142,26 +162,125 @@ TEST_F(ScheduleWindowCase, AMeaningAndUnitsSetByTheUserSizeTheRowsIntoTheWorkboo
     EXPECT_EQ(ui->takeFoldersShown(), std::vector<std::string>{utf8(fs::absolute(m_dir))});
 }
 
-TEST_F(ScheduleWindowCase, AWorkbookThereAlreadyIsReplacedOnlyWhenTheUserSaysSo)
+// Either file there already, or both: one question names them, and a no
+// leaves each as it was.
+TEST_F(ScheduleWindowCase, FilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo)
 {
+    struct There {
+        bool workbook, sheet;
+        const char* question;
+    };
+    const There cases[] = {
+        {true, false, "阀门表-选型结果.xlsx 已存在。替换它吗？"},
+        {false, true, "阀门表-计算书.pdf 已存在。替换它吗？"},
+        {true, true, "阀门表-选型结果.xlsx、阀门表-计算书.pdf 已存在。替换它们吗？"},
+    };
+    for (const There& there : cases) {
+        SCOPED_TRACE(there.question);
+        fs::remove(resultsPath());
+        fs::remove(sheetPath());
+        auto ui = open();
+        completeIt(*ui);
+        if (there.workbook) std::ofstream(resultsPath(), std::ios::binary) << "mine";
+        if (there.sheet) std::ofstream(sheetPath(), std::ios::binary) << "mine too";
+        ui->answer(false);
+        ui->click("cmdSize");
+        EXPECT_EQ(ui->takeQuestions(), std::vector<std::string>{there.question});
+        // Closed again before the replacing run: Windows renames no file over an open one.
+        EXPECT_EQ(fs::exists(resultsPath()), there.workbook);
+        EXPECT_EQ(bytes(resultsPath()), there.workbook ? "mine" : "");
+        EXPECT_EQ(fs::exists(sheetPath()), there.sheet);
+        EXPECT_EQ(bytes(sheetPath()), there.sheet ? "mine too" : "");
+        EXPECT_FALSE(ui->form().lastTally());
+
+        ui->answer(true);
+        ui->click("cmdSize");
+        EXPECT_EQ(ui->takeQuestions().size(), 1u);
+        EXPECT_GT(fs::file_size(resultsPath()), 4u);
+        EXPECT_EQ(bytes(sheetPath()).rfind("%PDF-1.", 0), 0u);
+        EXPECT_TRUE(ui->form().lastTally());
+    }
+}
+
+// A sheet that cannot be written is said in the window, and the files there
+// before are as they were: a folder where the sheet goes stops 选型 before
+// anything is written; a schedule of more valves than a sheet takes stops the
+// run, and neither file is replaced.
+TEST_F(ScheduleWindowCase, ASheetThatCannotBeWrittenIsSaidAndNothingIsLost)
+{
+    fs::create_directory(sheetPath());
+    {
+        auto ui = open();
+        completeIt(*ui);
+        ui->click("cmdSize");
+        EXPECT_TRUE(ui->takeQuestions().empty());
+        EXPECT_EQ(ui->takeMessages(),
+                  std::vector<std::string>{"未写入 阀门表-选型结果.xlsx 和 阀门表-计算书.pdf：“阀门表-计算书.pdf”是文件夹"});
+        EXPECT_FALSE(fs::exists(resultsPath()));
+        EXPECT_FALSE(ui->form().lastTally());
+    }
+    fs::remove(sheetPath());
+
+    std::ostringstream many;
+    many << "编号,介质,设计流量,压差\n";
+    for (std::size_t i = 0; i <= report::kMaxReportRows; ++i) many << "V-" << i << ",冷/热水,10,30\n";
+    std::ofstream(m_dir / u8"阀门表.csv", std::ios::binary | std::ios::trunc) << many.str();
+    std::ofstream(resultsPath(), std::ios::binary) << "mine";
+    std::ofstream(sheetPath(), std::ios::binary) << "mine too";
     auto ui = open();
     completeIt(*ui);
-    std::ofstream(resultsPath(), std::ios::binary) << "mine";
-    ui->answer(false);
-    ui->click("cmdSize");
-    EXPECT_EQ(ui->takeQuestions(), std::vector<std::string>{"阀门表-选型结果.xlsx 已存在。替换它吗？"});
-    {
-        // Closed again before the replacing run: Windows renames no file over an open one.
-        std::ifstream kept(resultsPath(), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
-    }
-    EXPECT_FALSE(ui->form().lastTally());
-
     ui->answer(true);
     ui->click("cmdSize");
     EXPECT_EQ(ui->takeQuestions().size(), 1u);
-    EXPECT_GT(fs::file_size(resultsPath()), 4u);
-    EXPECT_TRUE(ui->form().lastTally());
+    const auto messages = ui->takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("未写入 阀门表-选型结果.xlsx 和 阀门表-计算书.pdf：", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("10000"), std::string::npos) << messages[0];
+    EXPECT_EQ(bytes(resultsPath()), "mine");
+    EXPECT_EQ(bytes(sheetPath()), "mine too");
+    EXPECT_FALSE(ui->form().lastTally());
+    EXPECT_FALSE(ui->controls().commandButton("cmdFolder").enabled());
+    EXPECT_TRUE(leftOver().empty());
+}
+
+// The window's sheet is the one kelbrin-batch --report makes of the same
+// schedule, catalogue and units, byte for byte, with the date both take
+// from SOURCE_DATE_EPOCH; poppler reads each valve's figures from it.
+TEST_F(ScheduleWindowCase, TheSheetIsTheOneTheBatchWritesOfTheSameSchedule)
+{
+    // Under Wine there is neither the Linux batch nor poppler: the Linux run
+    // compares the same sheet, made by the same code.
+    if (std::string(KELBRIN_PYTHON).empty()) GTEST_SKIP() << "no kelbrin-batch or poppler to run here";
+    const fs::path schedule = m_dir / u8"二期.csv";
+    std::ofstream(schedule, std::ios::binary) << "空调水系统阀门表,,,\n编号,介质,流量,压差\nV-1,冷/热水,10,30\n"
+                                                 "V-2,冷/热水,25,40\nV-3,冷/热水,abc,40\n";
+    testplatform::setEnvironment("SOURCE_DATE_EPOCH", "1767225600");  // 2026-01-01
+    auto ui = makeScheduleUi(m_catalogue, utf8(schedule));
+    ui->pick("cboFlowUnit", 1);
+    ui->pick("cboDpUnit", 1);
+    ui->click("cmdSize");
+    testplatform::setEnvironment("SOURCE_DATE_EPOCH", std::nullopt);
+    ASSERT_TRUE(ui->form().lastTally());
+    EXPECT_EQ(ui->form().lastTally()->ok, 2u);
+    const fs::path sheet = m_dir / u8"二期-计算书.pdf";
+    ASSERT_TRUE(fs::exists(sheet));
+
+    const fs::path batchSheet = m_dir / "batch.pdf";
+    const auto quoted = [](const std::string& s) { return "'" + s + "'"; };
+    const std::string batch =
+        "LC_ALL=C LANG=C LANGUAGE= SOURCE_DATE_EPOCH=1767225600 " + quoted(KELBRIN_BATCH_TOOL) + " " +
+        quoted(utf8(fs::absolute(schedule))) + " --catalogue " + quoted(KELBRIN_SAMPLE_CATALOGUE) +
+        " --flow-unit " + quoted(ui->controls().pickList("cboFlowUnit").entry(1)) + " --dp-unit " +
+        quoted(ui->controls().pickList("cboDpUnit").entry(1)) + " --report " + quoted(utf8(batchSheet)) +
+        " >/dev/null";
+    ASSERT_EQ(std::system(batch.c_str()) >> 8, batch::kExitNotAllSized) << batch;
+    EXPECT_TRUE(bytes(sheet) == bytes(batchSheet)) << "the window's sheet differs from the batch's";
+
+    const fs::path text = m_dir / "sheet.txt";
+    ASSERT_EQ(std::system(("pdftotext -layout " + quoted(utf8(sheet)) + " " + quoted(utf8(text))).c_str()), 0);
+    const std::string said = bytes(text);
+    const std::string named[] = {"空调水系统阀门表", "2026-01-01", "V-1", "V-2", "V-3", utf8(fs::absolute(schedule))};
+    for (const std::string& expected : named) EXPECT_NE(said.find(expected), std::string::npos) << expected;
 }
 
 TEST_F(ScheduleWindowCase, TheFileDialogAndADropOpenASchedule)
@@ -250,11 +369,6 @@ protected:
         catalogue_tool::showCatalogue(catalogue, out);
         return out.str();
     }
-    static std::string bytes(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     // Everything in the folder named as the catalogue's dated copies are.
     std::vector<fs::path> datedCopies() const
     {
@@ -263,13 +377,6 @@ protected:
         for (const auto& entry : fs::directory_iterator(m_dir))
             if (std::regex_match(entry.path().filename().string(), kCopy)) copies.push_back(entry.path());
         return copies;
-    }
-    std::vector<fs::path> leftOver() const
-    {
-        std::vector<fs::path> staged;
-        for (const auto& entry : fs::directory_iterator(m_dir))
-            if (entry.path().filename().string().starts_with(".")) staged.push_back(entry.path());
-        return staged;
     }
     // The workbook read by a reader we did not write, against the listing.
     // Under Wine there is no Python: the Linux run reads the same workbook.

@@ -1,9 +1,10 @@
 #pragma once
 // The schedule window as a user meets it, on one toolkit: the cases of
 // schedule_window_cases.cpp are written once against this, and each toolkit
-// supplies makeScheduleUi() (schedule_window_ui_plain.cpp, _qt.cpp).
+// supplies makeScheduleUi() (schedule_window_ui_plain.cpp, _qt.cpp, _win32.cpp).
 
 #include "catalogue/catalogue.h"
+#include "report/fonts.h"
 #include "runtime/window_builder.h"
 #include "window/schedule_window.h"
 
@@ -48,6 +49,14 @@ public:
 // Whether this toolkit's driver answers the catalogue's dialogs (Win32 has
 // no save dialog yet, and its import's dialogs are not driven).
 bool catalogueDialogsDriven();
+
+// The faces of the calculation sheet as the build tree holds them, which
+// kelbrin-batch finds there too.
+inline report::FontFiles builtFonts()
+{
+    const std::filesystem::path folder = KELBRIN_BUILT_FONTS;
+    return {folder / report::kChineseFontFile, folder / report::kLatinFontFile};
+}
 
 std::unique_ptr<ScheduleUi> makeScheduleUi(catalogue::Catalogue& catalogue, const std::string& schedule = {});
 

@@ -13,7 +13,7 @@ namespace {
 class PlainScheduleUi final : public ScheduleUi {
 public:
     PlainScheduleUi(catalogue::Catalogue& catalogue, const std::string& schedule)
-        : m_controls(plain::build(window::scheduleWindowLayout())), m_form(*m_controls, catalogue, m_messages)
+        : m_controls(plain::build(window::scheduleWindowLayout())), m_form(*m_controls, catalogue, m_messages, builtFonts())
     {
         m_form.onLoad(schedule);
     }

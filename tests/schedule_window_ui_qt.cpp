@@ -82,7 +82,7 @@ void installXdgOpen()
 class QtScheduleUi final : public ScheduleUi, private QtDriven {
 public:
     QtScheduleUi(catalogue::Catalogue& catalogue, const std::string& schedule)
-        : QtDriven(qtkit::build(window::scheduleWindowLayout())), m_form(*m_controls, catalogue, m_messages)
+        : QtDriven(qtkit::build(window::scheduleWindowLayout())), m_form(*m_controls, catalogue, m_messages, builtFonts())
     {
         installXdgOpen();
         // Qt's own dialogs, which the test can answer; the desktop's run apart.

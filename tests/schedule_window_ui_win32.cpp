@@ -50,7 +50,7 @@ HWND openDialog(HWND owner)
 class Win32ScheduleUi final : public ScheduleUi {
 public:
     Win32ScheduleUi(catalogue::Catalogue& catalogue, const std::string& schedule)
-        : m_controls(win32kit::build(window::scheduleWindowLayout())), m_form(*m_controls, catalogue, m_messages)
+        : m_controls(win32kit::build(window::scheduleWindowLayout())), m_form(*m_controls, catalogue, m_messages, builtFonts())
     {
         ShowWindow(window().hwnd(), SW_SHOW);
         SetForegroundWindow(window().hwnd());

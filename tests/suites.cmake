@@ -122,22 +122,25 @@ kelbrin_suite(schedule_window_plain_tests PREFIX plain.
   SOURCES schedule_window_cases.cpp schedule_window_ui_plain.cpp
   LIBS schedule_window runtime_plain
   DEFINES KELBRIN_SAMPLE_CATALOGUE="${KELBRIN_SAMPLE_CATALOGUE}" KELBRIN_PYTHON="${KELBRIN_SYSTEM_PYTHON}"
-          KELBRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  DEPENDS sample_catalogue)
+          KELBRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KELBRIN_BUILT_FONTS="${CMAKE_BINARY_DIR}/${KELBRIN_FONT_DIR}"
+          KELBRIN_BATCH_TOOL="$<TARGET_FILE:kelbrin-batch>"
+  DEPENDS sample_catalogue report_fonts kelbrin-batch)
 # And on the real Win32 controls, in one process for the reasons above.
 kelbrin_suite(schedule_window_win32_tests ONE_PROCESS
   SOURCES schedule_window_cases.cpp schedule_window_ui_win32.cpp
           ${CMAKE_CURRENT_BINARY_DIR}/window_win32_tests.rc
   LIBS schedule_window runtime_win32
   DEFINES KELBRIN_SAMPLE_CATALOGUE="${KELBRIN_SAMPLE_CATALOGUE}" KELBRIN_PYTHON="${KELBRIN_SYSTEM_PYTHON}"
-          KELBRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  DEPENDS sample_catalogue
+          KELBRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KELBRIN_BUILT_FONTS="${CMAKE_BINARY_DIR}/${KELBRIN_FONT_DIR}"
+          KELBRIN_BATCH_TOOL="$<TARGET_FILE:kelbrin-batch>"
+  DEPENDS sample_catalogue report_fonts kelbrin-batch
   PROPERTIES RESOURCE_LOCK wine_desktop TIMEOUT 300
   WINDOWS_ONLY "the Win32 toolkit")
 kelbrin_suite(schedule_window_tests QT PREFIX qt.
   SOURCES schedule_window_cases.cpp schedule_window_ui_qt.cpp
   LIBS schedule_window runtime_qt Qt6::Test
   DEFINES KELBRIN_SAMPLE_CATALOGUE="${KELBRIN_SAMPLE_CATALOGUE}" KELBRIN_PYTHON="${KELBRIN_SYSTEM_PYTHON}"
-          KELBRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  DEPENDS sample_catalogue
+          KELBRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KELBRIN_BUILT_FONTS="${CMAKE_BINARY_DIR}/${KELBRIN_FONT_DIR}"
+          KELBRIN_BATCH_TOOL="$<TARGET_FILE:kelbrin-batch>"
+  DEPENDS sample_catalogue report_fonts kelbrin-batch
   LINUX_ONLY "the Qt toolkit")

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,10 @@ struct Command {
 // Runs the command to its end; its standard output and error go to files in
 // the folder streams and are read back from there.
 Outcome run(const Command& command, const std::filesystem::path& streams);
+
+// Sets a variable of this process's environment, or with no value removes
+// it, for code under test that reads it in this process.
+void setEnvironment(const std::string& name, const std::optional<std::string>& value);
 
 // This process's number, and one that no process has any longer.
 int thisProcessId();

@@ -209,4 +209,10 @@ int Companion::wait()
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void setEnvironment(const std::string& name, const std::optional<std::string>& value)
+{
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+    else unsetenv(name.c_str());
+}
+
 } // namespace testplatform

@@ -1,5 +1,6 @@
 // The Windows side of what the tests ask of the system, as far as the suites
-// cross-built for Windows need it: a temporary folder of their own. Running
+// cross-built for Windows need it: a temporary folder of their own and the
+// process's environment. Running
 // programs stays with the tools' tests, which drive the .exe files from Linux.
 
 #include "test_platform.h"
@@ -8,6 +9,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include <cstdlib>
 
 #include <set>
 #include <stdexcept>
@@ -47,6 +50,12 @@ std::string TempFolder::listing() const
     std::string all;
     for (const std::string& n : names) all += (all.empty() ? "" : " ") + n;
     return all;
+}
+
+void setEnvironment(const std::string& name, const std::optional<std::string>& value)
+{
+    // The C runtime's copy, which getenv reads; an empty value removes it.
+    _putenv_s(name.c_str(), value ? value->c_str() : "");
 }
 
 } // namespace testplatform

@@ -8,9 +8,13 @@
 
 #include "batch/output.h"
 #include "batch/schedule_source.h"
+#include "batch/sink_pair.h"
 #include "batch/xlsx_writer.h"
 #include "cli/input.h"
 #include "cli/output_file.h"
+#include "report/report_sink.h"
+#include "report/sheet_date.h"
+#include "report/sheet_info.h"
 #include "sheets/xlsx_reader.h"
 #include "text/path.h"
 #include "text/quoting.h"
@@ -27,6 +31,7 @@ namespace {
 constexpr std::string_view kOpenTitle = "打开设备表";
 constexpr std::string_view kOpenFilter = "设备表 (*.xlsx *.csv);;所有文件 (*)";
 constexpr std::string_view kResultsSuffix = "-选型结果.xlsx";
+constexpr std::string_view kSheetSuffix = "-计算书.pdf";
 
 std::string utf8(const std::filesystem::path& path)
 {
@@ -124,10 +129,12 @@ struct ScheduleWindow::Run {
     std::function<void()> eachRecord;
 };
 
-ScheduleWindow::ScheduleWindow(rt::Controls& controls, catalogue::Catalogue& catalogue, const text::Messages& messages)
+ScheduleWindow::ScheduleWindow(rt::Controls& controls, catalogue::Catalogue& catalogue, const text::Messages& messages,
+                               std::optional<report::FontFiles> fonts)
     : m_controls(controls),
       m_catalogue(catalogue),
       m_messages(messages),
+      m_fonts(std::move(fonts)),
       m_fileLabel(controls.label("lblFile")),
       m_headerLabel(controls.label("lblHeader")),
       m_columnsTable(controls.rowTable("tblColumns")),
@@ -166,13 +173,22 @@ void ScheduleWindow::onOpenClicked()
 
 void ScheduleWindow::onFileDropped(const std::string& path) { open(path); }
 
-std::filesystem::path ScheduleWindow::resultsPath() const
+namespace {
+
+// NAME-suffix beside the schedule.
+std::filesystem::path besideSchedule(const std::optional<std::filesystem::path>& schedule, std::string_view suffix)
 {
-    if (!m_schedule) return {};
-    std::u8string name = m_schedule->stem().u8string();
-    name += std::u8string(kResultsSuffix.begin(), kResultsSuffix.end());
-    return m_schedule->parent_path() / std::filesystem::path(name);
+    if (!schedule) return {};
+    std::u8string name = schedule->stem().u8string();
+    name += std::u8string(suffix.begin(), suffix.end());
+    return schedule->parent_path() / std::filesystem::path(name);
 }
+
+} // namespace
+
+std::filesystem::path ScheduleWindow::resultsPath() const { return besideSchedule(m_schedule, kResultsSuffix); }
+
+std::filesystem::path ScheduleWindow::sheetPath() const { return besideSchedule(m_schedule, kSheetSuffix); }
 
 bool ScheduleWindow::open(const std::string& path)
 {
@@ -329,12 +345,26 @@ void ScheduleWindow::onMeaningClicked()
 void ScheduleWindow::onSizeClicked()
 {
     if (!m_schedule) return;
-    const std::filesystem::path target = resultsPath();
-    std::error_code ec;
-    if (std::filesystem::exists(target, ec) &&
-        !m_controls.window().ask(utf8(target.filename()) + " 已存在。替换它吗？")) {
-        return;
+    const std::filesystem::path results = resultsPath(), sheet = sheetPath();
+    std::string there;
+    std::size_t replaced = 0;
+    std::optional<std::string> fault;
+    for (const auto& target : {results, sheet}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(target, ec)) {
+            fault = "“" + utf8(target.filename()) + "”是文件夹";
+        } else if (std::filesystem::exists(target, ec)) {
+            there += (replaced++ ? "、" : "") + utf8(target.filename());
+        }
     }
+    if (!fault && !m_fonts) fault = m_messages.say(report::fontsMissing());
+    const auto neither = [&](const std::string& why) {
+        m_countsLabel.setCaption("未写入结果：" + why);
+        m_controls.window().messageBox("未写入 " + utf8(results.filename()) + " 和 " + utf8(sheet.filename()) + "：" + why);
+    };
+    if (fault) return neither(*fault);
+    if (replaced && !m_controls.window().ask(there + " 已存在。替换" + (replaced > 1 ? "它们" : "它") + "吗？")) return;
+
     m_progress.setMaximum(static_cast<int>(std::min<std::size_t>(m_records, 1'000'000)));
     m_progress.setValue(0);
     Run run;
@@ -342,37 +372,67 @@ void ScheduleWindow::onSizeClicked()
     run.eachRecord = [this, &run] {
         if (run.records % 100 == 0) m_progress.setValue(static_cast<int>(run.records));
     };
-    std::string fault;
-    try {
-        cli::PartialFile partial(target);
-        batch::XlsxResultWriter book(partial.openName(), utf8(target.filename()));
-        TallySink sink(book, run.at);
-        const int exit = runBatch(sink, run);
-        if (exit == batch::kExitOk || exit == batch::kExitNotAllSized) {
-            partial.moveTo(target, true);
-            m_tally = sink.tally;
-            m_resultsTable.setRows(std::move(sink.notSized));
-        } else {
-            book.abandon();
-            fault = run.notes.empty() ? std::string("选型未完成") : run.notes.back();
-        }
-    } catch (const cli::PartialFileError& e) {
-        fault = m_messages.say(e.message());
-    }
+    bool placed = false;
+    fault = sizeInto(results, sheet, run, placed);
     m_progress.setValue(m_progress.maximum());
-    if (!fault.empty()) {
-        m_countsLabel.setCaption("未写入结果：" + fault);
-        m_controls.window().messageBox("未写入 " + utf8(target.filename()) + "：" + fault);
-        return;
-    }
+    if (fault && !placed) return neither(*fault);
     const SizingTally& t = *m_tally;
     std::string counts = "共 " + std::to_string(t.rows()) + " 行：已选型 " + std::to_string(t.ok);
     if (t.rejected) counts += "，数值有误 " + std::to_string(t.rejected);
     if (t.invalid) counts += "，无法选型 " + std::to_string(t.invalid);
     if (t.error) counts += "，计算出错 " + std::to_string(t.error);
-    counts += "。已写入 " + utf8(target.filename());
-    m_countsLabel.setCaption(counts);
+    if (fault) {
+        // The workbook took its name and the sheet could not: the sheet there
+        // before, if any, is as it was.
+        const std::string unwritten = "未写入 " + utf8(sheet.filename()) + "：" + *fault;
+        m_countsLabel.setCaption(counts + "。已写入 " + utf8(results.filename()) + "；" + unwritten);
+        m_controls.window().messageBox(unwritten);
+    } else {
+        m_countsLabel.setCaption(counts + "。已写入 " + utf8(results.filename()) + " 和 " + utf8(sheet.filename()));
+    }
     m_folderButton.setEnabled(true);
+}
+
+std::optional<std::string> ScheduleWindow::sizeInto(const std::filesystem::path& results,
+                                                    const std::filesystem::path& sheet, Run& run, bool& placed)
+{
+    placed = false;
+    // Both written beside their places first, so that a run that fails
+    // leaves the files there as they were.
+    std::optional<cli::PartialFile> book, pdf;
+    try {
+        book.emplace(results);
+        pdf.emplace(sheet);
+    } catch (const cli::PartialFileError& e) {
+        return m_messages.say(e.message());
+    }
+    batch::XlsxResultWriter workbook(book->openName(), utf8(results.filename()));
+    // The sheet the batch's --report makes of the same schedule and catalogue.
+    report::ReportSink report(pdf->openName(), utf8(sheet.filename()),
+                              report::sheetInfo(utf8(*m_schedule), report::sheetDate(), m_catalogue.file(),
+                                                batch::RunSettings{}.limits, m_messages),
+                              *m_fonts);
+    batch::SinkPair both(workbook, report);
+    TallySink sink(both, run.at);
+    const int exit = runBatch(sink, run);
+    if (exit != batch::kExitOk && exit != batch::kExitNotAllSized) {
+        workbook.abandon();
+        return run.notes.empty() ? std::string("选型未完成") : run.notes.back();
+    }
+    try {
+        book->moveTo(results, true);
+    } catch (const cli::PartialFileError& e) {
+        return m_messages.say(e.message());
+    }
+    placed = true;
+    m_tally = sink.tally;
+    m_resultsTable.setRows(std::move(sink.notSized));
+    try {
+        pdf->moveTo(sheet, true);
+    } catch (const cli::PartialFileError& e) {
+        return m_messages.say(e.message());
+    }
+    return std::nullopt;
 }
 
 void ScheduleWindow::onFolderClicked()

@@ -16,5 +16,9 @@ bool isDate(std::string_view text);
 std::string dateOf(std::int64_t seconds);
 // SOURCE_DATE_EPOCH's text as seconds: plain digits, at most 9999-12-31.
 std::optional<std::int64_t> epochSeconds(std::string_view text);
+// The date a sheet is given: `given` (checked by isDate), else the day of
+// SOURCE_DATE_EPOCH, else today. A SOURCE_DATE_EPOCH that is no count of
+// seconds is passed over, as reproducible builds do.
+std::string sheetDate(const std::optional<std::string>& given = std::nullopt);
 
 } // namespace report

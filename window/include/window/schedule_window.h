@@ -3,12 +3,15 @@
 // schedule (its file dialog, a file dropped on it, the program's argument),
 // shows how the batch read it, takes the user's word on the columns and
 // units it could not tell, and sizes it through the batch's own run into
-// NAME-选型结果.xlsx beside the schedule. It reads and sizes nothing itself;
+// NAME-选型结果.xlsx and the calculation sheet NAME-计算书.pdf beside the
+// schedule, as kelbrin-batch -o and --report write them. It reads and sizes
+// nothing itself;
 // the catalogue goes out and comes in through kelbrin-catalogue's own code.
 
 #include "batch/batch_run.h"
 #include "batch/unit_options.h"
 #include "catalogue/catalogue.h"
+#include "report/fonts.h"
 #include "runtime/window_builder.h"
 #include "text/messages.h"
 
@@ -31,8 +34,11 @@ struct SizingTally {
 class ScheduleWindow {
 public:
     // `controls` was built from scheduleWindowLayout(); `messages` says the
-    // batch's notes in the user's language.
-    ScheduleWindow(rt::Controls& controls, catalogue::Catalogue& catalogue, const text::Messages& messages);
+    // batch's notes in the user's language; `fonts`: the faces the sheet
+    // embeds (report::installedFonts), none when they are not installed,
+    // and 选型 then writes nothing and says why.
+    ScheduleWindow(rt::Controls& controls, catalogue::Catalogue& catalogue, const text::Messages& messages,
+                   std::optional<report::FontFiles> fonts);
     ScheduleWindow(const ScheduleWindow&) = delete;
     ScheduleWindow& operator=(const ScheduleWindow&) = delete;
 
@@ -60,8 +66,9 @@ public:
 
     // --- what the window holds -------------------------------------------------
     const std::optional<std::filesystem::path>& schedule() const { return m_schedule; }
-    // Where 选型 writes: NAME-选型结果.xlsx beside the schedule.
+    // Where 选型 writes: NAME-选型结果.xlsx and NAME-计算书.pdf beside the schedule.
     std::filesystem::path resultsPath() const;
+    std::filesystem::path sheetPath() const;
     const std::optional<batch::ScheduleReading>& reading() const { return m_reading; }
     const std::optional<SizingTally>& lastTally() const { return m_tally; }
 
@@ -70,12 +77,18 @@ private:
     // One run of the batch over the schedule into `sink`, with the window's
     // settings; the notes it says are kept.
     int runBatch(batch::ResultSink& sink, Run& run);
+    // The run of 选型 into both files, each given its name only when the run
+    // is complete; what went wrong, in the window's words, when a file is
+    // not written. `placed` tells whether the workbook was.
+    std::optional<std::string> sizeInto(const std::filesystem::path& results, const std::filesystem::path& sheet,
+                                        Run& run, bool& placed);
     void showReading();
     batch::UnitOptions unitOptions() const;
 
     rt::Controls& m_controls;
     catalogue::Catalogue& m_catalogue;
     const text::Messages& m_messages;
+    std::optional<report::FontFiles> m_fonts;
 
     rt::Label& m_fileLabel;
     rt::Label& m_headerLabel;
