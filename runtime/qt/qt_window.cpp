@@ -9,6 +9,8 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QIcon>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
@@ -38,10 +40,20 @@ QWidget* withLookInstalled()
     return nullptr;
 }
 
+// Qt gives a top-level widget of no class it knows the role of a filler; a
+// screen reader, and a test robot, look for an application's windows as frames.
+QAccessibleInterface* windowAccessible(const QString&, QObject* object)
+{
+    auto* window = dynamic_cast<QtWindow*>(object);
+    return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
 } // namespace
 
 QtWindow::QtWindow(const rt::WindowLayout& form) : QWidget(withLookInstalled(), flagsFor(form))
 {
+    // Qt installs a factory once however often it is given.
+    QAccessible::installFactory(windowAccessible);
     setObjectName(qs(form.name));
     setWindowTitle(qs(form.title));
     if (!form.icon.empty()) setWindowIcon(QIcon(QPixmap(form.icon.data())));
