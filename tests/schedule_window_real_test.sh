@@ -51,19 +51,8 @@ echo "选型 wrote the workbook; screenshot: $shot"
 "$batch" "$schedule" -o "$work/batch.xlsx" 2>"$work/batch.log"
 status=$?
 [ "$status" = 0 ] || [ "$status" = 3 ] || { cat "$work/batch.log"; fail "kelbrin-batch ended with $status"; }
-"$python" - "$results" "$work/batch.xlsx" <<'PY' || fail "the window's workbook differs from kelbrin-batch's"
-import sys, openpyxl
-def cells(path):
-    sheet = openpyxl.load_workbook(path, read_only=True).worksheets[0]
-    return [tuple(c.value for c in row) for row in sheet.iter_rows()]
-window, batch = cells(sys.argv[1]), cells(sys.argv[2])
-if window != batch:
-    for i, (a, b) in enumerate(zip(window, batch)):
-        if a != b: print(f"row {i + 1}: window {a}\n        batch  {b}")
-    print(f"{len(window)} rows against {len(batch)}")
-    sys.exit(1)
-print(f"{len(window)} rows, the same cells as kelbrin-batch's")
-PY
+"$python" "$(dirname "$0")/spreadsheets/same_cells.py" "$results" "$work/batch.xlsx" \
+  || fail "the window's workbook differs from kelbrin-batch's"
 
 x xdotool key --window "$wid" alt+f
 deadline=$((SECONDS + 5))
