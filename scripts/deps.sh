@@ -31,6 +31,8 @@ test_packages=(
   mdbtools nodejs
   lintian file desktop-file-utils appstream mandoc man-db librsvg2-bin
   python3-openpyxl strace
+  # The schedule window driven through the accessibility bus.
+  python3-pyatspi
   # The calculation sheet read back: pdffonts, pdftotext, pdftoppm.
   poppler-utils
   # The oracle of the IEC 60534-2-1 check: Python's fluids and iapws.

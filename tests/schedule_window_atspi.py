@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""The real schedule window driven as a screen reader or a test robot drives
+it, through the accessibility bus alone: kelbrin-schedule started with the
+schedule as its argument, its window and controls found by role and
+accessible name, the schedule's header read back from the 各列含义 table
+against the sheet itself, 选型 pressed through its action and every question
+answered 是 the same way, the end of the sizing seen in the window's own
+state (打开所在文件夹 enabled, the bar full, the counts shown), and 关闭
+pressed. Run in a D-Bus session with the accessibility bus and Qt's bridge to
+it on (tests/a11y_session.sh).
+
+usage: schedule_window_atspi.py KELBRIN-SCHEDULE SCHEDULE.xlsx LOG
+"""
+
+import re
+import subprocess
+import sys
+import time
+
+import openpyxl
+import pyatspi
+from gi.repository import GLib
+
+binary, schedule, log = sys.argv[1], sys.argv[2], sys.argv[3]
+
+# Each control a user needs: its role, its accessible name, and the key that
+# reaches it (None: reached by Tab alone).
+CONTROLS = [
+    (pyatspi.ROLE_PUSH_BUTTON, "打开设备表(O)...", "Alt+O"),
+    (pyatspi.ROLE_TABLE, "各列含义", None),
+    (pyatspi.ROLE_TABLE, "略过的行和说明", None),
+    (pyatspi.ROLE_PUSH_BUTTON, "选型(S)", "Alt+S"),
+    (pyatspi.ROLE_PROGRESS_BAR, "选型进度", None),
+    (pyatspi.ROLE_TABLE, "未选型的行", None),
+    (pyatspi.ROLE_PUSH_BUTTON, "打开所在文件夹(F)", None),
+    (pyatspi.ROLE_PUSH_BUTTON, "导出阀门目录到 Excel 工作簿", "Alt+E"),
+    (pyatspi.ROLE_PUSH_BUTTON, "从 Excel 或 CSV 表导入阀门目录", "Alt+I"),
+    (pyatspi.ROLE_PUSH_BUTTON, "关闭(X)", "Alt+X"),
+]
+
+app_process = None
+
+
+def fail(message):
+    print(f"FAIL: {message}")
+    sys.exit(1)
+
+
+def until(what, seconds, probe):
+    """probe()'s first true answer within the deadline. A call into a window
+    that is busy sizing times out, and an object can go between two calls:
+    both are asked again."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            got = probe()
+        except GLib.Error:  # from the bus: a call timed out, or an object went
+            got = None
+        if got:
+            return got
+        if app_process.poll() is not None:
+            fail(f"kelbrin-schedule ended (status {app_process.returncode}) while waiting for {what}")
+        if time.monotonic() > deadline:
+            fail(f"no {what} within {seconds} s")
+        time.sleep(0.05)
+
+
+def descendants(root):
+    for child in root:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find(root, role, name):
+    return next((a for a in descendants(root) if a.getRole() == role and a.name == name), None)
+
+
+def press(accessible, action="Press"):
+    actions = accessible.queryAction()
+    for i in range(actions.nActions):
+        if actions.getName(i) == action:
+            actions.doAction(i)
+            return
+    fail(f"'{accessible.name}' has no {action} action")
+
+
+def states(accessible):
+    return accessible.getState()
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return next((a for a in desktop if a is not None and a.get_process_id() == app_process.pid), None)
+
+
+def check_controls(window):
+    found = {}
+    for role, name, key in CONTROLS:
+        control = find(window, role, name)
+        if control is None:
+            named = [a.name for a in descendants(window) if a.getRole() == role]
+            fail(f"no {pyatspi.Role(role).value_nick} named '{name}' (those there: {named})")
+        if not states(control).contains(pyatspi.STATE_FOCUSABLE) and role != pyatspi.ROLE_PROGRESS_BAR:
+            fail(f"'{name}' cannot take the keyboard focus")
+        if key is not None:
+            actions = control.queryAction()
+            keys = {actions.getKeyBinding(i) for i in range(actions.nActions)}
+            if key not in keys:
+                fail(f"'{name}' is not reached by {key} (its keys: {keys})")
+        found[name] = control
+    print(f"{len(CONTROLS)} controls found by role and name")
+    return found
+
+
+def header_read_back(window, table_control):
+    """The 表头名称 column as a screen reader reads it, against the row the
+    window says the header is on, as openpyxl reads that row."""
+    caption = until("header caption", 10, lambda: next(
+        (a.name for a in descendants(window) if a.getRole() == pyatspi.ROLE_LABEL and a.name.startswith("表头在第")),
+        None))
+    row = int(re.match(r"表头在第 (\d+) 行", caption).group(1))
+    sheet = openpyxl.load_workbook(schedule, read_only=True).worksheets[0]
+    header = [c.value for c in next(sheet.iter_rows(min_row=row, max_row=row))]
+    while header and header[-1] is None:
+        header.pop()
+    table = table_control.queryTable()
+    heard = [table.getAccessibleAt(r, 1).name for r in range(table.nRows)]
+    meanings = [table.getAccessibleAt(r, 2).name for r in range(table.nRows)]
+    expected = ["" if v is None else str(v) for v in header]
+    if heard != expected:
+        fail(f"各列含义 reads the header {heard}, the sheet's row {row} holds {expected}")
+    # A column it knows by a name of the schedule's own, and one it keeps as it is.
+    meaning = dict(zip(heard, meanings))
+    for column, expected_meaning in (("阀门类型", "类型 (type)"), ("温差", "供回水温差 (dt)"),
+                                     ("备注", "自有列（原样保留）")):
+        if meaning.get(column) != expected_meaning:
+            fail(f"各列含义 gives {column} the meaning '{meaning.get(column)}', not '{expected_meaning}'")
+    print(f"各列含义 reads the {len(heard)} header cells of row {row} with their meanings")
+
+
+def questions(app):
+    return [top for top in app if top is not None and top.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)]
+
+
+def answer_questions(app):
+    """Presses 是 in each question the window puts, once (a button pressed
+    again before its click is let go is still held down), and waits for the
+    question to go; returns their texts."""
+    asked = []
+    for top in questions(app):
+        text = " ".join(a.name for a in descendants(top) if a.getRole() == pyatspi.ROLE_LABEL and a.name)
+        yes = next((a for a in descendants(top)
+                    if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.startswith("是")), None)
+        if yes is None:
+            fail(f"a question with no 是 button: {text}")
+        press(yes)
+        until(f"end of the question '{text}' after 是", 10, lambda: top not in questions(app))
+        asked.append(text)
+    return asked
+
+
+def main():
+    global app_process
+    app_process = subprocess.Popen([binary, schedule], stdout=open(log, "w"), stderr=subprocess.STDOUT)
+    try:
+        app = until("application with the program's process on the bus", 15, application)
+        if app.name != "kelbrin-schedule":
+            fail(f"the application is named '{app.name}'")
+        window = until("frame named 'Kelbrin 批量选型'", 10, lambda: next(
+            (w for w in app if w is not None and w.getRole() == pyatspi.ROLE_FRAME and w.name == "Kelbrin 批量选型"),
+            None))
+        controls = check_controls(window)
+        header_read_back(window, controls["各列含义"])
+        folder = controls["打开所在文件夹(F)"]
+        if states(folder).contains(pyatspi.STATE_ENABLED):
+            fail("打开所在文件夹 is enabled before 选型")
+
+        press(controls["选型(S)"])
+        asked = []
+
+        def sized():
+            asked.extend(answer_questions(app))
+            if not states(folder).contains(pyatspi.STATE_ENABLED):
+                return None
+            counts = next((a.name for a in descendants(window)
+                           if a.getRole() == pyatspi.ROLE_LABEL and a.name.startswith("共 ")), None)
+            return counts
+
+        counts = until("end of 选型 (打开所在文件夹 enabled, the counts shown)", 60, sized)
+        print(f"选型 done: {counts}")
+        for q in asked:
+            print(f"answered 是: {q}")
+        if not any("选型结果.xlsx" in q for q in asked):
+            fail(f"no question before replacing the results workbook (questions: {asked})")
+
+        bar = controls["选型进度"].queryValue()
+        if bar.maximumValue <= 0 or bar.currentValue != bar.maximumValue:
+            fail(f"选型进度 stands at {bar.currentValue} of {bar.maximumValue}")
+        total, ok = (int(n) for n in re.match(r"共 (\d+) 行：已选型 (\d+)", counts).groups())
+        not_sized = controls["未选型的行"].queryTable().nRows
+        if not_sized != total - ok:
+            fail(f"未选型的行 lists {not_sized} rows, the counts say {total - ok}")
+        print(f"选型进度 full at {bar.maximumValue:g}; 未选型的行 lists {not_sized} rows")
+
+        press(controls["关闭(X)"])
+        try:
+            status = app_process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            fail("kelbrin-schedule still runs 10 s after 关闭")
+        if status != 0:
+            fail(f"kelbrin-schedule ended with status {status}")
+        print("关闭 ended the program")
+    finally:
+        if app_process.poll() is None:
+            app_process.kill()
+            app_process.wait()
+
+
+main()
