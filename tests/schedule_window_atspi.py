@@ -5,13 +5,15 @@ schedule as its argument, its window and controls found by role and
 accessible name, the schedule's header read back from the 各列含义 table
 against the sheet itself, 选型 pressed through its action and every question
 answered 是 the same way, the end of the sizing seen in the window's own
-state (打开所在文件夹 enabled, the bar full, the counts shown), and 关闭
-pressed. Run in a D-Bus session with the accessibility bus and Qt's bridge to
+state (打开所在文件夹 enabled, the bar full, the counts shown); 选型 once
+more, answered 否, leaves what it wrote as it was; and 关闭 ends the
+program. Run in a D-Bus session with the accessibility bus and Qt's bridge to
 it on (tests/a11y_session.sh).
 
 usage: schedule_window_atspi.py KELBRIN-SCHEDULE SCHEDULE.xlsx LOG
 """
 
+import pathlib
 import re
 import subprocess
 import sys
@@ -39,6 +41,11 @@ CONTROLS = [
 ]
 
 app_process = None
+
+
+def outputs():
+    """What 选型 writes beside the schedule."""
+    return sorted(p for p in pathlib.Path(schedule).parent.iterdir() if p.name != pathlib.Path(schedule).name)
 
 
 def fail(message):
@@ -144,19 +151,19 @@ def questions(app):
     return [top for top in app if top is not None and top.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)]
 
 
-def answer_questions(app):
-    """Presses 是 in each question the window puts, once (a button pressed
-    again before its click is let go is still held down), and waits for the
-    question to go; returns their texts."""
+def answer_questions(app, answer):
+    """Presses the button `answer` (是, 否) in each question the window puts,
+    once (a button pressed again before its click is let go is still held
+    down), and waits for the question to go; returns their texts."""
     asked = []
     for top in questions(app):
         text = " ".join(a.name for a in descendants(top) if a.getRole() == pyatspi.ROLE_LABEL and a.name)
-        yes = next((a for a in descendants(top)
-                    if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.startswith("是")), None)
-        if yes is None:
-            fail(f"a question with no 是 button: {text}")
-        press(yes)
-        until(f"end of the question '{text}' after 是", 10, lambda: top not in questions(app))
+        button = next((a for a in descendants(top)
+                       if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.startswith(answer)), None)
+        if button is None:
+            fail(f"a question with no {answer} button: {text}")
+        press(button)
+        until(f"end of the question '{text}' after {answer}", 10, lambda: top not in questions(app))
         asked.append(text)
     return asked
 
@@ -181,7 +188,7 @@ def main():
         asked = []
 
         def sized():
-            asked.extend(answer_questions(app))
+            asked.extend(answer_questions(app, "是"))
             if not states(folder).contains(pyatspi.STATE_ENABLED):
                 return None
             counts = next((a.name for a in descendants(window)
@@ -203,6 +210,23 @@ def main():
         if not_sized != total - ok:
             fail(f"未选型的行 lists {not_sized} rows, the counts say {total - ok}")
         print(f"选型进度 full at {bar.maximumValue:g}; 未选型的行 lists {not_sized} rows")
+
+        # 选型 again, answered 否: the workbook stays as it was, the same file
+        # (a new one of the same bytes would be written under another name and
+        # renamed over it). The window answers on the bus only between events,
+        # so once the question is seen gone, 选型 has returned.
+        def kept(path):
+            info = path.stat()
+            return info.st_ino, info.st_mtime_ns, path.read_bytes()
+
+        written = {path: kept(path) for path in outputs()}
+        press(controls["选型(S)"])
+        until("question before replacing the results workbook again", 10, lambda: questions(app))
+        declined = answer_questions(app, "否")
+        changed = [path.name for path, was in written.items() if kept(path) != was]
+        if changed:
+            fail(f"选型 answered 否 ({declined}) still wrote {changed}")
+        print(f"answered 否: {', '.join(path.name for path in written)} left as it was")
 
         press(controls["关闭(X)"])
         try:
