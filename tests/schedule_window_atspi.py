@@ -99,7 +99,7 @@ def states(accessible):
 
 def application():
     desktop = pyatspi.Registry.getDesktop(0)
-    return next((a for a in desktop if a is not None and a.get_process_id() == app_process.pid), None)
+    return next((a for a in desktop if a is not None and a.name == "kelbrin-schedule"), None)
 
 
 def check_controls(window):
@@ -172,9 +172,9 @@ def main():
     global app_process
     app_process = subprocess.Popen([binary, schedule], stdout=open(log, "w"), stderr=subprocess.STDOUT)
     try:
-        app = until("application with the program's process on the bus", 15, application)
-        if app.name != "kelbrin-schedule":
-            fail(f"the application is named '{app.name}'")
+        app = until("application named kelbrin-schedule on the bus", 15, application)
+        if app.get_process_id() != app_process.pid:
+            fail(f"the application kelbrin-schedule is process {app.get_process_id()}, not {app_process.pid}")
         window = until("frame named 'Kelbrin 批量选型'", 10, lambda: next(
             (w for w in app if w is not None and w.getRole() == pyatspi.ROLE_FRAME and w.name == "Kelbrin 批量选型"),
             None))
