@@ -2,7 +2,7 @@
 # a screen reader does. in_a11y_session runs a command in a D-Bus session of
 # its own, where the first client's request starts the accessibility bus (and
 # that bus its registry), with Qt's bridge to it on; both buses end with the
-# command. The X server is the caller's (tests/xvfb.sh, started with "keep":
+# command. The X server is the caller's (tests/xvfb_session.sh, with "keep":
 # the bus's tools open and close the display, which would end an Xvfb that
 # ends with its last client).
 a11y_launcher=/usr/libexec/at-spi-bus-launcher

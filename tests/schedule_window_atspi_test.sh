@@ -20,7 +20,6 @@ python="${4:-python3}"
 here="$(dirname "$0")"
 skip=77
 
-. "$here/xvfb.sh"
 . "$here/a11y_session.sh"
 for tool in Xvfb "$python"; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
@@ -29,18 +28,8 @@ why="$(a11y_missing)" || { echo "SKIP: $why"; exit $skip; }
 "$python" -c 'import openpyxl' 2>/dev/null || { echo "SKIP: python3-openpyxl is not installed"; exit $skip; }
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit $skip; }
 
-work="$(mktemp -d)"
-cleanup() {
-  stop_xvfb
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-start_xvfb keep || exit $skip
+# Kept running between clients: the bus's tools open and close the display.
+. "$here/xvfb_session.sh" keep
 
 # The schedule as Excel keeps it, written by openpyxl; a stale results
 # workbook beside it, so that 选型 asks before replacing it.
@@ -50,7 +39,6 @@ results="$work/项目/阀门表-选型结果.xlsx"
 "$python" "$here/spreadsheets/csv_to_workbook.py" "$example" "$schedule" || fail "no workbook made of $example"
 "$python" -c 'import openpyxl, sys; b = openpyxl.Workbook(); b.active["A1"] = "旧"; b.save(sys.argv[1])' "$results"
 
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 QT_QPA_PLATFORM=xcb LANG=zh_CN.UTF-8 in_a11y_session \
   "$python" "$here/schedule_window_atspi.py" "$binary" "$schedule" "$work/window.log"
 status=$?
