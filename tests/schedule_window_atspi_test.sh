@@ -45,6 +45,7 @@ status=$?
 if [ "$status" != 0 ]; then
   echo "-- kelbrin-schedule:"; cat "$work/window.log"
   echo "-- the D-Bus session:"; tail -n 40 "$work/dbus.log"
+  echo "-- Xvfb on $DISPLAY ($(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo ended)):"; cat "$work/xvfb.log"
   fail "the window did not size the schedule as driven through the accessibility bus"
 fi
 
