@@ -40,6 +40,10 @@ CONTROLS = [
     (pyatspi.ROLE_PUSH_BUTTON, "关闭(X)", "Alt+X"),
 ]
 
+# The lists, by the labels before them: on Linux a list's own name is the
+# entry chosen, and a screen reader says the label it is labelled by.
+LIST_LABELS = ["此列含义(M):", "水流量(W):", "蒸汽流量(T):", "压差(P):", "冷/热量(L):"]
+
 app_process = None
 
 
@@ -117,7 +121,15 @@ def check_controls(window):
             if key not in keys:
                 fail(f"'{name}' is not reached by {key} (its keys: {keys})")
         found[name] = control
-    print(f"{len(CONTROLS)} controls found by role and name")
+    labels = []
+    for combo in (a for a in descendants(window) if a.getRole() == pyatspi.ROLE_COMBO_BOX):
+        for relation in combo.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                labels += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    unlabelled = [name for name in LIST_LABELS if name not in labels]
+    if unlabelled:
+        fail(f"no list is labelled by {unlabelled} (the lists' labels: {labels})")
+    print(f"{len(CONTROLS)} controls found by role and name, {len(LIST_LABELS)} lists by their labels")
     return found
 
 
