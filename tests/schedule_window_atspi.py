@@ -196,6 +196,7 @@ def main():
         if states(folder).contains(pyatspi.STATE_ENABLED):
             fail("打开所在文件夹 is enabled before 选型")
 
+        stale = [path.name for path in outputs()]
         press(controls["选型(S)"])
         asked = []
 
@@ -211,8 +212,9 @@ def main():
         print(f"选型 done: {counts}")
         for q in asked:
             print(f"answered 是: {q}")
-        if not any("选型结果.xlsx" in q for q in asked):
-            fail(f"no question before replacing the results workbook (questions: {asked})")
+        unasked = [name for name in stale if not any(name in q for q in asked)]
+        if not stale or unasked:
+            fail(f"no question before replacing {unasked or 'what was there'} (questions: {asked})")
 
         bar = controls["选型进度"].queryValue()
         if bar.maximumValue <= 0 or bar.currentValue != bar.maximumValue:
@@ -238,7 +240,7 @@ def main():
         changed = [path.name for path, was in written.items() if kept(path) != was]
         if changed:
             fail(f"选型 answered 否 ({declined}) still wrote {changed}")
-        print(f"answered 否: {', '.join(path.name for path in written)} left as it was")
+        print(f"answered 否: {', '.join(path.name for path in written)} kept as they were")
 
         press(controls["关闭(X)"])
         try:
