@@ -14,7 +14,8 @@ a11y_missing() {
   return 0
 }
 
-# The session's own messages go to $work/dbus.log.
+# The buses' own messages go to $work/dbus.log, the command's to the caller's
+# standard error.
 in_a11y_session() {
-  dbus-run-session -- env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" 2>>"$work/dbus.log"
+  dbus-run-session -- sh -c 'exec "$@" 2>&3' _ env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" 3>&2 2>>"$work/dbus.log"
 }

@@ -26,7 +26,8 @@ from gi.repository import GLib
 binary, schedule, log = sys.argv[1], sys.argv[2], sys.argv[3]
 
 # Each control a user needs: its role, its accessible name, and the key that
-# reaches it (None: reached by Tab alone).
+# reaches it (None: by Tab alone, or, for 打开所在文件夹, none until 选型 has
+# enabled it).
 CONTROLS = [
     (pyatspi.ROLE_PUSH_BUTTON, "打开设备表(O)...", "Alt+O"),
     (pyatspi.ROLE_TABLE, "各列含义", None),
@@ -97,10 +98,6 @@ def press(accessible, action="Press"):
     fail(f"'{accessible.name}' has no {action} action")
 
 
-def states(accessible):
-    return accessible.getState()
-
-
 def application():
     desktop = pyatspi.Registry.getDesktop(0)
     return next((a for a in desktop if a is not None and a.name == "kelbrin-schedule"), None)
@@ -112,8 +109,8 @@ def check_controls(window):
         control = find(window, role, name)
         if control is None:
             named = [a.name for a in descendants(window) if a.getRole() == role]
-            fail(f"no {pyatspi.Role(role).value_nick} named '{name}' (those there: {named})")
-        if not states(control).contains(pyatspi.STATE_FOCUSABLE) and role != pyatspi.ROLE_PROGRESS_BAR:
+            fail(f"no {role} named '{name}' (those there: {named})")
+        if not control.getState().contains(pyatspi.STATE_FOCUSABLE) and role != pyatspi.ROLE_PROGRESS_BAR:
             fail(f"'{name}' cannot take the keyboard focus")
         if key is not None:
             actions = control.queryAction()
@@ -193,7 +190,7 @@ def main():
         controls = check_controls(window)
         header_read_back(window, controls["各列含义"])
         folder = controls["打开所在文件夹(F)"]
-        if states(folder).contains(pyatspi.STATE_ENABLED):
+        if folder.getState().contains(pyatspi.STATE_ENABLED):
             fail("打开所在文件夹 is enabled before 选型")
 
         stale = [path.name for path in outputs()]
@@ -202,7 +199,7 @@ def main():
 
         def sized():
             asked.extend(answer_questions(app, "是"))
-            if not states(folder).contains(pyatspi.STATE_ENABLED):
+            if not folder.getState().contains(pyatspi.STATE_ENABLED):
                 return None
             counts = next((a.name for a in descendants(window)
                            if a.getRole() == pyatspi.ROLE_LABEL and a.name.startswith("共 ")), None)
