@@ -6,7 +6,7 @@
 #include "startup.h"
 #include "vocabulary/marked_text.h"
 #include "window/sizing_window.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <QApplication>
 

@@ -9,7 +9,7 @@
 #include "runtime/qt_factory.h"
 #include "startup.h"
 #include "vocabulary/marked_text.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 #include "window/schedule_layout.h"
 #include "window/schedule_window.h"
 

@@ -5,7 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "runtime/win32_factory.h"
 #include "window/sizing_window.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {

@@ -13,7 +13,7 @@
 #include "vocabulary/options.h"
 #include "runtime/qt_factory.h"
 #include "window/sizing_window.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <QApplication>
 #include <QGroupBox>

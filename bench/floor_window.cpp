@@ -12,7 +12,7 @@
 // style: the floor of this window's text, without its controls or logic.
 
 #include "runtime/qt_look.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <QApplication>
 #include <QLabel>

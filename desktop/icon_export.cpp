@@ -4,7 +4,7 @@
 //
 //   kelbrin-icon-export FILE.png
 
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "runtime/qt_factory.h"
 #include "window/sizing_window.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 #include "window_ui.h"
 
 #include <QAbstractButton>

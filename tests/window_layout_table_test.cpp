@@ -6,7 +6,7 @@
 // placements the behaviour leans on.
 
 #include "runtime/window_builder.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "runtime/plain_factory.h"
 #include "window_ui.h"
 #include "window/sizing_window.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "runtime/qt_factory.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 #include "window/sizing_window.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "window_ui.h"
 
 #include "runtime/plain_factory.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "window_qt_drive.h"
 
 #include "runtime/qt_factory.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 
 #include "runtime/win32_factory.h"
 #include "window_win32_settle.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <gtest/gtest.h>
 

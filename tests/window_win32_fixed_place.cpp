@@ -7,7 +7,7 @@
 
 #include "text/utf16.h"
 #include "runtime/win32_factory.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <windows.h>
 

@@ -10,7 +10,7 @@
 
 #include "runtime/faces.h"
 #include "runtime/win32_factory.h"
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include <dlgs.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "window/sizing_window.h"
 
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 namespace window {
 

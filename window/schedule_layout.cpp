@@ -3,7 +3,7 @@
 
 #include "window/schedule_layout.h"
 
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include "vocabulary/units.h"
 

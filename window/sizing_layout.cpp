@@ -1,7 +1,7 @@
 // The table of the sizing window's controls. Within a frame a later row is drawn above an
 // earlier one, so each caption label comes before the box it reaches under.
 
-#include "window/form2_layout.h"
+#include "window/sizing_layout.h"
 
 #include "vocabulary/boxes.h"
 #include "vocabulary/options.h"
