@@ -4,19 +4,14 @@
 #include "batch/schedule.h"
 #include "sheets/csv.h"
 #include "sheets/ooxml_text.h"
-#include "cli/output_file.h"
+#include "sheets/xlsx_writer.h"
+#include "text/path.h"
 #include "text/quoting.h"
 #include "vocabulary/marked_text.h"
-
-#include <xlsxwriter.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <charconv>
 #include <array>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -27,7 +22,6 @@ namespace {
 
 // Excel's limit for the text of one cell, in characters.
 constexpr std::size_t kCellCharacters = 32767;
-static_assert(kSheetRows == LXW_ROW_MAX, "the rows libxlsxwriter writes");
 // Column widths in Excel's units (the width of a digit), and the space a cell
 // leaves beside its text.
 constexpr double kMinWidth = 8.43;
@@ -46,56 +40,16 @@ bool wide(char32_t c)
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-struct CloseZip {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
-struct CloseEntry {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
-
-// Whether the XML part ends in the end tag of the element it begins with.
-bool partIsWhole(zip_t* archive, zip_uint64_t index)
+// A plain number's text as the cell's value: its trailing zeros go (the
+// number format shows them), and so a point with no decimals after it, so
+// that "4.50" is the number 4.5 and "10.0" the whole number 10, as a reader
+// gives them.
+std::string_view valueText(std::string_view plain, std::size_t decimals)
 {
-    const std::unique_ptr<zip_file_t, CloseEntry> entry(zip_fopen_index(archive, index, 0));
-    if (!entry) return false;
-    std::string head, tail;
-    char buffer[1 << 16];
-    for (;;) {
-        const zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
-        if (got < 0) return false;
-        if (got == 0) break;
-        if (head.size() < 512) head.append(buffer, static_cast<std::size_t>(std::min<zip_int64_t>(got, 512)));
-        tail.append(buffer, static_cast<std::size_t>(got));
-        if (tail.size() > 512) tail.erase(0, tail.size() - 512);
-    }
-    std::size_t open = head.find('<');
-    while (open != std::string::npos && open + 1 < head.size() && head[open + 1] == '?') open = head.find('<', open + 1);
-    if (open == std::string::npos) return false;
-    const std::size_t nameEnd = head.find_first_of(" >/\r\n\t", open + 1);
-    if (nameEnd == std::string::npos) return false;
-    const std::string end = "</" + head.substr(open + 1, nameEnd - open - 1) + ">";
-    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.pop_back();
-    return tail.ends_with(end);
-}
-
-// libxlsxwriter writes each part to a temporary file first and does not check
-// those writes: where that file cannot grow (a full /tmp, a file size limit)
-// the part is zipped cut short and the workbook reported as written. The
-// written archive is therefore read back, each XML part to its last tag.
-std::optional<text::Message> cutPart(const std::string& path)
-{
-    int error = 0;
-    const std::unique_ptr<zip_t, CloseZip> archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
-    if (!archive) return text::msg("the workbook written cannot be read back");
-    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        const std::string_view name = zip_get_name(archive.get(), index, 0);
-        if ((name.ends_with(".xml") || name.ends_with(".rels")) && !partIsWhole(archive.get(), index)) {
-            return text::msg("the part {0} was cut short (is the temporary folder full?)", {std::string(name)});
-        }
-    }
-    return std::nullopt;
+    if (decimals == 0) return plain;
+    while (plain.back() == '0') plain.remove_suffix(1);
+    if (plain.back() == '.') plain.remove_suffix(1);
+    return plain;
 }
 
 } // namespace
@@ -135,16 +89,15 @@ std::size_t displayWidth(const std::string& utf8)
 }
 
 struct XlsxResultWriter::Book {
-    lxw_workbook* workbook = nullptr;
-    lxw_worksheet* sheet = nullptr;
-    lxw_format* header = nullptr;
-    std::array<lxw_format*, kMaxDecimals + 1> numberFormats{};  // "0", "0.0", ..., made when first needed
-    lxw_row_t row = 0;
+    std::optional<sheets::XlsxWriter> workbook;
+    sheets::XlsxWriter::Style header = 0;
+    std::array<std::optional<sheets::XlsxWriter::Style>, kMaxDecimals + 1> numberFormats{};  // "0", "0.0", ..., made when first needed
+    std::uint32_t row = 0;
     bool begun = false;
     std::size_t inputColumns = 0;
     std::optional<std::size_t> tag;
     std::vector<FormattedCell> formatted;  // of the row to write next
-    std::map<std::string, lxw_format*> ownFormats;  // the schedule's number formats, made when first needed
+    std::map<std::string, sheets::XlsxWriter::Style> ownFormats;  // the schedule's number formats, made when first needed
     // The result columns written, by their index in kOutputColumns.
     std::vector<std::size_t> results;
     HeaderLanguage language = HeaderLanguage::English;
@@ -155,16 +108,10 @@ struct XlsxResultWriter::Book {
     std::size_t aboveBytes = 0;
     bool aboveDropped = false;
     std::vector<std::size_t> widths;
-    std::string path;
     std::string name;
     std::optional<HeaderLanguage> headers;
     std::optional<text::Message> error;
     bool closed = false;
-
-    void note(lxw_error e, const char* what)
-    {
-        if (e != LXW_NO_ERROR && !error) error = text::msg("{0}: {1}", {what, lxw_strerror(e)});
-    }
 
     // Why a text cannot go into a cell as it is, or nothing. Asked of a whole
     // row before any of its cells is written, so that a refused row leaves no
@@ -173,13 +120,12 @@ struct XlsxResultWriter::Book {
     {
         // Made only for a refusal: asked of every cell of a million rows.
         const auto where = [this](const char* why) { return text::msg(why, {std::to_string(row + 1)}); };
-        // libxlsxwriter copies the bytes as they are, and no reader opens a
-        // workbook that holds them. Only a catalogue model can bring such a
+        // Copied as they are, they would make a workbook no reader opens. Only a catalogue model can bring such a
         // text: the schedule's texts are checked as they are read.
         if (sheets::firstBadUtf8(value) != std::string_view::npos) {
             return where(vocab::N_("row {0} holds a text that is not UTF-8 (a catalogue model?), which no workbook holds; write CSV instead"));
         }
-        // A C string would end at it, and no escape of it reads back in every reader.
+        // XML cannot hold it, and no escape of it reads back in every reader.
         if (value.find('\0') != std::string::npos) {
             return where(vocab::N_("row {0} holds a text with a NUL character (\\x00), which no Excel cell takes; write CSV instead"));
         }
@@ -189,8 +135,8 @@ struct XlsxResultWriter::Book {
         if (text::characterCount(value) > kCellCharacters) {
             return where(vocab::N_("row {0} holds a text longer than the 32,767 characters an Excel cell takes; write CSV instead"));
         }
-        // libxlsxwriter holds the text as stored to the same limit, and an
-        // escape makes it 6 characters longer each time.
+        // Readers hold the text as stored to the same limit, and an escape
+        // makes it 6 characters longer each time.
         if (text::characterCount(sheets::ooxmlText(value)) > kCellCharacters) {
             return where(vocab::N_("row {0} holds a text that, stored escaped (each \"_xHHHH_\" in it as \"_x005F_xHHHH_\", "
                                    "U+FFFF as \"_xFFFF_\"), is longer than the 32,767 characters a cell is written with; "
@@ -203,7 +149,10 @@ struct XlsxResultWriter::Book {
     bool accepts(const std::vector<const std::string*>& values)
     {
         if (error) return false;
-        // libxlsxwriter would refuse the cell in words of its own.
+        if (const auto& e = workbook->error()) {
+            error = *e;
+            return false;
+        }
         if (row >= kSheetRows) {
             static_assert(kSheetRows == 1'048'576, "the message says so");
             error = text::msg("the results go beyond the 1,048,576 rows an Excel sheet holds (the header and "
@@ -219,18 +168,16 @@ struct XlsxResultWriter::Book {
         return true;
     }
 
-    void text(lxw_col_t column, const std::string& value, lxw_format* format = nullptr)
+    void text(std::uint32_t column, const std::string& value, sheets::XlsxWriter::Style style = 0)
     {
         if (error) return;
         widths[column] = std::max(widths[column], displayWidth(value));
-        if (!value.empty()) {
-            note(worksheet_write_string(sheet, row, column, sheets::ooxmlText(value).c_str(), format), vocab::N_("writing a cell"));
-        }
+        workbook->text(row, column, value, style);
     }
 
     // A number cell where the text is a plain number, so that Excel sums and
     // sorts it; a text cell otherwise.
-    void cell(lxw_col_t column, const std::string& value)
+    void cell(std::uint32_t column, const std::string& value)
     {
         if (const auto decimals = plainNumberDecimals(value)) {
             number(column, value, *decimals);
@@ -240,35 +187,28 @@ struct XlsxResultWriter::Book {
     }
 
     // A kept cell as the schedule had it: its number, shown through its format.
-    void formattedNumber(lxw_col_t column, const FormattedCell& cell, const std::string& shown)
+    void formattedNumber(std::uint32_t column, const FormattedCell& cell, const std::string& shown)
     {
         if (error) return;
-        lxw_format*& format = ownFormats[std::to_string(cell.formatId) + ":" + cell.formatCode];
-        if (!format) {
-            format = workbook_add_format(workbook);
-            if (cell.formatId < 164) format_set_num_format_index(format, static_cast<std::uint8_t>(cell.formatId));
-            else format_set_num_format(format, cell.formatCode.c_str());
+        const std::string key = std::to_string(cell.formatId) + ":" + cell.formatCode;
+        auto format = ownFormats.find(key);
+        if (format == ownFormats.end()) {
+            format = ownFormats.emplace(key, cell.formatId < 164 ? workbook->builtinNumberFormat(cell.formatId)
+                                                                  : workbook->numberFormat(cell.formatCode)).first;
         }
         widths[column] = std::max(widths[column], displayWidth(shown));
         double number = 0;
         std::from_chars(cell.number.data(), cell.number.data() + cell.number.size(), number);
-        note(worksheet_write_number(sheet, row, column, number, format), vocab::N_("writing a cell"));
+        workbook->number(row, column, number, format->second);
     }
 
-    void number(lxw_col_t column, const std::string& value, std::size_t decimals)
+    void number(std::uint32_t column, const std::string& value, std::size_t decimals)
     {
         if (error) return;
-        lxw_format*& format = numberFormats[decimals];
-        if (!format) {
-            format = workbook_add_format(workbook);
-            const std::string pattern = decimals == 0 ? "0" : "0." + std::string(decimals, '0');
-            format_set_num_format(format, pattern.c_str());
-        }
+        auto& format = numberFormats[decimals];
+        if (!format) format = workbook->numberFormat(decimals == 0 ? "0" : "0." + std::string(decimals, '0'));
         widths[column] = std::max(widths[column], value.size());
-        // from_chars, not strtod: a decimal comma locale must not cut 4.5 to 4.
-        double number = 0;
-        std::from_chars(value.data(), value.data() + value.size(), number);
-        note(worksheet_write_number(sheet, row, column, number, format), vocab::N_("writing a cell"));
+        workbook->number(row, column, valueText(value, decimals), *format);
     }
 };
 
@@ -276,19 +216,10 @@ XlsxResultWriter::XlsxResultWriter(const std::string& path, std::string name, st
     : m(std::make_unique<Book>())
 {
     m->headers = headers;
-    m->path = path;
     m->name = std::move(name);
-    // Rows go to a temporary file as they come, so memory does not grow with them.
-    lxw_workbook_options options = {LXW_TRUE, nullptr, LXW_FALSE};
-    // libxlsxwriter prints its own faults; ours name the file instead.
-    const cli::SilencedStandardError quiet;
-    m->workbook = workbook_new_opt(path.c_str(), &options);
-    if (!m->workbook) {
-        m->error = text::msg("cannot start the workbook");
-        return;
-    }
-    m->header = workbook_add_format(m->workbook);
-    format_set_bold(m->header);
+    m->workbook.emplace(text::pathOf(path));
+    if (const auto& e = m->workbook->error()) m->error = *e;
+    m->header = m->workbook->bold();
 }
 
 XlsxResultWriter::~XlsxResultWriter() { finish(); }
@@ -312,11 +243,6 @@ void XlsxResultWriter::begin(const ScheduleColumns& columns)
     if (!m->workbook || m->error) return;
     m->language = m->headers.value_or(headerLanguageOf(columns));
     const bool chinese = m->language == HeaderLanguage::Chinese;
-    m->sheet = workbook_add_worksheet(m->workbook, chinese ? "选型结果" : "results");
-    if (!m->sheet) {
-        m->error = text::msg("cannot start the workbook");
-        return;
-    }
     m->begun = true;
     const std::vector<std::string>& inputHeader = columns.names;
     m->inputColumns = inputHeader.size();
@@ -364,6 +290,10 @@ void XlsxResultWriter::begin(const ScheduleColumns& columns)
     std::size_t wide = names.size();
     for (const auto& row : m->above) wide = std::max(wide, row.size());
     m->widths.assign(wide, 0);
+    // Frozen on screen, repeated on every printed page, landscape A4 as wide
+    // as the page: a sheet to hand on as it is.
+    const auto header = static_cast<std::uint32_t>(m->above.size());
+    m->workbook->begin({chinese ? "选型结果" : "results", header + 1, header, true}, wide);
     for (const auto& row : m->above) {
         std::vector<const std::string*> texts;
         for (const auto& f : row) texts.push_back(&f);
@@ -371,7 +301,7 @@ void XlsxResultWriter::begin(const ScheduleColumns& columns)
         for (std::size_t i = 0; i < row.size(); ++i) {
             // A title runs across the sheet: it gives no column its width.
             const std::size_t width = m->widths[i];
-            m->cell(static_cast<lxw_col_t>(i), row[i]);
+            m->cell(static_cast<std::uint32_t>(i), row[i]);
             m->widths[i] = width;
         }
         ++m->row;
@@ -380,20 +310,13 @@ void XlsxResultWriter::begin(const ScheduleColumns& columns)
     std::vector<const std::string*> texts;
     for (const auto& name : names) texts.push_back(&name);
     if (!m->accepts(texts)) return;
-    for (std::size_t i = 0; i < names.size(); ++i) m->text(static_cast<lxw_col_t>(i), names[i], m->header);
-    // Frozen on screen, repeated on every printed page, landscape A4 as wide
-    // as the page: a sheet to hand on as it is.
-    worksheet_freeze_panes(m->sheet, m->row + 1, 0);
-    m->note(worksheet_repeat_rows(m->sheet, m->row, m->row), vocab::N_("setting the rows printed on every page"));
-    worksheet_set_landscape(m->sheet);
-    worksheet_set_paper(m->sheet, 9);  // A4
-    worksheet_fit_to_pages(m->sheet, 1, 0);
+    for (std::size_t i = 0; i < names.size(); ++i) m->text(static_cast<std::uint32_t>(i), names[i], m->header);
     ++m->row;
 }
 
 void XlsxResultWriter::write(const std::vector<std::string>& input, const RowResult& result)
 {
-    if (!m->sheet) return;
+    if (!m->begun) return;
     const auto values = columnValues(result);
     const std::string status(statusWord(result.status, m->language));
     const auto iecCells = iecValues(result);
@@ -413,14 +336,14 @@ void XlsxResultWriter::write(const std::vector<std::string>& input, const RowRes
     const auto formatted = std::move(m->formatted);
     m->formatted.clear();
     for (std::size_t i = 0; i < input.size() && i < m->inputColumns; ++i) {
-        const auto column = static_cast<lxw_col_t>(i);
+        const auto column = static_cast<std::uint32_t>(i);
         const auto f = std::find_if(formatted.begin(), formatted.end(), [&](const FormattedCell& c) { return c.field == i; });
         if (f != formatted.end()) m->formattedNumber(column, *f, input[i]);
         else if (i == m->tag) m->text(column, input[i]);
         else m->cell(column, input[i]);
     }
     for (std::size_t i = 0; i < results; ++i) {
-        const auto column = static_cast<lxw_col_t>(m->inputColumns + i);
+        const auto column = static_cast<std::uint32_t>(m->inputColumns + i);
         if (texts[i] == &result.tag) m->text(column, *texts[i]);
         else m->cell(column, *texts[i]);
     }
@@ -444,28 +367,17 @@ bool XlsxResultWriter::finish()
         abandon();
         return good();
     }
-    for (std::size_t i = 0; i < m->widths.size(); ++i) {
-        const double width = std::clamp(static_cast<double>(m->widths[i]) + kPadding, kMinWidth, kMaxWidth);
-        m->note(worksheet_set_column(m->sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), width, nullptr),
-                vocab::N_("setting a column width"));
-    }
+    std::vector<double> widths;
+    for (const std::size_t w : m->widths) widths.push_back(std::clamp(static_cast<double>(w) + kPadding, kMinWidth, kMaxWidth));
     m->closed = true;
-    const cli::SilencedStandardError quiet;
-    errno = 0;
-    const lxw_error closed = workbook_close(m->workbook);
-    // libxlsxwriter words a full disk as a zip error; the system says which.
-    if (closed != LXW_NO_ERROR && errno != 0 && !m->error) m->error = text::Message(std::strerror(errno));
-    m->note(closed, vocab::N_("writing the workbook"));
-    if (good()) {
-        if (const auto cut = cutPart(m->path)) m->error = *cut;
-    }
+    if (!m->workbook->finish(widths) && !m->error) m->error = m->workbook->error();
     return good();
 }
 
 void XlsxResultWriter::abandon()
 {
     if (!m->workbook || m->closed) return;
-    lxw_workbook_free(m->workbook);
+    m->workbook->abandon();
     m->closed = true;
 }
 

@@ -1,5 +1,5 @@
 // The catalogue's rows through show's listing and the build's own reader,
-// into libxlsxwriter: one reading of the file for both directions.
+// into sheets::XlsxWriter: one reading of the file for both directions.
 
 #include "catalogue_tool/catalogue_workbook.h"
 
@@ -8,10 +8,10 @@
 #include "catalogue_tool/catalogue_writer.h"
 #include "catalogue_tool/csv.h"
 #include "cli/output_file.h"
-#include "sheets/ooxml_text.h"
 #include "vocabulary/options.h"
 
-#include <xlsxwriter.h>
+#include "sheets/xlsx_writer.h"
+#include "text/path.h"
 
 #include <charconv>
 #include <memory>
@@ -25,18 +25,9 @@ namespace {
 
 constexpr const char* kLookupColumns[] = {"类型", "kv", "阀门编号", "驱动器编号"};
 
-// Closes the workbook however the writing ends; libxlsxwriter frees it there.
-struct Book {
-    lxw_workbook* workbook = nullptr;
-    ~Book()
-    {
-        if (workbook) workbook_close(workbook);
-    }
-};
-
-void check(lxw_error e)
+void check(const sheets::XlsxWriter& book)
 {
-    if (e != LXW_NO_ERROR) throw BuildError(text::msg("{0}: {1}", {vocab::N_("writing the workbook"), lxw_strerror(e)}));
+    if (const auto& e = book.error()) throw BuildError(text::msg("{0}: {1}", {vocab::N_("writing the workbook"), *e}));
 }
 
 } // namespace
@@ -59,45 +50,41 @@ std::size_t writeCatalogueWorkbook(const std::filesystem::path& catalogue, const
     } catch (const cli::PartialFileError& e) {
         throw BuildError(e.message());
     }
-    Book book;
-    lxw_workbook_options options = {LXW_TRUE, nullptr, LXW_FALSE};
-    book.workbook = workbook_new_opt(partial->openName().c_str(), &options);
-    if (!book.workbook) throw BuildError(text::msg("cannot start the workbook"));
-    lxw_worksheet* sheet = workbook_add_worksheet(book.workbook, kCatalogueSheet);
-    lxw_format* bold = workbook_add_format(book.workbook);
-    format_set_bold(bold);
+    sheets::XlsxWriter book(text::pathOf(partial->openName()));
+    check(book);
+    const auto bold = book.bold();
+    const std::size_t columns = std::size(kLookupColumns) + rows.extraColumns().size();
+    book.begin({kCatalogueSheet, 1, std::nullopt, false}, columns);
 
-    lxw_col_t column = 0;
-    for (const char* name : kLookupColumns) check(worksheet_write_string(sheet, 0, column++, name, bold));
-    for (const auto& name : rows.extraColumns())
-        check(worksheet_write_string(sheet, 0, column++, sheets::ooxmlText(name).c_str(), bold));
-    worksheet_set_column(sheet, 0, 0, 14, nullptr);
-    worksheet_set_column(sheet, 2, 3, 24, nullptr);
-    worksheet_freeze_panes(sheet, 1, 0);
+    std::uint32_t column = 0;
+    for (const char* name : kLookupColumns) book.text(0, column++, name, bold);
+    for (const auto& name : rows.extraColumns()) book.text(0, column++, name, bold);
 
-    const auto text = [&](lxw_row_t r, lxw_col_t c, const std::optional<std::string>& value) {
-        if (value && !value->empty()) check(worksheet_write_string(sheet, r, c, sheets::ooxmlText(*value).c_str(), nullptr));
+    const auto text = [&](std::uint32_t r, std::uint32_t c, const std::optional<std::string>& value) {
+        if (value) book.text(r, c, *value);
     };
     CatalogueRow row;
-    lxw_row_t r = 0;
+    std::uint32_t r = 0;
     while (rows.next(row)) {
         ++r;
-        check(worksheet_write_string(sheet, r, 0, sheets::ooxmlText(row.type).c_str(), nullptr));
+        book.text(r, 0, row.type);
         // The listing's kv is the shortest text of the number: a number cell
         // of it reads back the same.
         double kv = 0;
         const auto [end, ec] = std::from_chars(row.kv.data(), row.kv.data() + row.kv.size(), kv);
-        if (ec == std::errc() && end == row.kv.data() + row.kv.size())
-            check(worksheet_write_number(sheet, r, 1, kv, nullptr));
-        else
-            check(worksheet_write_string(sheet, r, 1, row.kv.c_str(), nullptr));
+        if (ec == std::errc() && end == row.kv.data() + row.kv.size()) book.number(r, 1, kv);
+        else book.text(r, 1, row.kv);
         text(r, 2, row.valveBodyModel);
         text(r, 3, row.actuatorModel);
-        for (std::size_t i = 0; i < row.extras.size(); ++i) text(r, static_cast<lxw_col_t>(4 + i), row.extras[i]);
+        for (std::size_t i = 0; i < row.extras.size(); ++i) text(r, static_cast<std::uint32_t>(4 + i), row.extras[i]);
+        if (r % 4096 == 0) check(book);
     }
-    lxw_workbook* done = book.workbook;
-    book.workbook = nullptr;
-    check(workbook_close(done));
+    // The type column and the two model columns wider than the rest.
+    std::vector<double> widths(columns, 8.43);
+    widths[0] = 14;
+    widths[2] = widths[3] = 24;
+    book.finish(widths);
+    check(book);
     try {
         partial->moveTo(target, true);
     } catch (const cli::PartialFileError& e) {

@@ -189,22 +189,4 @@ void HeldSignals::release() const { sigprocmask(SIG_UNBLOCK, &m_masks->held, nul
 
 int HeldSignals::interruptedStatus() { return 128 + SIGINT; }
 
-SilencedStandardError::SilencedStandardError()
-{
-    std::fflush(stderr);
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere < 0) return;
-    m_saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (m_saved >= 0) ::dup2(nowhere, STDERR_FILENO);
-    ::close(nowhere);
-}
-
-SilencedStandardError::~SilencedStandardError()
-{
-    if (m_saved < 0) return;
-    std::fflush(stderr);
-    ::dup2(m_saved, STDERR_FILENO);
-    ::close(m_saved);
-}
-
 } // namespace cli

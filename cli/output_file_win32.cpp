@@ -225,22 +225,4 @@ void HeldSignals::release() const
 // What a shell reports for a program ended by Ctrl-C on Linux.
 int HeldSignals::interruptedStatus() { return 130; }
 
-SilencedStandardError::SilencedStandardError()
-{
-    std::fflush(stderr);
-    const int nowhere = _open("NUL", _O_WRONLY | _O_NOINHERIT);
-    if (nowhere < 0) return;
-    m_saved = _dup(_fileno(stderr));
-    if (m_saved >= 0) _dup2(nowhere, _fileno(stderr));
-    _close(nowhere);
-}
-
-SilencedStandardError::~SilencedStandardError()
-{
-    if (m_saved < 0) return;
-    std::fflush(stderr);
-    _dup2(m_saved, _fileno(stderr));
-    _close(m_saved);
-}
-
 } // namespace cli

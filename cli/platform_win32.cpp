@@ -71,9 +71,9 @@ bool isConsole(HANDLE handle)
 class ConsoleBuffer : public std::streambuf {
 public:
     // A handle of its own: the C runtime closes the standard handle it was
-    // given when its descriptor is redirected (SilencedStandardError's _dup2
-    // around libxlsxwriter), and a console written through that one would
-    // then see nothing more, the closing count and notes included.
+    // given when its descriptor is redirected (a _dup2 onto descriptor 2),
+    // and a console written through that one would then see nothing more,
+    // the closing count and notes included.
     explicit ConsoleBuffer(HANDLE console) : m_console(console)
     {
         HANDLE own = nullptr;

@@ -15,7 +15,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config gettext
   qt6-base-dev libgl-dev libsqlite3-dev mdbtools-dev
-  libzip-dev libexpat1-dev libxlsxwriter-dev libseccomp-dev
+  libzip-dev libexpat1-dev zlib1g-dev libseccomp-dev
   fonts-wqy-zenhei fonts-arphic-gbsn00lp qt6-translations-l10n
   # libharu writes the calculation sheet, embedding AR PL SungtiL GB for
   # Chinese and DejaVu Sans for the Latin letters and symbols it lacks.

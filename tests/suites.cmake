@@ -15,7 +15,8 @@ kelbrin_suite(text_tests SOURCES text_quoting_test.cpp text_messages_test.cpp te
 
 kelbrin_suite(cli_tests SOURCES cli_options_test.cpp cli_help_test.cpp LIBS cli)
 
-kelbrin_suite(sheets_tests SOURCES sheets_csv_test.cpp sheets_formula_guard_test.cpp sheets_number_format_test.cpp LIBS sheets)
+kelbrin_suite(sheets_tests SOURCES sheets_csv_test.cpp sheets_formula_guard_test.cpp sheets_number_format_test.cpp
+  sheets_xlsx_writer_test.cpp LIBS sheets)
 
 kelbrin_suite(batch_tests
   SOURCES batch_schedule_test.cpp batch_run_test.cpp batch_checks_test.cpp batch_typed_input_test.cpp

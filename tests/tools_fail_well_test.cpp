@@ -369,14 +369,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FullDiskForAWorkbook", onAFullDisk("$BATCH long.csv -o d/r.xlsx"), 1,
              "kelbrin-batch: cannot write d/r.xlsx: No space left on device",
              kOldAndNothingElse + " && ! grep -qF \"[ERROR]\" $ERR"},
-        // libxlsxwriter zips a part its temporary file could not hold whole and calls the workbook written.
+        // A workbook is written straight into its own file: a full temporary folder changes nothing.
         Case{"FullTemporaryFolderForAWorkbook",
              // The tool and its catalogue are copied first: the build tree itself may lie under the /tmp
              // that the full file system hides.
              kLongSchedule + "mkdir keep && cp $BATCH_TOOL $SAMPLE_CATALOGUE keep/ && unshare -rm bash -c "
                             "'mount --bind \"$PWD\" /mnt && mount -t tmpfs -o size=64k none /tmp && cd /mnt && "
                             "keep/kelbrin-batch --catalogue keep/\"$(basename $SAMPLE_CATALOGUE)\" long.csv -o r.xlsx'",
-             1, "was cut short (is the temporary folder full?)", "[ \"$(echo $(ls -A))\" = \"keep long.csv\" ]"},
+             3, "20000 rows: 20000 invalid",
+             "[ \"$(echo $(ls -A))\" = \"keep long.csv r.xlsx\" ] && "
+             "python3 -c \"import sys, zipfile; sys.exit(zipfile.ZipFile('r.xlsx').testzip())\""},
         Case{"FullStandardOutput", "$BATCH $SCHEDULE > /dev/full", 1,
              "kelbrin-batch: cannot write standard output: No space left on device"},
         // The catalogue is copied out from its file once it is complete: that copy's fault, with its reason.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries the Windows programs link, as static
 # x86_64-w64-mingw32 libraries, from Debian's own source packages: SQLite,
-# expat, libzip (with the mingw sysroot's zlib), libxlsxwriter, libharu, libmdb (with
+# expat, libzip (with the mingw sysroot's zlib), libharu, libmdb (with
 # its opener over a stream made public), our small iconv for it and an
 # fmemopen that only lets it link, and GoogleTest (Debian's googletest
 # package keeps its source in /usr/src/googletest).
@@ -33,9 +33,6 @@ pins=(
   "libzip 1.7.3-1 bookworm
      libzip_1.7.3.orig.tar.xz a60473ffdb7b4260c08bfa19c2ccea0438edac11193c3afbbb1f17fbcf6c6132
      libzip_1.7.3-1.debian.tar.xz 40e53fe29b6572f6a7e68d274e759487a72d44a8cb46bf4483f990b9b5683cae"
-  "libxlsxwriter 1.1.4-2 bookworm
-     libxlsxwriter_1.1.4.orig.tar.gz b379eb35fdd9c653ebe72485b9c992f612c7ea66f732784457997d6e782f619b
-     libxlsxwriter_1.1.4-2.debian.tar.xz 62db4901bf6049e2e33ef708d2d51b36cfb82e2bc10ed5f82be0cf9fe596e98b"
   "libharu 2.3.0+dfsg-1 bookworm
      libharu_2.3.0+dfsg.orig.tar.xz 87e8269d4b1b333a6e44168b4209bc6442ae3a11557cc8dc386fed65400bd34e
      libharu_2.3.0+dfsg-1.debian.tar.xz 671f52769ce1fa1d864894ed3401b661b7af88e9267df03ea1c0989182da7450"
@@ -163,15 +160,6 @@ src="$(unpack libzip)"
 cmake_build "$src" libzip "${zlib[@]}" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
   -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF \
   -DENABLE_WINDOWS_CRYPTO=ON -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
-
-# libxlsxwriter: its packager undefines _WIN32 under MinGW and so opens the
-# workbook with fopen in the ANSI code page; keeping _WIN32 makes it open
-# UTF-8 names through the bundled minizip's iowin32.c (wide calls).
-src="$(unpack libxlsxwriter)"
-sed -i '/^#ifdef __MINGW32__$/{N;N;s/#ifdef __MINGW32__\n#undef _WIN32\n#endif//}' "$src/src/packager.c"
-grep -q '^#undef _WIN32' "$src/src/packager.c" && { echo "libraries.sh: packager.c not patched" >&2; exit 1; }
-sed -i 's/^    if(MSVC)$/    if(MSVC OR MINGW)/' "$src/CMakeLists.txt"
-cmake_build "$src" xlsxwriter "${zlib[@]}" -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
 
 # libharu, for the calculation sheet: static, with the mingw sysroot's zlib
 # and without libpng (the sheet draws no images; the tarball's own

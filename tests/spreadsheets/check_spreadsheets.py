@@ -645,7 +645,7 @@ def check_exact_texts():
         check("A" not in kept, f"a NUL cuts no cell: {kept!r}")
 
     # Excel's 32,767 characters a cell, at the bound and one past it, as the
-    # text is stored: libxlsxwriter holds an escaped "_xHHHH_" to the limit
+    # text is stored: a reader holds an escaped "_xHHHH_" to the limit
     # with its escape. A refused run leaves the workbook there as it was.
     stored_at = "_x0041_" * 2520 + "x" * 7  # 2520 * 13 + 7 characters stored
     for text, says in [("x" * 32767, None), ("x" * 32768, b"row 3 holds a text longer than the 32,767 characters"),
@@ -908,8 +908,30 @@ def check_iec_columns():
     check(sheet[1][at:at + 3] == [19.51, "阻塞流", 25], f"iec: .xlsx row {sheet[1]}")
 
 
+
+def check_wide_sheet():
+    """A schedule of 950 columns of its own: the sheet's column widths, written
+    in front of its rows once they are all known, then pass a deflate block's
+    64 KiB; the archive tests whole and every cell reads back."""
+    schedule, target = path("wide.csv"), path("wide.xlsx")
+    own = [f"c{i}" for i in range(950)]
+    rows = [[f"T{r}", 4, 30] + [f"v{r}_{i}" for i in range(949)] + ["w" * 20] for r in range(3)]
+    with open(schedule, "w", encoding="utf-8", newline="") as f:
+        csv.writer(f, lineterminator="\n").writerows([["tag", "flow", "dp"] + own] + rows)
+    got = run(BATCH, schedule, "-o", target)
+    check(got.returncode == NOT_ALL_SIZED, f"wide: {got.returncode} {got.stderr[-200:]}")
+    with zipfile.ZipFile(target) as z:
+        check(z.testzip() is None, "wide: the archive tests whole")
+    ws = openpyxl.load_workbook(target).worksheets[0]
+    sheet = [list(row) for row in ws.iter_rows(values_only=True)]
+    check(sheet[0][:953] == ["tag", "flow", "dp"] + own and [row[:953] for row in sheet[1:]] == rows,
+          f"wide: cells read back {sheet[1][:5]}")
+    # 20 characters and 2 of padding, as Excel stores 22.
+    check(ws.column_dimensions["AJQ"].width == 22.7109375, f"wide: the last own column {ws.column_dimensions['AJQ'].width}")
+
+
 for part in (check_catalogue_dn, check_rows_above_the_header, check_results_sheet, check_xlsx_in, check_cells, check_xlsx_out, check_header_languages, check_exact_texts, check_encodings,
-             check_untrusted, check_catalogue, check_own_columns, check_iec_columns):
+             check_untrusted, check_catalogue, check_own_columns, check_iec_columns, check_wide_sheet):
     part()
 if failures:
     print(f"{len(failures)} checks failed; files kept in {WORK}", file=sys.stderr)

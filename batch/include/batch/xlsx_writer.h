@@ -1,5 +1,5 @@
 #pragma once
-// Batch results as an .xlsx workbook (libxlsxwriter, rows streamed to disk):
+// Batch results as an .xlsx workbook (sheets::XlsxWriter, rows streamed to disk):
 // one worksheet whose bold, frozen header row names the schedule's own
 // columns and then the result columns. A cell whose text is a plain number
 // (the schedule's flow or dp as typed, the window's figures) is a number

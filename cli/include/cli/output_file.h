@@ -93,18 +93,4 @@ private:
     std::unique_ptr<Masks> m_masks;
 };
 
-// Standard error sent nowhere while it lives: a library that prints its own
-// faults there (libxlsxwriter's "[ERROR]" lines) is kept quiet, and the tool
-// says what went wrong in its own words.
-class SilencedStandardError {
-public:
-    SilencedStandardError();
-    ~SilencedStandardError();
-    SilencedStandardError(const SilencedStandardError&) = delete;
-    SilencedStandardError& operator=(const SilencedStandardError&) = delete;
-
-private:
-    int m_saved = -1;
-};
-
 } // namespace cli

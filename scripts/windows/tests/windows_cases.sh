@@ -260,8 +260,7 @@ check console_shows_the_characters '
   tr -d "\r\n" <console.txt | sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" >shown.txt
   grep -q "冷水阀,ok,3.92,6.30" shown.txt && grep -q "样例-500N" shown.txt'
 
-# libxlsxwriter's own stderr is silenced around the workbook; the console
-# still gets the closing count after it.
+# The console gets the closing count after a workbook is written.
 check console_keeps_the_closing_count_for_a_workbook '
   script -qec "\"$wine_run\" \"$win/kelbrin-batch.exe\" \"$schedule\" -o r.xlsx" console.txt >/dev/null </dev/null || [ $? -eq 3 ]
   tr -d "\r" <console.txt | sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" >shown.txt

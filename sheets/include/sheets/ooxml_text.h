@@ -3,7 +3,7 @@
 // a "_xHHHH_" in the text itself has its "_" written as "_x005F_" (or a
 // reader would show the character HHHH), and U+FFFE and U+FFFF, which XML
 // cannot hold, are written as "_xFFFE_" and "_xFFFF_". The C0 controls are
-// left to libxlsxwriter, which escapes them the same way. For every workbook
+// left to XlsxWriter, which escapes them the same way. For every workbook
 // Kelbrin writes: the batch's results and the catalogue's export.
 
 #include <string>
