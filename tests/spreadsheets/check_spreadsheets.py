@@ -614,7 +614,7 @@ def check_exact_texts():
     from openpyxl.utils.escape import unescape
 
     tags = ["_x0041_", "_x005F_", "a_x0041_x0042_b", "_X0041_", "_x12_", "A\x01B", "A\rB", "A\r\nB", "A\tB",
-            "A\uffffB", "A\ufffeB", " A ", "冷水_x51b7_"]
+            "A\uffffB", "A\ufffeB", " A ", "冷水_x51b7_", "_x0041\x01", "_x0041\uffff", "_x0041\r"]
     schedule = path("texts.csv")
     with open(schedule, "w", encoding="utf-8", newline="") as f:
         csv.writer(f, lineterminator="\n", quoting=csv.QUOTE_ALL).writerows([["tag", "flow"]] + [[t, 4] for t in tags])
