@@ -316,6 +316,11 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
     columns.catalogueDn = sizer.catalogueHasDn();
     std::size_t ownUnit = 0;
     sink.begin(columns);
+    // However the run ends, the rows written so far reach the output.
+    struct Handed {
+        ResultSink& sink;
+        ~Handed() { sink.flush(); }
+    } handed{sink};
     sizer.checksInChinese(sink.chinese());
     if (const auto renamed = sink.renamed(); !renamed.empty()) {
         err << "kelbrin-batch: "
@@ -370,14 +375,9 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
                 continue;
             }
         }
-        // Made in place by whichever branch gives it: a row's result is not
-        // moved into it field by field.
-        const auto sized = [&](const Entries& entries) {
-            RowResult r = sizer.size(entries);
-            if (r.status == "ok") r.message = entries.sizedAs;
-            return r;
-        };
-        const RowResult result = [&]() -> RowResult {
+        // The sizer's one result, filled in by whichever branch gives it:
+        // no row makes a result of its own.
+        const RowResult& result = [&]() -> const RowResult& {
             if (const auto why = unreadableRow(source, header, fields)) {
                 // Said once, since a file in another encoding makes every row such a row.
                 if (unreadable++ == 0) {
@@ -388,14 +388,14 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
                         << '\n';
                 }
                 // The output says it in English, as every row message.
-                return RowSizer::invalid(InvalidRow{tagOf(header, fields), why->english()});
+                return sizer.invalidRow(InvalidRow{tagOf(header, fields), why->english()});
             }
-            if (const auto bad = cellError(source, header, columns.names, fields)) return RowSizer::invalid(*bad);
+            if (const auto bad = cellError(source, header, columns.names, fields)) return sizer.invalidRow(*bad);
             const auto row = readRow(header, fields, settings.units);
             const auto* entries = std::get_if<Entries>(&row);
-            if (!entries) return RowSizer::invalid(std::get<InvalidRow>(row));
+            if (!entries) return sizer.invalidRow(std::get<InvalidRow>(row));
             if (!entries->unitDiffers.empty()) ++ownUnit;
-            return sized(*entries);
+            return sizer.size(*entries);
         }();
         tally.add(result.status);
         sink.formats(std::move(formatted));

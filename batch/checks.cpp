@@ -126,12 +126,6 @@ double judgedDn(const Row& row)
     return static_cast<double>(row.state.valveDN);
 }
 
-std::string judgedDnText(const Row& row)
-{
-    if (const auto dn = catalogueDn(row.shown.catalogue_dn)) return text::shortest(*dn);
-    return row.shown.dn;
-}
-
 std::optional<std::string> dnCheck(const Row& row)
 {
     if (row.shown.catalogue_dn.empty()) return std::nullopt;
@@ -142,65 +136,96 @@ std::optional<std::string> dnCheck(const Row& row)
     return std::string(w.dn) + shown + std::string(w.dnTable) + row.shown.dn + (&w == &kChinese ? " 不同" : "");
 }
 
-std::optional<std::string> velocityCheck(const Row& row, double limit)
+// Starts the next check of a list joined by ';'.
+void separate(std::string& checks)
+{
+    if (!checks.empty()) checks += ';';
+}
+
+// Failed on every other row of some schedules: written straight into the
+// row's checks, with no text of its own.
+void velocityCheck(const Row& row, double limit, std::string& checks)
 {
     const double dn = judgedDn(row);
-    if (row.entries.medium != engine::Medium::Water || !(dn > 0)) return std::nullopt;
+    if (row.entries.medium != engine::Medium::Water || !(dn > 0)) return;
     const double flow = static_cast<double>(row.state.designFlow) / 3600.0;  // m3/s
     const double d = dn / 1000.0;                                             // m
     // Judged as shown, two decimals; the text is made only for a message.
     const float velocity = rt::single(flow / (std::numbers::pi / 4.0 * (d * d)));
-    if (!(rt::fixed2Value(velocity) > limit)) return std::nullopt;
+    if (!(rt::fixed2Value(velocity) > limit)) return;
     const Words& w = row.words;
-    return std::string(w.velocity) + rt::formatFixed2(velocity) + " m/s > " + limitText(limit) + " m/s" +
-           std::string(w.velocityAt) + judgedDnText(row) + std::string(w.velocityEnd);
+    separate(checks);
+    checks += w.velocity;
+    checks += rt::formatFixed2(velocity);
+    checks += " m/s > ";
+    checks += limitText(limit);
+    checks += " m/s";
+    checks += w.velocityAt;
+    if (const auto catalogue = catalogueDn(row.shown.catalogue_dn)) {
+        checks += text::shortest(*catalogue);
+    } else {
+        checks += row.shown.dn;
+    }
+    checks += w.velocityEnd;
 }
 
 } // namespace
 
+void appendUnitDiffers(std::string& checks, const Entries& e, bool chinese)
+{
+    for (const Entries::UnitDiffers& d : e.unitDiffers) {
+        separate(checks);
+        checks += text::substituted(chinese ? "单位：{0} {1} 不是列 {3} 的单位 {2}；按 {1} 选型"
+                                            : "unit: {0} {1} is not the unit {2} of the column {3}; sized in {1}",
+                                    {d.cellColumn, d.cellUnit, d.headerUnit, d.column});
+    }
+}
+
 std::string unitDiffersText(const Entries& e, bool chinese)
 {
     std::string said;
-    for (const Entries::UnitDiffers& d : e.unitDiffers) {
-        if (!said.empty()) said += ';';
-        said += text::substituted(chinese ? "单位：{0} {1} 不是列 {3} 的单位 {2}；按 {1} 选型"
-                                          : "unit: {0} {1} is not the unit {2} of the column {3}; sized in {1}",
-                                  {d.cellColumn, d.cellUnit, d.headerUnit, d.column});
-    }
+    appendUnitDiffers(said, e, chinese);
     return said;
 }
 
-CheckResult checkRow(const Entries& e, const engine::SizingState& state, const RowResult& shown,
-                     const CheckLimits& limits, bool chinese)
+void checkRow(const Entries& e, const engine::SizingState& state, const RowResult& shown, const CheckLimits& limits,
+              bool chinese, std::string& checks, std::string& authority)
 {
     const Row row{e, state, shown, chinese ? kChinese : kEnglish};
 
-    CheckResult result;
     const auto add = [&](const std::optional<std::string>& check) {
         if (!check) return;
-        if (!result.checks.empty()) result.checks += ';';
-        result.checks += *check;
+        separate(checks);
+        checks += *check;
     };
     add(seriesCheck(row));
     add(dnCheck(row));
-    add(velocityCheck(row, limits.maxVelocity));
+    velocityCheck(row, limits.maxVelocity, checks);
 
+    authority.clear();
     const bool authorityApplies = e.medium == engine::Medium::Water && e.type == engine::ValveType::TwoWay;
     if (authorityApplies && e.dpCircuit) {
         const double drop = state.actualPressure;
         const double circuit = *e.dpCircuit;
         // No flow and no circuit: nothing to share the pressure between.
         if (drop + circuit > 0) {
-            const float authority = rt::single(drop / (drop + circuit));
-            result.authority = rt::formatFixed2(authority);
-            if (rt::fixed2Value(authority) < limits.minAuthority) {
+            const float share = rt::single(drop / (drop + circuit));
+            authority = rt::formatFixed2(share);
+            if (rt::fixed2Value(share) < limits.minAuthority) {
                 const Words& w = row.words;
-                add(std::string(w.authority) + result.authority + " < " + limitText(limits.minAuthority) +
+                add(std::string(w.authority) + authority + " < " + limitText(limits.minAuthority) +
                     (chinese ? "，" : ", ") + std::string(w.drop) + pressure(shown.dp_actual, row) +
                     std::string(w.against) + pressure(rt::singleToText(*e.dpCircuit), row));
             }
         }
     }
+}
+
+CheckResult checkRow(const Entries& e, const engine::SizingState& state, const RowResult& shown,
+                     const CheckLimits& limits, bool chinese)
+{
+    CheckResult result;
+    checkRow(e, state, shown, limits, chinese, result.checks, result.authority);
     return result;
 }
 

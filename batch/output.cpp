@@ -6,6 +6,7 @@
 #include "text/quoting.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,24 +23,27 @@ std::string jsonString(std::string_view text)
 void appendJsonString(std::string& out, std::string_view text)
 {
     out.push_back('"');
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
+    // The runs between the characters that are escaped go in whole.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u >= 0x20 && u != '"' && u != '\\') continue;
+        out.append(text.substr(run, i - run));
+        run = i + 1;
+        switch (u) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        default:
-            if (u < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", u);
-                out += buf;
-            } else {
-                out.push_back(c);
-            }
+        default: {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        }
         }
     }
+    out.append(text.substr(run));
     out.push_back('"');
 }
 
@@ -75,7 +79,7 @@ std::string ResultWriter::renamed() const
 void ResultWriter::header(HeaderLanguage language)
 {
     if (m_format != Format::Csv) return;
-    m_line = m_bom ? "\xEF\xBB\xBF" : "";
+    if (m_bom) m_line += "\xEF\xBB\xBF";
     const auto& names = outputHeaders(language);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i) m_line.push_back(',');
@@ -99,15 +103,70 @@ void ResultWriter::header(HeaderLanguage language)
     put();
 }
 
+namespace {
+
+// The characters that make a CSV cell quoted, as a table: a cell is scanned
+// once, a byte at a time, with one look-up for each.
+constexpr std::array<bool, 256> kQuoted = [] {
+    std::array<bool, 256> t{};
+    t[static_cast<unsigned char>(',')] = t[static_cast<unsigned char>('"')] = true;
+    t[static_cast<unsigned char>('\r')] = t[static_cast<unsigned char>('\n')] = true;
+    return t;
+}();
+
+// A cell as sheets::appendField writes sheets::guardedCell(value), from at
+// on: the apostrophe is no character that quotes, so the guard goes in
+// before the text without a copy of it. Takes at most 2 * size + 3 bytes.
+char* putGuarded(char* at, std::string_view value)
+{
+    const bool guard = sheets::needsGuard(value);
+    std::size_t i = 0;
+    while (i < value.size() && !kQuoted[static_cast<unsigned char>(value[i])]) ++i;
+    if (i == value.size()) {
+        if (guard) *at++ = '\'';
+        if (value.empty()) return at;  // an empty view may hold no pointer at all
+        std::memcpy(at, value.data(), value.size());
+        return at + value.size();
+    }
+    *at++ = '"';
+    if (guard) *at++ = '\'';
+    std::memcpy(at, value.data(), i);
+    at += i;
+    for (; i < value.size(); ++i) {
+        if (value[i] == '"') *at++ = '"';
+        *at++ = value[i];
+    }
+    *at++ = '"';
+    return at;
+}
+
+// A CSV line of the cells, guarded, added to the end of out: made in place
+// in room for the longest it can be, then cut to its length.
+template <typename Cells>
+void appendRow(std::string& out, const Cells& cells)
+{
+    std::size_t most = 0;
+    for (const std::string_view cell : cells) most += 2 * cell.size() + 4;
+    const std::size_t start = out.size();
+    out.resize(start + most);
+    char* const begin = out.data() + start;
+    char* at = begin;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) *at++ = ',';
+        at = putGuarded(at, cells[i]);
+    }
+    out.resize(start + static_cast<std::size_t>(at - begin));
+}
+
+} // namespace
+
 void ResultWriter::appendCell(std::string& line, std::string_view value) const
 {
-    // Nearly every cell needs neither the guard nor escapes: it goes in as it is.
-    if (!m_terminal && !sheets::needsGuard(value)) {
-        sheets::appendField(line, value);
+    if (!m_terminal) {
+        appendRow(line, std::array<std::string_view, 1>{value});
         return;
     }
-    const std::string cell = sheets::guardedCell(value);
-    sheets::appendField(line, m_terminal ? text::forTerminal(cell) : cell);
+    sheets::appendField(line, text::forTerminal(sheets::guardedCell(value)));
 }
 
 void ResultWriter::appendJson(std::string& line, std::string_view value) const
@@ -126,25 +185,23 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
     const auto own = [&](std::size_t i) {
         return m_own[i] < input.size() ? std::string_view(input[m_own[i]]) : std::string_view();
     };
-    m_line.clear();
     if (m_format == Format::Csv) {
+        m_cells.clear();
         for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i) m_line.push_back(',');
-            appendCell(m_line, values[i] == &r.status ? statusWord(r.status, m_language) : std::string_view(*values[i]));
-            if (m_catalogueDn && values[i] == &r.dn) {
-                m_line.push_back(',');
-                appendCell(m_line, r.catalogue_dn);
-            }
+            m_cells.push_back(values[i] == &r.status ? statusWord(r.status, m_language) : std::string_view(*values[i]));
+            if (m_catalogueDn && values[i] == &r.dn) m_cells.push_back(r.catalogue_dn);
         }
         if (m_iec) {
-            for (const std::string* v : iecValues(r)) {
-                m_line.push_back(',');
-                appendCell(m_line, *v);
-            }
+            for (const std::string* v : iecValues(r)) m_cells.push_back(*v);
         }
-        for (std::size_t i = 0; i < m_own.size(); ++i) {
-            m_line.push_back(',');
-            appendCell(m_line, own(i));
+        for (std::size_t i = 0; i < m_own.size(); ++i) m_cells.push_back(own(i));
+        if (m_terminal) {
+            for (std::size_t i = 0; i < m_cells.size(); ++i) {
+                if (i) m_line.push_back(',');
+                appendCell(m_line, m_cells[i]);
+            }
+        } else {
+            appendRow(m_line, m_cells);
         }
     } else {
         if (m_refusal) return;
@@ -156,6 +213,7 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
             m_refusal = text::msg("line {0}: a text that is not UTF-8 (a catalogue model?) cannot be written as JSON; "
                                   "write CSV instead",
                                   {std::to_string(m_written + 1)});
+            flush();  // the lines before it are written
             return;
         }
         m_line.push_back('{');
@@ -221,13 +279,21 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
 // conversion, a file looked at), and a failure that sets none is said so.
 void ResultWriter::put()
 {
+    if (m_line.size() >= kWriteSize) flush();
+}
+
+void ResultWriter::flush()
+{
+    if (m_line.empty()) return;
     errno = 0;
-    m_out << m_line;
+    m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
     if (!m_out && !m_errno) m_errno = errno;
+    m_line.clear();
 }
 
 bool ResultWriter::finish()
 {
+    flush();
     errno = 0;
     if (!m_out.flush() && !m_errno) m_errno = errno;
     return good();

@@ -88,17 +88,34 @@ engine::SizingCase windowCase(const Entries& e)
     return c;
 }
 
+void markInvalid(RowResult& r, const InvalidRow& row)
+{
+    r.tag = row.tag;
+    r.status = "invalid";
+    r.message = row.message;
+}
+
 } // namespace
 
-// Every way out returns r, so that it is made where the caller keeps it, not
-// moved there field by field for every row.
-RowResult RowSizer::size(const Entries& e)
+// One result is kept and filled in for every row: its strings keep the room
+// earlier rows gave them, so that a row costs no allocation of its own.
+void RowSizer::clear()
 {
-    RowResult r;
-    if (auto tooLong = tooLongForTheWindow(e)) {
-        r = invalid(*tooLong);
-        return r;
+    RowResult& r = m_row;
+    for (std::string* text : {&r.tag, &r.status, &r.flow, &r.kv, &r.kv_standard, &r.dn, &r.dp_actual, &r.dp_unit,
+                              &r.valve_body, &r.actuator, &r.message, &r.checks, &r.authority, &r.catalogue_dn,
+                              &r.iec_kv, &r.iec_regime, &r.iec_kvs}) {
+        text->clear();
     }
+    r.iec_inputs = {};
+    r.working.reset();
+}
+
+const RowResult& RowSizer::size(const Entries& e)
+{
+    clear();
+    RowResult& r = m_row;
+    if (auto tooLong = tooLongForTheWindow(e)) return invalidRow(*tooLong);
 
     const engine::SizingCase input = windowCase(e);
     engine::SizingOutcome outcome = engine::size(input, engine::SizingState{});
@@ -116,8 +133,8 @@ RowResult RowSizer::size(const Entries& e)
         for (const auto& [box, mark] : outcome.boxMarks()) {
             if (mark != engine::FieldMark::Red) continue;
             const auto& typed = e.cells[static_cast<std::size_t>(box)].typed;
-            r.message += (r.message.empty() ? "" : ";") +
-                         whyMarked(columnText(e, box), textOf(e, box), typed.empty() ? textOf(e, box) : typed);
+            if (!r.message.empty()) r.message += ';';
+            r.message += whyMarked(columnText(e, box), textOf(e, box), typed.empty() ? textOf(e, box) : typed);
         }
         return r;
     }
@@ -125,48 +142,51 @@ RowResult RowSizer::size(const Entries& e)
     auto f = engine::resultFigures(state, input.pressureUnit);
     const catalogue::Models& models = m_models.models(input.type, state.valveKv);
     r.status = "ok";
-    r.flow = outcome.derivedFlow ? std::move(*outcome.derivedFlow) : e.flow;
-    r.kv = std::move(*outcome.kvText);
-    r.kv_standard = std::move(f.standardKv);
-    r.dn = std::move(f.nominalDiameter);
-    r.dp_actual = std::move(f.actualPressure);
-    r.dp_unit = std::move(f.pressureUnit);
+    r.flow = outcome.derivedFlow ? *outcome.derivedFlow : e.flow;
+    r.kv = *outcome.kvText;
+    r.kv_standard = f.standardKv;
+    r.dn = f.nominalDiameter;
+    r.dp_actual = f.actualPressure;
+    r.dp_unit = f.pressureUnit;
     r.valve_body = models.valveBodyModel;
     r.actuator = models.actuatorModel;
+    r.message = e.sizedAs;
     r.catalogue_dn = m_models.dn(input.type, state.valveKv);
-    auto checked = checkRow(e, state, r, m_limits, m_chinese);
     // A unit cell that overrides its header is the first thing a reader must know.
-    const std::string differs = unitDiffersText(e, m_chinese);
-    if (differs.empty()) {
-        r.checks = std::move(checked.checks);
-    } else {
-        r.checks = checked.checks.empty() ? differs : differs + ";" + checked.checks;
-    }
-    r.authority = std::move(checked.authority);
+    appendUnitDiffers(r.checks, e, m_chinese);
+    checkRow(e, state, r, m_limits, m_chinese, r.checks, r.authority);
     if (auto iec = iecCheck(e, state, m_unitNames, m_models, m_chinese)) {
         r.iec_kv = std::move(iec->kv);
         r.iec_regime = std::move(iec->regime);
         r.iec_kvs = std::move(iec->kvs);
         r.iec_inputs = std::move(iec->inputs);
-        if (!iec->check.empty()) r.checks += (r.checks.empty() ? "" : ";") + iec->check;
+        if (!iec->check.empty()) {
+            if (!r.checks.empty()) r.checks += ';';
+            r.checks += iec->check;
+        }
     }
     const bool steam = e.medium == engine::Medium::Steam;
     r.working = RowWorking{e.medium,       e.type,
                            e.method,       r.flow,
                            e.dp,           e.load,
-                           e.dt,           std::string(steam ? input.steamFlowUnit : input.flowUnit),
-                           std::string(input.pressureUnit), std::string(input.loadUnit),
+                           e.dt,           steam ? input.steamFlowUnit : input.flowUnit,
+                           input.pressureUnit, input.loadUnit,
                            e.dpCircuit,    e.sizedAs,
                            state};
     return r;
 }
 
+const RowResult& RowSizer::invalidRow(const InvalidRow& row)
+{
+    clear();
+    markInvalid(m_row, row);
+    return m_row;
+}
+
 RowResult RowSizer::invalid(const InvalidRow& row)
 {
     RowResult r;
-    r.tag = row.tag;
-    r.status = "invalid";
-    r.message = row.message;
+    markInvalid(r, row);
     return r;
 }
 

@@ -30,11 +30,18 @@ struct CheckResult {
 // else in English ("velocity: 3.65 m/s > 3 m/s at DN50").
 CheckResult checkRow(const Entries& entries, const engine::SizingState& state, const RowResult& shown,
                      const CheckLimits& limits, bool chinese = false);
+// The same added to the end of checks (after a ';' when it holds some), and
+// the authority into authority, for a sizer that keeps its texts' room from
+// row to row. Neither may be a text of shown that the checks read.
+void checkRow(const Entries& entries, const engine::SizingState& state, const RowResult& shown,
+              const CheckLimits& limits, bool chinese, std::string& checks, std::string& authority);
 
 // The unit cells that override their headers (Entries::unitDiffers), each a
 // check joined by ';', in the checks' language: "unit: 压差单位 "MPa" is not
 // the unit "kPa" of the column "压差(kPa)"; sized in "MPa"" or its Chinese.
 std::string unitDiffersText(const Entries& entries, bool chinese);
+// The same added to the end of checks, each after a ';' when it holds some.
+void appendUnitDiffers(std::string& checks, const Entries& entries, bool chinese);
 
 // The options that set the limits.
 inline constexpr std::string_view kMaxVelocityOption = "--max-velocity";

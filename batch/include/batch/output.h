@@ -130,6 +130,9 @@ public:
     // and the writer is no longer good(), as the .xlsx writer refuses such a
     // row. A catalogue model can bring one (SQLite keeps any bytes as text).
     void write(const RowResult& row, const std::vector<std::string>& input = {});
+    ~ResultWriter() override { flush(); }
+    ResultWriter(const ResultWriter&) = delete;
+    ResultWriter& operator=(const ResultWriter&) = delete;
 
     void begin(const ScheduleColumns& columns) override;
     void write(const std::vector<std::string>& input, const RowResult& row) override { write(row, input); }
@@ -137,9 +140,14 @@ public:
     bool chinese() const override { return m_format == Format::Csv && m_language == HeaderLanguage::Chinese; }
     bool good() const override { return !m_refusal && static_cast<bool>(m_out); }
     bool finish() override;
+    // The lines kept so far go to the stream (finish() does it too).
+    void flush() override;
     text::Message fault() const override;
 
 private:
+    // Lines are kept until they fill this much, then written at once: a
+    // write per line costs more than making the line.
+    static constexpr std::size_t kWriteSize = 64 * 1024;
     void put();
     // A CSV cell with its guard and, for a terminal, its escapes.
     void appendCell(std::string& line, std::string_view value) const;
@@ -162,7 +170,8 @@ private:
     std::vector<std::string> m_ownSource;  // as the header writes them
     std::vector<std::string> m_ownKeys;
     bool m_iec = false;  // the IEC check's columns are written
-    std::string m_line;
+    std::string m_line;  // the lines not yet written
+    std::vector<std::string_view> m_cells;  // of the line being made
     std::size_t m_written = 0;  // result lines
     std::optional<text::Message> m_refusal;  // why a line was not written, once one was not
     int m_errno = 0;            // of the first write that failed

@@ -64,6 +64,9 @@ public:
     virtual bool good() const = 0;
     // Completes the output; false when it cannot be written.
     virtual bool finish() = 0;
+    // Hands what is written so far to the output, for a run that stops
+    // before finish(): the rows up to a fault are not kept back.
+    virtual void flush() {}
     // Once good() or finish() said false: what went wrong, naming the output
     // ("cannot write results.csv: No space left on device").
     virtual text::Message fault() const = 0;

@@ -19,13 +19,21 @@ public:
     {
     }
 
-    RowResult size(const Entries& entries);
+    // The row's result, valid until the next row is sized: the sizer keeps
+    // one result for all its rows. An ok row's message says how a figure in
+    // a unit the window has no entry for was sized (Entries::sizedAs).
+    const RowResult& size(const Entries& entries);
+    // The same for a row that cannot be sized.
+    const RowResult& invalidRow(const InvalidRow& row);
     // Whether the results have the catalogue's own DN (ModelTable::hasDn).
     bool catalogueHasDn() { return m_models.hasDn(); }
     void checksInChinese(bool chinese) { m_chinese = chinese; }
     static RowResult invalid(const InvalidRow& row);
 
 private:
+    void clear();
+
+    RowResult m_row;
     ModelTable m_models;
     CheckLimits m_limits;
     bool m_chinese;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace batch {
 
@@ -16,9 +17,10 @@ struct RowWorking {
     engine::ValveType type = engine::ValveType::TwoWay;
     engine::SizingMethod method = engine::SizingMethod::ByFlow;
     // The texts sized (a typed MPa figure as the kPa text it was sized as)
-    // and the list texts of their units.
+    // and the list texts of their units, which the vocabulary holds for the
+    // whole run: a copy of the working views no row's text.
     std::string flow, dp, load, dt;
-    std::string flowUnit, dpUnit, loadUnit;
+    std::string_view flowUnit, dpUnit, loadUnit;
     // The circuit's drop in the dp unit, when the row gives it.
     std::optional<float> dpCircuit;
     // How a figure in a unit the window has no entry for was sized; empty otherwise.

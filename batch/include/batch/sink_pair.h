@@ -37,6 +37,11 @@ public:
     bool good() const override { return m_first.good() && m_second.good(); }
     // The results first: a sheet is only worth writing beside complete results.
     bool finish() override { return m_first.finish() && m_second.finish(); }
+    void flush() override
+    {
+        m_first.flush();
+        m_second.flush();
+    }
     text::Message fault() const override { return m_first.good() ? m_second.fault() : m_first.fault(); }
 
 private:
