@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -114,14 +115,40 @@ constexpr std::array<bool, 256> kQuoted = [] {
     return t;
 }();
 
+// Whether a byte of the word is b: the zero-byte test on w ^ b in each byte.
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+constexpr std::uint64_t hasByte(std::uint64_t w, unsigned char b)
+{
+    const std::uint64_t x = w ^ (kOnes * b);
+    return (x - kOnes) & ~x & kHighs;
+}
+
+// Where the first character that makes a cell quoted is, or size: eight
+// bytes at a time, as a line's cells are scanned once each.
+std::size_t firstQuoted(std::string_view value)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= value.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, value.data() + i, 8);
+        if (hasByte(w, ',') | hasByte(w, '"') | hasByte(w, '\r') | hasByte(w, '\n')) break;
+    }
+    while (i < value.size() && !kQuoted[static_cast<unsigned char>(value[i])]) ++i;
+    return i;
+}
+
 // A cell as sheets::appendField writes sheets::guardedCell(value), from at
 // on: the apostrophe is no character that quotes, so the guard goes in
 // before the text without a copy of it. Takes at most 2 * size + 3 bytes.
 char* putGuarded(char* at, std::string_view value)
 {
-    const bool guard = sheets::needsGuard(value);
-    std::size_t i = 0;
-    while (i < value.size() && !kQuoted[static_cast<unsigned char>(value[i])]) ++i;
+    // Most cells begin with none of the characters the guard looks at.
+    const auto first = value.empty() ? '\0' : value.front();
+    const bool formulaStart = first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
+                              first == '\r' || first == '\'';
+    const bool guard = formulaStart && sheets::needsGuard(value);
+    const std::size_t i = firstQuoted(value);
     if (i == value.size()) {
         if (guard) *at++ = '\'';
         if (value.empty()) return at;  // an empty view may hold no pointer at all
@@ -132,9 +159,9 @@ char* putGuarded(char* at, std::string_view value)
     if (guard) *at++ = '\'';
     std::memcpy(at, value.data(), i);
     at += i;
-    for (; i < value.size(); ++i) {
-        if (value[i] == '"') *at++ = '"';
-        *at++ = value[i];
+    for (const char c : value.substr(i)) {
+        if (c == '"') *at++ = '"';
+        *at++ = c;
     }
     *at++ = '"';
     return at;

@@ -107,7 +107,7 @@ void RowSizer::clear()
                               &r.iec_kv, &r.iec_regime, &r.iec_kvs}) {
         text->clear();
     }
-    r.iec_inputs = {};
+    if (!r.iec_inputs.empty() || r.iec_inputs.saturated) r.iec_inputs = {};
     r.working.reset();
 }
 
