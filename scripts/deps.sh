@@ -41,6 +41,9 @@ test_packages=(
   # from Debian's sources (scripts/windows/libraries.sh), Wine to test them,
   # and NSIS for the installer.
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis
+  # The docs' pictures of the Windows windows (scripts/windows/screenshots.sh):
+  # Marlett for Wine's caption buttons, and a PNG optimiser.
+  fonts-wine optipng
   autoconf automake libtool gawk ninja-build tcl
 )
 
