@@ -46,8 +46,8 @@ public:
     virtual bool closed() = 0;
 };
 
-// Whether this toolkit's driver answers the catalogue's dialogs (Win32 has
-// no save dialog yet, and its import's dialogs are not driven).
+// Whether this toolkit's driver answers the catalogue's dialogs (its save
+// dialog, and the open dialog, question and message of an import in turn).
 bool catalogueDialogsDriven();
 
 // The faces of the calculation sheet as the build tree holds them, which

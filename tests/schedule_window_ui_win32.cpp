@@ -1,13 +1,12 @@
 // The schedule window's cases on the Win32 toolkit, under Wine or Windows:
-// the system's own file dialog and question box answered as a user would
-// (the name typed and OK, Yes or No pressed) from a timer that runs inside
-// their modal loops, a drop as the shell hands it over (an HDROP in
-// WM_DROPFILES), and keys through the dialog manager.
+// the system's own file dialogs, question boxes and message boxes answered
+// as a user would (the name typed and OK, Yes, No or OK pressed) from a
+// timer that runs inside their modal loops, a drop as the shell hands it
+// over (an HDROP in WM_DROPFILES), and keys through the dialog manager.
 
 #include "schedule_window_ui.h"
 
 #include "runtime/win32_factory.h"
-#include "window_win32_settle.h"
 #include "text/messages.h"
 #include "window/schedule_layout.h"
 
@@ -18,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <stdexcept>
 
 namespace wintest {
@@ -26,25 +26,35 @@ namespace {
 
 using win32kit::Win32Window;
 
-// The system's dialog of this thread that the window owns, open now.
-HWND openDialog(HWND owner)
+// The system's dialog of this thread a user can answer now: one that opens
+// over another (a file dialog's own question) leaves that one disabled.
+HWND openDialog()
 {
-    struct Search {
-        HWND owner, found;
-    } search{owner, nullptr};
+    HWND found = nullptr;
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND h, LPARAM l) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(l);
             wchar_t name[16] = {};
             GetClassNameW(h, name, 16);
-            if (std::wstring_view(name) != L"#32770" || !IsWindowVisible(h) || GetWindow(h, GW_OWNER) != s->owner)
-                return TRUE;
-            s->found = h;
+            if (std::wstring_view(name) != L"#32770" || !IsWindowVisible(h) || !IsWindowEnabled(h)) return TRUE;
+            *reinterpret_cast<HWND*>(l) = h;
             return FALSE;
         },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::string textOf(HWND h)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));
+    return win32kit::utf8(text);
+}
+
+// As the button's click reaches the dialog.
+void press(HWND dialog, int button)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
 }
 
 class Win32ScheduleUi final : public ScheduleUi {
@@ -54,6 +64,9 @@ public:
     {
         ShowWindow(window().hwnd(), SW_SHOW);
         SetForegroundWindow(window().hwnd());
+        // Its procedure runs in every message loop of this thread, the
+        // dialogs' own: whatever opens is answered while it is open.
+        SetTimer(window().hwnd(), timerId(), 20, &Win32ScheduleUi::tick);
         settle();
         m_form.onLoad(schedule);
         settle();
@@ -63,17 +76,8 @@ public:
     window::ScheduleWindow& form() override { return m_form; }
     rt::Controls& controls() override { return *m_controls; }
 
-    void answerFile(std::optional<std::string> path) override
-    {
-        m_answer = path ? Answer::File : Answer::CancelFile;
-        m_file = path.value_or(std::string());
-        arm();
-    }
-    void answer(bool yes) override
-    {
-        m_answer = yes ? Answer::Yes : Answer::No;
-        arm();
-    }
+    void answerFile(std::optional<std::string> path) override { m_files.push_back(std::move(path)); }
+    void answer(bool yes) override { m_answers.push_back(yes); }
     void click(std::string_view button) override
     {
         HWND h = handle(button);
@@ -150,9 +154,8 @@ public:
     std::vector<std::string> takeQuestions() override { return std::exchange(m_questions, {}); }
     std::vector<std::string> takeMessages() override
     {
-        const std::vector<std::string> open = window().takePending();
         settle();
-        return open;
+        return std::exchange(m_said, {});
     }
     std::vector<std::string> takeFoldersShown() override { return {}; }
     // ShellExecuteW opens Wine's own file manager in the tests' desktop,
@@ -161,8 +164,6 @@ public:
     bool closed() override { return window().unloaded() || !IsWindowVisible(window().hwnd()); }
 
 private:
-    enum class Answer { None, File, CancelFile, Yes, No };
-
     Win32Window& window() const { return win32kit::window(*m_controls); }
     UINT_PTR timerId() const { return reinterpret_cast<UINT_PTR>(this); }
 
@@ -175,67 +176,83 @@ private:
     static bool reachable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
 
     // The timer's id is this object, so its procedure finds it.
-    void arm()
+    static void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD)
     {
-        m_tries = 0;
-        SetTimer(window().hwnd(), timerId(), 20, &Win32ScheduleUi::tick);
+        if (HWND dialog = openDialog()) reinterpret_cast<Win32ScheduleUi*>(id)->answerDialog(dialog);
     }
-    static void CALLBACK tick(HWND hwnd, UINT, UINT_PTR id, DWORD)
+    // Each dialog once: the press is posted, and the dialog stays open until
+    // its loop takes it. One still open after that is a fault, told and
+    // closed, not a case waiting for ever.
+    void answerDialog(HWND dialog)
     {
-        auto* self = reinterpret_cast<Win32ScheduleUi*>(id);
-        if (self->act() || ++self->m_tries > 250) {
-            KillTimer(hwnd, id);
-            self->m_answer = Answer::None;
+        // What a file dialog says of the name it was given (no such file)
+        // is the case's fault: told, and the file dialog cancelled.
+        if (dialog == m_refused) {
+            m_refused = nullptr;
+            return press(dialog, IDCANCEL);
         }
-    }
-    // Answers the dialog open now, if it is the kind awaited.
-    bool act()
-    {
-        HWND dialog = openDialog(window().hwnd());
-        if (dialog == nullptr) return false;
-        const bool question = GetDlgItem(dialog, IDYES) != nullptr;
+        if (HWND owner = GetWindow(dialog, GW_OWNER); owner != window().hwnd() && owner != nullptr) {
+            if (dialog == m_answered) return;
+            m_answered = dialog;
+            ADD_FAILURE() << "the file dialog said: " << textOf(GetDlgItem(dialog, 0xFFFF));
+            m_refused = owner;
+            return press(dialog, GetDlgItem(dialog, IDNO) != nullptr ? IDNO : IDOK);
+        }
+        if (dialog == m_answered) {
+            if (GetTickCount() - m_answeredAt < 3000) return;
+            ADD_FAILURE() << "a dialog stayed open after its answer: " << textOf(dialog) << " "
+                          << textOf(GetDlgItem(dialog, 0xFFFF));
+            m_answeredAt = GetTickCount();
+            return press(dialog, GetDlgItem(dialog, IDNO) != nullptr ? IDNO : IDCANCEL);
+        }
+        m_answered = dialog;
+        m_answeredAt = GetTickCount();
         HWND name = GetDlgItem(dialog, cmb13) != nullptr ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
-        switch (m_answer) {
-        case Answer::Yes:
-        case Answer::No: {
-            if (!question) return false;
-            wchar_t text[1024] = {};
-            GetDlgItemTextW(dialog, 0xFFFF, text, 1024);
-            m_questions.push_back(win32kit::utf8(text));
-            const int button = m_answer == Answer::Yes ? IDYES : IDNO;
-            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
-            return true;
-        }
-        case Answer::File:
-        case Answer::CancelFile: {
-            if (name == nullptr) return false;
-            if (m_answer == Answer::CancelFile) {
-                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
-                return true;
+        if (name != nullptr) {
+            // Typed into the name box and OK, as a user does; cancelled when
+            // the case gave no name (or none was awaited).
+            std::optional<std::string> file;
+            if (!m_files.empty()) {
+                file = std::move(m_files.front());
+                m_files.pop_front();
             }
-            // Typed into the name box and OK, as a user does.
-            const std::wstring file = win32kit::wide(m_file);
-            SetWindowTextW(name, file.c_str());
-            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-            return true;
+            if (!file) return press(dialog, IDCANCEL);
+            SetWindowTextW(name, win32kit::wide(*file).c_str());
+            return press(dialog, IDOK);
         }
-        case Answer::None: return true;
+        const std::string text = textOf(GetDlgItem(dialog, 0xFFFF));
+        const std::string title = textOf(dialog);
+        if (GetDlgItem(dialog, IDYES) != nullptr) {
+            m_questions.push_back(text);
+            // No to a question the case did not await: nothing is replaced.
+            const bool yes = !m_answers.empty() && m_answers.front();
+            if (!m_answers.empty()) m_answers.pop_front();
+            return press(dialog, yes ? IDYES : IDNO);
         }
-        return true;
+        m_said.push_back(text);
+        EXPECT_EQ(title, textOf(window().hwnd())) << "a message box carries the window's title: " << text;
+        press(dialog, IDOK);
     }
 
-    void settle() { wintest::settle(window().hwnd()); }
+    // What the system has posted, the window's own message boxes too.
+    void settle()
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
 
     text::Messages m_messages;
     std::unique_ptr<rt::Controls> m_controls;
     window::ScheduleWindow m_form;
-    Answer m_answer = Answer::None;
-    std::string m_file;
-    int m_tries = 0;
-    std::vector<std::string> m_questions;
+    std::deque<std::optional<std::string>> m_files;
+    std::deque<bool> m_answers;
+    HWND m_answered = nullptr, m_refused = nullptr;
+    DWORD m_answeredAt = 0;
+    std::vector<std::string> m_questions, m_said;
 };
 
 } // namespace
@@ -245,6 +262,6 @@ std::unique_ptr<ScheduleUi> makeScheduleUi(catalogue::Catalogue& catalogue, cons
     return std::make_unique<Win32ScheduleUi>(catalogue, schedule);
 }
 
-bool catalogueDialogsDriven() { return false; }
+bool catalogueDialogsDriven() { return true; }
 
 } // namespace wintest
