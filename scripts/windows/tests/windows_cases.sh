@@ -6,13 +6,15 @@
 # in its job object. Each case runs in a fresh folder; the Linux tools say
 # what the output must be.
 #
-#   windows_cases.sh WINDOWS_BIN LINUX_BIN HANGING_READER SANDBOX_PROBE CONSOLE_CLOSE PIPE_HOLDER
+#   windows_cases.sh WINDOWS_BIN LINUX_BIN HANGING_READER SANDBOX_PROBE CONSOLE_CLOSE PIPE_HOLDER SCHEDULE_PRESS
 #
 # HANGING_READER (hanging_reader.c) stands in for the Access reader where
 # the job object's limits are tested, PIPE_HOLDER (pipe_holding_reader.c)
 # where it exits leaving a process that holds its output, SANDBOX_PROBE (sandbox_probe.c) where
 # its sandbox is looked at from inside; CONSOLE_CLOSE (console_close.c) does
-# what Windows does to a program whose console window is closed.
+# what Windows does to a program whose console window is closed;
+# SCHEDULE_PRESS (schedule_press.c) presses 选型 in kelbrin-schedule.exe's
+# window from another process.
 set -uo pipefail
 
 win="$(cd "$1" && pwd)"
@@ -21,6 +23,7 @@ hanging="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
 probe="$(cd "$(dirname "$4")" && pwd)/$(basename "$4")"
 closer="$(cd "$(dirname "$5")" && pwd)/$(basename "$5")"
 holder="$(cd "$(dirname "$6")" && pwd)/$(basename "$6")"
+press="$(cd "$(dirname "$7")" && pwd)/$(basename "$7")"
 here="$(cd "$(dirname "$0")" && pwd)"
 source_dir="$(cd "$here/../../.." && pwd)"
 wine_run="$source_dir/scripts/windows/wine-run.sh"
@@ -60,7 +63,7 @@ on_stand_in() {
 # The processes still running from this run's folders, by name.
 left_running() { ps -eo args | grep -F "$(basename "$work")" | grep -v -e grep -e "bash -e" || true; }
 
-export win linux hanging probe closer holder source_dir wine_run schedule sample make_mdb work
+export win linux hanging probe closer holder press source_dir wine_run schedule sample make_mdb work
 export -f wbatch wcat lbatch lcat cells on_stand_in left_running
 
 . "$here/check_case.sh"
@@ -415,6 +418,42 @@ check reader_runs_sandboxed '
   grep -q "privileges=1 administrators=deny-only job=yes write-input=refused" err.txt
   grep -qE "integrity=0x(1000|3000) .* write-profile=(refused|allowed) process=(refused|allowed)$" err.txt
   cmp v.mdb kept.mdb'
+# kelbrin-schedule.exe started from the command line with a workbook in a
+# folder named in Chinese with spaces, as the shell starts it for a file
+# dropped on the program or its Start-menu shortcut (the path its one
+# argument, read through CommandLineToArgvW), its 选型 pressed from another
+# process: the workbook beside the schedule holds kelbrin-batch.exe's cells,
+# and one there already is replaced only when the user says yes.
+check schedule_program_sizes_beside_the_schedule '
+  mkdir "项目 一期"
+  /usr/bin/python3 -c "import csv, openpyxl, sys
+def cell(text):
+    try: return float(text)
+    except ValueError: return text
+wb = openpyxl.Workbook()
+for row in csv.reader(open(sys.argv[1], encoding=\"utf-8\")): wb.active.append([cell(c) for c in row])
+wb.save(sys.argv[2])" "$schedule" "项目 一期/阀门 表.xlsx"
+  given="Z:$(printf "%s" "$PWD/项目 一期/阀门 表.xlsx" | tr / "\\\\")"
+  results="项目 一期/阀门 表-选型结果.xlsx"
+  run() {
+    xvfb-run -a bash "$source_dir/scripts/windows/tests/schedule_program_run.sh" "$wine_run" \
+      "$win/kelbrin-schedule.exe" "$press" "$1" "$given" >"$1.txt" 2>xvfb.err ||
+      { cat "$1.txt" xvfb.err program.log; return 1; }
+  }
+  run yes
+  grep -qxF "$given" yes.txt || { cat yes.txt; exit 1; }
+  grep -qF "已写入 阀门 表-选型结果.xlsx" yes.txt || { cat yes.txt; exit 1; }
+  if grep -q "^question: " yes.txt; then cat yes.txt; exit 1; fi
+  wbatch "项目 一期/阀门 表.xlsx" -o batch.xlsx
+  diff <(cells "$results") <(cells batch.xlsx)
+  printf mine >"$results"
+  run no
+  grep -qxF "question: 阀门 表-选型结果.xlsx 已存在。替换它吗？" no.txt || { cat no.txt; exit 1; }
+  [ "$(cat "$results")" = mine ]
+  run yes
+  grep -qxF "question: 阀门 表-选型结果.xlsx 已存在。替换它吗？" yes.txt || { cat yes.txt; exit 1; }
+  diff <(cells "$results") <(cells batch.xlsx)'
+
 # What the stand-in could do here that Windows refuses it, said on every run.
 for unenforced in "integrity=0x3000" write-profile=allowed process=allowed; do
   grep -qF "$unenforced" "$work/reader_runs_sandboxed/err.txt" 2>/dev/null &&
