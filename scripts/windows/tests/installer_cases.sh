@@ -10,12 +10,13 @@
 # First, before anything is installed, its pages as a user reads them.
 # The steps build on each other, in order.
 #
-#   installer_cases.sh TREE LINUX_BIN WINDOW_TEXTS PREFIX_DIR INSTALLER_PAGES
+#   installer_cases.sh TREE LINUX_BIN WINDOW_TEXTS PREFIX_DIR INSTALLER_PAGES SCHEDULE_PRESS
 #
 # TREE is the cross-build (its kelbrin-setup-VERSION.exe, the script it was
 # made from and kelbrin-VERSION-win64.zip), WINDOW_TEXTS the cross-built
 # window_texts.exe, PREFIX_DIR the folder for the Wine prefix (emptied
-# first), INSTALLER_PAGES the cross-built installer_pages.exe.
+# first), INSTALLER_PAGES the cross-built installer_pages.exe, SCHEDULE_PRESS
+# the cross-built schedule_press.exe.
 set -uo pipefail
 
 tree="$(cd "$1" && pwd)"
@@ -23,6 +24,7 @@ linux="$(cd "$2" && pwd)"
 window_texts="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
 export WINEPREFIX="$4"
 installer_pages="$(cd "$(dirname "$5")" && pwd)/$(basename "$5")"
+press="$(cd "$(dirname "$6")" && pwd)/$(basename "$6")"
 here="$(cd "$(dirname "$0")" && pwd)"
 source_dir="$(cd "$here/../../.." && pwd)"
 wine_run="$source_dir/scripts/windows/wine-run.sh"
@@ -128,7 +130,7 @@ head -20 "$source_dir/data/valve.csv" >"$work/later.csv"
 makensis -V1 -DVERSION="$version.99" -DVIVERSION=0.0.0.99 -DSAMPLE="$work/later.mdb" \
   -DOUTFILE="$work/later-setup.exe" "$nsi"
 
-export tree linux window_texts installer_pages wine_run setup portable nsi version schedule make_mdb sample drive program_dir start_menu
+export tree linux window_texts installer_pages press here wine_run setup portable nsi version schedule make_mdb sample drive program_dir start_menu
 export name schedule_name key catalogue work source_dir
 # sizes_as_linux EXE CATALOGUE: the Windows kelbrin-batch EXE on the example
 # schedule with its own catalogue gives the same bytes and exit status as the
@@ -217,6 +219,20 @@ check installed_window_starts_and_closes '
   xvfb-run -a bash "$work/window_run.sh" 2>xvfb.err || { cat texts.txt xvfb.err; exit 1; }
   { head -1 texts.txt | grep -qx Kelbrin && grep -qx 计算 texts.txt && grep -qx 取消 texts.txt &&
     grep -qx 冷/热水 texts.txt; } || { cat texts.txt; exit 1; }'
+
+# A schedule dropped on the Start-menu entry "Kelbrin 批量选型": the shell
+# starts the shortcut with the file (start, as ShellExecuteEx does), its
+# program opens it, and 选型 writes the workbook beside it.
+check installed_schedule_entry_opens_a_file_dropped_on_it '
+  mkdir "项目 一期"
+  cp "$schedule" "项目 一期/阀门 表.csv"
+  given="Z:$(printf "%s" "$PWD/项目 一期/阀门 表.csv" | tr / "\\\\")"
+  xvfb-run -a bash "$here/schedule_program_run.sh" "$wine_run" "$press" yes \
+    start /wait "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\$schedule_name.lnk" "$given" \
+    >press.txt 2>xvfb.err || { cat press.txt xvfb.err program.log; exit 1; }
+  grep -qxF "$given" press.txt || { cat press.txt; exit 1; }
+  grep -qF "已写入 阀门 表-选型结果.xlsx" press.txt || { cat press.txt; exit 1; }
+  [ -s "项目 一期/阀门 表-选型结果.xlsx" ]'
 
 check portable_zip_holds_the_installed_files_and_runs_unpacked '
   mkdir "$drive/portable" && (cd "$drive/portable" && cmake -E tar xf "$portable")

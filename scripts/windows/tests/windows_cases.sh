@@ -436,8 +436,8 @@ wb.save(sys.argv[2])" "$schedule" "项目 一期/阀门 表.xlsx"
   given="Z:$(printf "%s" "$PWD/项目 一期/阀门 表.xlsx" | tr / "\\\\")"
   results="项目 一期/阀门 表-选型结果.xlsx"
   run() {
-    xvfb-run -a bash "$source_dir/scripts/windows/tests/schedule_program_run.sh" "$wine_run" \
-      "$win/kelbrin-schedule.exe" "$press" "$1" "$given" >"$1.txt" 2>xvfb.err ||
+    xvfb-run -a bash "$source_dir/scripts/windows/tests/schedule_program_run.sh" "$wine_run" "$press" "$1" \
+      "$win/kelbrin-schedule.exe" "$given" >"$1.txt" 2>xvfb.err ||
       { cat "$1.txt" xvfb.err program.log; return 1; }
   }
   run yes
