@@ -222,7 +222,7 @@ check installed_window_starts_and_closes '
 
 # A schedule dropped on the Start-menu entry "Kelbrin 批量选型": the shell
 # starts the shortcut with the file (start, as ShellExecuteEx does), its
-# program opens it, and 选型 writes the workbook beside it.
+# program opens it, and 选型 writes the workbook and the sheet beside it.
 check installed_schedule_entry_opens_a_file_dropped_on_it '
   mkdir "项目 一期"
   cp "$schedule" "项目 一期/阀门 表.csv"
@@ -232,7 +232,8 @@ check installed_schedule_entry_opens_a_file_dropped_on_it '
     >press.txt 2>xvfb.err || { cat press.txt xvfb.err program.log; exit 1; }
   grep -qxF "$given" press.txt || { cat press.txt; exit 1; }
   grep -qF "已写入 阀门 表-选型结果.xlsx" press.txt || { cat press.txt; exit 1; }
-  [ -s "项目 一期/阀门 表-选型结果.xlsx" ]'
+  if grep -qE "^(question|message): " press.txt; then cat press.txt; exit 1; fi
+  [ -s "项目 一期/阀门 表-选型结果.xlsx" ] && [ -s "项目 一期/阀门 表-计算书.pdf" ]'
 
 check portable_zip_holds_the_installed_files_and_runs_unpacked '
   mkdir "$drive/portable" && (cd "$drive/portable" && cmake -E tar xf "$portable")

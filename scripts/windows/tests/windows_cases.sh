@@ -423,7 +423,8 @@ check reader_runs_sandboxed '
 # dropped on the program or its Start-menu shortcut (the path its one
 # argument, read through CommandLineToArgvW), its 选型 pressed from another
 # process: the workbook beside the schedule holds kelbrin-batch.exe's cells,
-# and one there already is replaced only when the user says yes.
+# the calculation sheet beside it reads as kelbrin-batch.exe --report's, and
+# the two there already are replaced only when the user says yes.
 check schedule_program_sizes_beside_the_schedule '
   mkdir "项目 一期"
   /usr/bin/python3 -c "import csv, openpyxl, sys
@@ -435,6 +436,9 @@ for row in csv.reader(open(sys.argv[1], encoding=\"utf-8\")): wb.active.append([
 wb.save(sys.argv[2])" "$schedule" "项目 一期/阀门 表.xlsx"
   given="Z:$(printf "%s" "$PWD/项目 一期/阀门 表.xlsx" | tr / "\\\\")"
   results="项目 一期/阀门 表-选型结果.xlsx"
+  sheet="项目 一期/阀门 表-计算书.pdf"
+  # The sheet dated as the batch dates its own.
+  export SOURCE_DATE_EPOCH=1798934400
   run() {
     xvfb-run -a bash "$source_dir/scripts/windows/tests/schedule_program_run.sh" "$wine_run" "$press" "$1" \
       "$win/kelbrin-schedule.exe" "$given" >"$1.txt" 2>xvfb.err ||
@@ -442,17 +446,22 @@ wb.save(sys.argv[2])" "$schedule" "项目 一期/阀门 表.xlsx"
   }
   run yes
   grep -qxF "$given" yes.txt || { cat yes.txt; exit 1; }
-  grep -qF "已写入 阀门 表-选型结果.xlsx" yes.txt || { cat yes.txt; exit 1; }
-  if grep -q "^question: " yes.txt; then cat yes.txt; exit 1; fi
-  wbatch "项目 一期/阀门 表.xlsx" -o batch.xlsx
+  grep -qF "已写入 阀门 表-选型结果.xlsx 和 阀门 表-计算书.pdf" yes.txt || { cat yes.txt; exit 1; }
+  if grep -qE "^(question|message): " yes.txt; then cat yes.txt; exit 1; fi
+  wbatch "$given" -o batch.xlsx --report batch.pdf
   diff <(cells "$results") <(cells batch.xlsx)
-  printf mine >"$results"
+  pdffonts "$sheet" | awk "NR > 2 && !(\$(NF-4) == \"yes\" && \$(NF-3) == \"yes\")" | grep -q . && exit 1
+  pdftotext -layout "$sheet" window.txt 2>/dev/null && pdftotext -layout batch.pdf batch.txt 2>/dev/null
+  diff window.txt batch.txt
+  asked="question: 阀门 表-选型结果.xlsx、阀门 表-计算书.pdf 已存在。替换它们吗？"
+  printf mine >"$results" && printf "mine too" >"$sheet"
   run no
-  grep -qxF "question: 阀门 表-选型结果.xlsx 已存在。替换它吗？" no.txt || { cat no.txt; exit 1; }
-  [ "$(cat "$results")" = mine ]
+  grep -qxF "$asked" no.txt || { cat no.txt; exit 1; }
+  [ "$(cat "$results")" = mine ] && [ "$(cat "$sheet")" = "mine too" ]
   run yes
-  grep -qxF "question: 阀门 表-选型结果.xlsx 已存在。替换它吗？" yes.txt || { cat yes.txt; exit 1; }
-  diff <(cells "$results") <(cells batch.xlsx)'
+  grep -qxF "$asked" yes.txt || { cat yes.txt; exit 1; }
+  diff <(cells "$results") <(cells batch.xlsx)
+  pdftotext -layout "$sheet" window.txt 2>/dev/null && diff window.txt batch.txt'
 
 # What the stand-in could do here that Windows refuses it, said on every run.
 for unenforced in "integrity=0x3000" write-profile=allowed process=allowed; do
