@@ -403,7 +403,6 @@ protected:
 
 TEST_F(CatalogueCase, TheExportedWorkbookComesBackInAsTheSameCatalogueAndTheOldOneIsKept)
 {
-    if (!catalogueDialogsDriven()) GTEST_SKIP() << "the catalogue's dialogs are not driven on this toolkit yet";
     auto ui = makeScheduleUi(m_inUse);
     const fs::path book = m_dir / u8"阀门目录.xlsx";
     ui->answerFile(utf8(m_dir / u8"阀门目录"));  // .xlsx is added
@@ -446,7 +445,6 @@ TEST_F(CatalogueCase, TheExportedWorkbookComesBackInAsTheSameCatalogueAndTheOldO
 // so does a model that looks like a formula, a number or an OOXML escape.
 TEST_F(CatalogueCase, OwnColumnsAndMissingModelsComeBack)
 {
-    if (!catalogueDialogsDriven()) GTEST_SKIP() << "the catalogue's dialogs are not driven on this toolkit yet";
     using catalogue_tool::CatalogueRow;
     const std::vector<CatalogueRow> rows = {
         {.type = "二通阀", .kv = "1", .valveBodyModel = "VB-1", .actuatorModel = std::nullopt,
@@ -475,7 +473,6 @@ TEST_F(CatalogueCase, OwnColumnsAndMissingModelsComeBack)
 // Excel on a Chinese Windows saves "CSV" in GBK; "CSV UTF-8" with a byte-order mark.
 TEST_F(CatalogueCase, ACsvListInGbkOrUtf8ComesInAsTheSameCatalogue)
 {
-    if (!catalogueDialogsDriven()) GTEST_SKIP() << "the catalogue's dialogs are not driven on this toolkit yet";
     constexpr const char* kLists[] = {
         "\xC0\xE0\xD0\xCD,kv,\xB7\xA7\xC3\xC5\xB1\xE0\xBA\xC5,\xC7\xFD\xB6\xAF\xC6\xF7\xB1\xE0\xBA\xC5\r\n"
         "\xB6\xFE\xCD\xA8\xB7\xA7,1,VB-1,\xD6\xB4\xD0\xD0\xC6\xF7-1\r\n",
@@ -495,7 +492,6 @@ TEST_F(CatalogueCase, ACsvListInGbkOrUtf8ComesInAsTheSameCatalogue)
 
 TEST_F(CatalogueCase, AltEExportsAndAltIImports)
 {
-    if (!catalogueDialogsDriven()) GTEST_SKIP() << "the catalogue's dialogs are not driven on this toolkit yet";
     auto ui = makeScheduleUi(m_inUse);
     const fs::path book = m_dir / "keys.xlsx";
     ui->answerFile(utf8(book));
@@ -513,7 +509,6 @@ TEST_F(CatalogueCase, AltEExportsAndAltIImports)
 // was and no copy of it.
 TEST_F(CatalogueCase, ABadListOrANoReplacesNothing)
 {
-    if (!catalogueDialogsDriven()) GTEST_SKIP() << "the catalogue's dialogs are not driven on this toolkit yet";
     const fs::path bad = m_dir / u8"目录.csv";
     std::ofstream(bad, std::ios::binary) << "类型,kv,阀门编号,驱动器编号\n二通阀,1,VB-1,AC-1\n二通阀,abc,VB-2,AC-2\n";
     const fs::path good = m_dir / u8"好目录.csv";

@@ -46,10 +46,6 @@ public:
     virtual bool closed() = 0;
 };
 
-// Whether this toolkit's driver answers the catalogue's dialogs (its save
-// dialog, and the open dialog, question and message of an import in turn).
-bool catalogueDialogsDriven();
-
 // The faces of the calculation sheet as the build tree holds them, which
 // kelbrin-batch finds there too.
 inline report::FontFiles builtFonts()

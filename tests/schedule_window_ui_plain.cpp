@@ -70,6 +70,4 @@ std::unique_ptr<ScheduleUi> makeScheduleUi(catalogue::Catalogue& catalogue, cons
     return std::make_unique<PlainScheduleUi>(catalogue, schedule);
 }
 
-bool catalogueDialogsDriven() { return true; }
-
 } // namespace wintest

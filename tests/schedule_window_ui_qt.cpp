@@ -190,6 +190,4 @@ std::unique_ptr<ScheduleUi> makeScheduleUi(catalogue::Catalogue& catalogue, cons
     return std::make_unique<QtScheduleUi>(catalogue, schedule);
 }
 
-bool catalogueDialogsDriven() { return true; }
-
 } // namespace wintest

@@ -262,6 +262,4 @@ std::unique_ptr<ScheduleUi> makeScheduleUi(catalogue::Catalogue& catalogue, cons
     return std::make_unique<Win32ScheduleUi>(catalogue, schedule);
 }
 
-bool catalogueDialogsDriven() { return true; }
-
 } // namespace wintest
