@@ -419,24 +419,25 @@ check reader_runs_sandboxed '
   grep -qE "integrity=0x(1000|3000) .* write-profile=(refused|allowed) process=(refused|allowed)$" err.txt
   cmp v.mdb kept.mdb'
 # kelbrin-schedule.exe started from the command line with a workbook in a
-# folder named in Chinese with spaces, as the shell starts it for a file
+# folder named in Chinese with spaces and a character beyond the BMP (a
+# surrogate pair in UTF-16), as the shell starts it for a file
 # dropped on the program or its Start-menu shortcut (the path its one
 # argument, read through CommandLineToArgvW), its 选型 pressed from another
 # process: the workbook beside the schedule holds kelbrin-batch.exe's cells,
 # the calculation sheet beside it reads as kelbrin-batch.exe --report's, and
 # the two there already are replaced only when the user says yes.
 check schedule_program_sizes_beside_the_schedule '
-  mkdir "项目 一期"
+  mkdir "项目 𠀀 一期"
   /usr/bin/python3 -c "import csv, openpyxl, sys
 def cell(text):
     try: return float(text)
     except ValueError: return text
 wb = openpyxl.Workbook()
 for row in csv.reader(open(sys.argv[1], encoding=\"utf-8\")): wb.active.append([cell(c) for c in row])
-wb.save(sys.argv[2])" "$schedule" "项目 一期/阀门 表.xlsx"
-  given="Z:$(printf "%s" "$PWD/项目 一期/阀门 表.xlsx" | tr / "\\\\")"
-  results="项目 一期/阀门 表-选型结果.xlsx"
-  sheet="项目 一期/阀门 表-计算书.pdf"
+wb.save(sys.argv[2])" "$schedule" "项目 𠀀 一期/阀门 表.xlsx"
+  given="Z:$(printf "%s" "$PWD/项目 𠀀 一期/阀门 表.xlsx" | tr / "\\\\")"
+  results="项目 𠀀 一期/阀门 表-选型结果.xlsx"
+  sheet="项目 𠀀 一期/阀门 表-计算书.pdf"
   # The sheet dated as the batch dates its own.
   export SOURCE_DATE_EPOCH=1798934400
   run() {
