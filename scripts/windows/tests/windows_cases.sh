@@ -450,7 +450,7 @@ wb.save(sys.argv[2])" "$schedule" "项目 𠀀 一期/阀门 表.xlsx"
   grep -qF "已写入 阀门 表-选型结果.xlsx 和 阀门 表-计算书.pdf" yes.txt || { cat yes.txt; exit 1; }
   if grep -qE "^(question|message): " yes.txt; then cat yes.txt; exit 1; fi
   wbatch "$given" -o batch.xlsx --report batch.pdf
-  diff <(cells "$results") <(cells batch.xlsx)
+  /usr/bin/python3 "$source_dir/tests/spreadsheets/same_cells.py" "$results" batch.xlsx
   pdffonts "$sheet" | awk "NR > 2 && !(\$(NF-4) == \"yes\" && \$(NF-3) == \"yes\")" | grep -q . && exit 1
   pdftotext -layout "$sheet" window.txt 2>/dev/null && pdftotext -layout batch.pdf batch.txt 2>/dev/null
   diff window.txt batch.txt
@@ -461,7 +461,7 @@ wb.save(sys.argv[2])" "$schedule" "项目 𠀀 一期/阀门 表.xlsx"
   [ "$(cat "$results")" = mine ] && [ "$(cat "$sheet")" = "mine too" ]
   run yes
   grep -qxF "$asked" yes.txt || { cat yes.txt; exit 1; }
-  diff <(cells "$results") <(cells batch.xlsx)
+  /usr/bin/python3 "$source_dir/tests/spreadsheets/same_cells.py" "$results" batch.xlsx
   pdftotext -layout "$sheet" window.txt 2>/dev/null && diff window.txt batch.txt'
 
 # What the stand-in could do here that Windows refuses it, said on every run.
