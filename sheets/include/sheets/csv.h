@@ -6,14 +6,18 @@
 // spreadsheet of another locale writes), faults told by kind and line, and fields quoted on the way
 // out. Plain C++; memory stays that of one record, and a record is bounded
 // (kMaxRecordBytes, kMaxFields) so that no input, however long its lines, can
-// make a reader grow.
+// make a reader grow. A record's fields are views of the reader's own buffer,
+// which the next record reuses: reading a row allocates nothing once the
+// buffer has grown to the longest record.
 
 #include <cstddef>
 #include <istream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sheets {
@@ -78,9 +82,14 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    // Reads the next record into fields. Returns false at the end of the input
-    // or on a fault (then error() says which and where). Wholly empty lines
-    // hold no record and are passed over.
+    // Reads the next record; its fields are then fields(). Returns false at
+    // the end of the input or on a fault (then error() says which and
+    // where). Wholly empty lines hold no record and are passed over.
+    bool next();
+    // The fields of the record next() just read, quotes taken off; valid
+    // until the next call of next().
+    std::span<const std::string_view> fields() const { return m_fields; }
+    // The same, copied into strings the caller keeps (their capacity reused).
     bool next(std::vector<std::string>& fields);
     // Under Recovery::RowFaults, the fault of the record next() just gave, if
     // any: the fields are then what it could read of the record up to the
@@ -106,11 +115,15 @@ private:
     // For Delimiter::Found: reads ahead to find it, and has the reading go on
     // through what was read ahead.
     void findDelimiter(std::streambuf& in);
-    bool readRecord(Replay& in, std::vector<std::string>& fields);
+    bool readRecord(Replay& in);
+    // The record when it is one line wholly in the chunk, without quotes or
+    // anything else that needs care: its fields are then views of the chunk
+    // itself. False, and nothing read, for any other.
+    bool readPlainLine(Replay& in);
     bool fail(long line, Fault fault);
     // Under Recovery::RowFaults, notes the fault of the record and passes over
     // the rest of its line; false when that line is past the bound.
-    bool spoilRecord(std::streambuf& in, long line, Fault fault, std::size_t& bytes);
+    bool spoilRecord(Replay& in, long line, Fault fault, std::size_t& bytes);
 
     std::istream& m_in;
     Recovery m_recovery;
@@ -122,6 +135,11 @@ private:
     long m_recordLine = 0;
     bool m_started = false;
     std::vector<bool> m_quoted;
+    // The record's fields end to end, unquoted, and where each lies in it:
+    // kept from record to record so that their capacity is reused.
+    std::string m_record;
+    std::vector<std::pair<std::size_t, std::size_t>> m_spans;
+    std::vector<std::string_view> m_fields;
     std::optional<Error> m_error;
 };
 
