@@ -335,6 +335,7 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
         sink.write(row, result);
         return sink.good();
     };
+    Entries rowEntries;  // each row's, its texts' capacity kept from row to row
     while (pending || nextRecord()) {
         // No record was read since the pending one: its blanks are still told.
         const long blanks = blanksBefore();
@@ -391,11 +392,9 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
                 return sizer.invalidRow(InvalidRow{tagOf(header, fields), why->english()});
             }
             if (const auto bad = cellError(source, header, columns.names, fields)) return sizer.invalidRow(*bad);
-            const auto row = readRow(header, fields, settings.units);
-            const auto* entries = std::get_if<Entries>(&row);
-            if (!entries) return sizer.invalidRow(std::get<InvalidRow>(row));
-            if (!entries->unitDiffers.empty()) ++ownUnit;
-            return sizer.size(*entries);
+            if (auto bad = readRow(header, fields, settings.units, rowEntries)) return sizer.invalidRow(*bad);
+            if (!rowEntries.unitDiffers.empty()) ++ownUnit;
+            return sizer.size(rowEntries);
         }();
         tally.add(result.status);
         sink.formats(std::move(formatted));

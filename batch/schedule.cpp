@@ -382,6 +382,34 @@ std::optional<text::Message> Header::unnamedColumnsNote(const std::vector<std::s
 std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields,
                                           const UnitOptions& units)
 {
+    Entries e;
+    if (auto invalid = readRow(header, fields, units, e)) return *std::move(invalid);
+    return e;
+}
+
+void Entries::clear()
+{
+    tag.clear();
+    medium = engine::Medium::Water;
+    type = engine::ValveType::TwoWay;
+    method = engine::SizingMethod::ByFlow;
+    flow.clear();
+    dp.clear();
+    load.clear();
+    dt.clear();
+    flowUnit = dpUnit = loadUnit = 0;
+    dpCircuit.reset();
+    sizedAs.clear();
+    unitDiffers.clear();
+    for (auto& cell : cells) {
+        cell.column.clear();
+        cell.typed.clear();
+    }
+}
+
+std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields, const UnitOptions& units,
+                                  Entries& e)
+{
     // Of a four-pipe schedule's two load columns, the one this row reads;
     // decided below, from the row's medium word or its cells.
     bool secondLoad = false;
@@ -399,14 +427,17 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         if (!v || trimmed(*v).empty()) return std::nullopt;
         return trimmed(*v);
     };
-    const auto named = [&](Column c) {
-        return std::string(c == Column::Load && secondLoad ? header.secondLoadName() : header.name(c));
+    const auto nameOfColumn = [&](Column c) {
+        return c == Column::Load && secondLoad ? header.secondLoadName() : header.name(c);
     };
+    const auto named = [&](Column c) { return std::string(nameOfColumn(c)); };
     const auto unitIn = [&](Column c) { return c == Column::Load && secondLoad ? header.secondLoadUnit() : header.unit(c); };
 
-    Entries e;
-    if (auto v = get(Column::Tag)) e.tag = *v;
-    const auto invalid = [&](std::string message) { return InvalidRow{e.tag, std::move(message)}; };
+    e.clear();
+    // Only the check's rows fill its cells; they keep them from row to row.
+    if (!header.hasIec()) e.iecCells.reset();
+    if (auto v = get(Column::Tag)) e.tag.assign(*v);
+    const auto invalid = [&](std::string message) { return std::optional<InvalidRow>(InvalidRow{e.tag, std::move(message)}); };
 
     const ChoiceWord* mediumWord = nullptr;
     if (auto v = choice(Column::Medium)) {
@@ -572,15 +603,16 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
     }
 
     if (header.hasIec()) {
-        auto& iec = e.iecCells.emplace();
+        auto& iec = e.iecCells ? *e.iecCells : e.iecCells.emplace();
         for (std::size_t i = 0; i < kIecColumnCount; ++i) {
             const auto c = static_cast<Column>(static_cast<std::size_t>(kFirstIecColumn) + i);
-            if (auto v = choice(c)) iec.iec[i] = *v;
-            iec.iecNames[i] = named(c);
+            const auto v = choice(c);
+            iec.iec[i].assign(v.value_or(std::string_view()));
+            iec.iecNames[i].assign(nameOfColumn(c));
         }
-        iec.p1HeaderUnit = header.unit(Column::P1);
-        iec.p2HeaderUnit = header.unit(Column::P2);
-        iec.t1HeaderUnit = header.unit(Column::T1);
+        iec.p1HeaderUnit.assign(header.unit(Column::P1));
+        iec.p2HeaderUnit.assign(header.unit(Column::P2));
+        iec.t1HeaderUnit.assign(header.unit(Column::T1));
     }
 
     // The boxes take the texts as a user types them, with full-width forms in
@@ -589,19 +621,17 @@ std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vecto
         const Column column = columnOf(box);
         const auto v = get(column);
         auto& cell = e.cells[static_cast<std::size_t>(box)];
-        cell.column = named(column);
+        cell.column.assign(nameOfColumn(column));
         if (!v) continue;
-        cell.typed = *v;
+        cell.typed.assign(*v);
         const UnitChoice own;
         const UnitChoice& scale = unit ? *unit : own;
-        auto typed = boxText(*v, scale.shift, scale.times);
-        if (const auto* r = std::get_if<Refusal>(&typed)) return invalid(cell.column + ": " + r->message);
-        *entry = std::get<std::string>(std::move(typed));
+        if (const auto r = boxTextInto(*entry, *v, scale.shift, scale.times)) return invalid(cell.column + ": " + r->message);
         if (scale.scaled() && rt::isNumeric(*entry)) {
             e.sizedAs += (e.sizedAs.empty() ? "" : "; ") + cell.column + ": " + sizedAs(*unit, *v, *entry);
         }
     }
-    return e;
+    return std::nullopt;
 }
 
 } // namespace batch

@@ -419,21 +419,35 @@ std::optional<std::string> multipliedText(std::string_view number, std::string_v
 
 std::variant<std::string, Refusal> boxText(std::string_view typed, int shift, std::string_view times)
 {
-    std::string text = asciiForms(typed);
-    if (text.find(',') != std::string::npos) {
-        std::string withoutCommas = text;
+    std::string text;
+    if (auto refused = boxTextInto(text, typed, shift, times)) return *std::move(refused);
+    return text;
+}
+
+std::optional<Refusal> boxTextInto(std::string& out, std::string_view typed, int shift, std::string_view times)
+{
+    // Most cells are ASCII already: copied whole, not character by character.
+    if (std::all_of(typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.assign(typed);
+    } else {
+        out.clear();
+        forEachAsciiForm(typed, [&](char c) { out.push_back(c); });
+    }
+    if (out.find(',') != std::string::npos) {
+        std::string withoutCommas = out;
         std::erase(withoutCommas, ',');
         if (rt::parseNumber(withoutCommas)) {
             return Refusal{text::quoted(typed) +
                            " has a comma: use a full stop for the decimal point, and no thousands separators"};
         }
     }
-    if (shift == 0 && times.empty()) return text;
+    if (shift == 0 && times.empty()) return std::nullopt;
     // A text that is no number stays as it is: the window marks it, whatever its unit.
-    if (!rt::parseNumber(text)) return text;
-    auto shifted = times.empty() ? shiftedPoint(text, shift) : multipliedText(text, times);
+    if (!rt::parseNumber(out)) return std::nullopt;
+    auto shifted = times.empty() ? shiftedPoint(out, shift) : multipliedText(out, times);
     if (!shifted) return Refusal{text::quoted(typed) + " cannot be converted"};
-    return *std::move(shifted);
+    out = *std::move(shifted);
+    return std::nullopt;
 }
 
 } // namespace batch

@@ -263,6 +263,9 @@ struct Entries {
         std::array<std::string, kIecColumnCount> iecNames;
     };
     std::optional<IecCells> iecCells;
+
+    // As made without a schedule, the texts' capacity kept (iecCells aside).
+    void clear();
 };
 
 struct InvalidRow {
@@ -293,5 +296,9 @@ bool isQuantityField(const Header& header, std::size_t field);
 // and the row says so (Entries::unitDiffers).
 std::variant<Entries, InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields,
                                           const UnitOptions& units = {});
+// The same into `into`, reused from row to row so that its texts keep their
+// capacity: the invalid row, or none when `into` holds the row's entries.
+std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::string>& fields, const UnitOptions& units,
+                                  Entries& into);
 
 } // namespace batch

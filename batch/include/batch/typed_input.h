@@ -130,5 +130,8 @@ struct Refusal {
 // with its point moved or multiplied. A text that would be a number but for
 // its commas is refused (a decimal comma, or thousands separators).
 std::variant<std::string, Refusal> boxText(std::string_view typed, int shift, std::string_view times = {});
+// The same into `out`, whose capacity a row's reading reuses; the refusal,
+// or none when `out` holds the box's text.
+std::optional<Refusal> boxTextInto(std::string& out, std::string_view typed, int shift, std::string_view times = {});
 
 } // namespace batch
