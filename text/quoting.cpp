@@ -83,13 +83,6 @@ std::string escapedText(std::string_view s, std::size_t maxChars, bool inQuotes)
 
 } // namespace
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 std::string quoted(std::string_view s, std::size_t maxChars) { return '"' + escapedText(s, maxChars, true) + '"'; }
 
 std::string escaped(std::string_view s) { return escapedText(s, std::string_view::npos, false); }

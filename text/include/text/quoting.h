@@ -23,7 +23,13 @@ inline constexpr std::size_t kMaxQuotedChars = 64;
 // column name): the space U+0020 and the tab U+0009, nothing else. Every other
 // character is part of the name, so a no-break space or a zero-width space
 // makes a name unknown, and the message then shows it and the near-match.
-std::string_view trimmed(std::string_view s);
+// Inline: it is asked of every cell of every row.
+inline std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
 
 // Outside text for a message, in double quotes: control characters (C0, DEL,
 // C1) and invisible or space-like characters other than the plain space as
