@@ -181,6 +181,36 @@ TEST(Reader, TellsAQuotedEmptyFieldFromAnEmptyOne)
     EXPECT_TRUE(reader.wasQuoted(3));
 }
 
+// Records of every length, plain and quoted, LF and CRLF, so that some lie
+// wholly in the reader's buffer and others across its edge, or hold a quote
+// that an edge cuts from its double: each read as views, as the batch reads
+// them, and as strings, the same.
+TEST(Reader, GivesEachRecordWholeWhereverTheBufferEnds)
+{
+    std::string input;
+    Records expected;
+    for (std::size_t i = 0; i < 3000; ++i) {
+        const std::string plain = "r" + std::to_string(i) + std::string(i % 37, 'x');
+        const std::string quoted = std::string(i % 11, 'y') + "\"" + std::string(i % 3, '\n');
+        expected.push_back({plain, quoted, "\xE4\xB8\xAD" + std::to_string(i)});
+        std::string escaped;
+        for (const char c : quoted) escaped += c == '"' ? std::string("\"\"") : std::string(1, c);
+        input += plain + ",\"" + escaped + "\",\xE4\xB8\xAD" + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
+    }
+    for (const bool views : {true, false}) {
+        std::istringstream in(input);
+        sheets::Reader reader(in);
+        Records got;
+        std::vector<std::string> fields;
+        while (views ? reader.next() : reader.next(fields)) {
+            got.push_back(views ? std::vector<std::string>(reader.fields().begin(), reader.fields().end()) : fields);
+        }
+        EXPECT_FALSE(reader.error().has_value());
+        ASSERT_EQ(got.size(), expected.size()) << (views ? "views" : "strings");
+        for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << "record " << i;
+    }
+}
+
 // --- delimiters, and the byte-order marks of files joined ---------------------
 
 struct DelimiterCase {
