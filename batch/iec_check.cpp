@@ -210,7 +210,7 @@ struct Reading {
             const auto u = pressureUnit(names, typedUnit);
             if (!u) {
                 fail(name(!cell(unitColumn).empty() ? unitColumn : c) + ": " +
-                     unknownUnit(UnitList::Pressure, typedUnit).english());
+                     unknownUnit(names, UnitList::Pressure, typedUnit).english());
                 return std::nullopt;
             }
             unit = *u;

@@ -318,10 +318,10 @@ std::vector<text::Message> Header::unitNotes() const
         // The message of the list the unit is nearer to.
         UnitList list = lists.front();
         for (const auto l : lists) {
-            if (slipOf(l, typed)) list = l;
+            if (slipOf(m_unitNames, l, typed)) list = l;
         }
         note(column, text::msg("its header's unit is not read: {0}; rows without a {1} cell of their own are invalid",
-                               {unknownUnit(list, typed), std::string(nameOf(unitColumn))}));
+                               {unknownUnit(m_unitNames, list, typed), std::string(nameOf(unitColumn))}));
     }
     if (const auto typed = unit(Column::Dt); !typed.empty() && !isDtUnit(typed)) {
         note(Column::Dt, text::msg("the unit in its header, {0}, is not the unit of a temperature difference (℃, °C, K); "
@@ -543,7 +543,7 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
         if (const auto v = choice(c)) {
             const auto u = unitNames.find(list, *v);
             if (!u) {
-                fault(text::substituted("{0}: {1}", {named(c), unknownUnit(list, *v).english()}));
+                fault(text::substituted("{0}: {1}", {named(c), unknownUnit(unitNames, list, *v).english()}));
                 return;
             }
             into = *u;
@@ -561,7 +561,7 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
         } else if (!headed.empty()) {
             if (needed) {
                 fault(text::substituted("{0}: the unit of the column's header is not read ({1}): give the row a {2} cell",
-                                        {named(quantity), unknownUnit(list, headed).english(), named(c)}));
+                                        {named(quantity), unknownUnit(unitNames, list, headed).english(), named(c)}));
             }
         } else if (const auto& given = units.of(list)) {
             into = *given;

@@ -282,19 +282,23 @@ std::string unitChoicesText(UnitList list)
     return out;
 }
 
-std::optional<std::string_view> slipOf(UnitList list, std::string_view typed)
+std::optional<std::string_view> slipOf(UnitList list, std::string_view typed) { return slipOf(UnitNames(), list, typed); }
+
+std::optional<std::string_view> slipOf(const UnitNames& names, UnitList list, std::string_view typed)
 {
-    if (const auto near = UnitNames().caseSlip(list, typed)) return near;
+    if (const auto near = names.caseSlip(list, typed)) return near;
     std::vector<std::string_view> accepted;
     for (const auto& named : namesOf(list)) accepted.push_back(named.name);
     if (const auto near = text::nearMatch(typed, accepted, true)) return near;
     return closeUnit(list, typed);
 }
 
-text::Message unknownUnit(UnitList list, std::string_view typed)
+text::Message unknownUnit(UnitList list, std::string_view typed) { return unknownUnit(UnitNames(), list, typed); }
+
+text::Message unknownUnit(const UnitNames& names, UnitList list, std::string_view typed)
 {
     const std::string listName(unitListName(list)), quoted = text::quoted(typed);
-    if (const auto near = slipOf(list, typed)) {
+    if (const auto near = slipOf(names, list, typed)) {
         return text::msg("{0} unknown {1}: did you mean {2}?", {listName, quoted, std::string(*near)});
     }
     std::string choices;
@@ -304,7 +308,7 @@ text::Message unknownUnit(UnitList list, std::string_view typed)
     }
     // A steam unit on a water row is most often a row that does not say it is steam.
     const auto other = list == UnitList::Flow ? UnitList::SteamFlow : list == UnitList::SteamFlow ? UnitList::Flow : list;
-    if (other != list && findUnit(other, typed)) {
+    if (other != list && names.find(other, typed)) {
         return text::msg("{0} unknown {1} ({2}): it is a {3}", {listName, quoted, choices, std::string(unitListName(other))});
     }
     return text::msg("{0} unknown {1} ({2})", {listName, quoted, choices});

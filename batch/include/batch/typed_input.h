@@ -98,11 +98,14 @@ std::string sizedAs(const UnitChoice& unit, std::string_view typed, std::string_
 
 // The unit of the list a typed unit is one slip from, if any.
 std::optional<std::string_view> slipOf(UnitList list, std::string_view typed);
+// The same through a table already made: a schedule's rows each ask.
+std::optional<std::string_view> slipOf(const UnitNames& names, UnitList list, std::string_view typed);
 
 // Why a unit cell names no entry of the list, with the unit it is one slip
 // from (`pressure unit unknown "kpaa": did you mean kPa?`) or else what the
 // list takes: `water flow unit unknown "x" (m3/h, l/s, l/m, gpm)`.
 text::Message unknownUnit(UnitList list, std::string_view typed);
+text::Message unknownUnit(const UnitNames& names, UnitList list, std::string_view typed);
 
 // Full-width forms (U+FF01..U+FF5E: digits, full stop, signs, comma, letters)
 // as their ASCII characters and the ideographic space as a space; every other
