@@ -68,7 +68,10 @@ print(len(re.findall(rb'<row ', z.read('xl/worksheets/sheet1.xml'))) - 1)" "$out
 }
 
 kinds=(floor_stdout floor_file plain_file batch_stdout batch_file batch_iec_file batch_xlsx_in batch_xlsx_out)
-run batch_file 1000 >/dev/null  # warm-up
+# The warm-up takes the first size given, whichever it is: a run without
+# 1,000 rows must not look for their file.
+warm="${sizes[0]}"
+run batch_file "$warm" >/dev/null
 if [ -n "${WIN_TREE:-}" ]; then
   win="$(cd "$WIN_TREE" && pwd)"
   wine_run="$PWD/scripts/windows/wine-run.sh"
@@ -76,7 +79,7 @@ if [ -n "${WIN_TREE:-}" ]; then
   mkdir -p "$WINEPREFIX/drive_c/valve"
   cp "$bin/../share/valve/Valve.mdb" "$WINEPREFIX/drive_c/valve/Valve.mdb"
   kinds+=(wine_stdout wine_file)
-  run wine_file 1000 >/dev/null  # Wine's server up, as on a machine in use
+  run wine_file "$warm" >/dev/null  # Wine's server up, as on a machine in use
 fi
 for rows in "${sizes[@]}"; do
   for kind in "${kinds[@]}"; do
