@@ -72,7 +72,8 @@ done
 # The unit suites as .exe files (each test under Wine, the toolchain's
 # emulator; the window's on an X server of its own), then the tools' tests
 # against the .exe files. On a loaded machine Wine now and then fails to start
-# a process at all (exit 1 in a hundredth of a second, not a line written):
-# such a test runs once more, and a real failure fails twice.
+# a process at all (exit 1 in a hundredth of a second, not a line written;
+# or a case's helper "cannot start the dispatcher"): such a test runs once
+# more, and a real failure fails twice.
 xvfb-run -a ctest --test-dir "$out/tree" -j "$jobs" --output-on-failure --repeat until-pass:2
-ctest --test-dir "$out/host" -j "$jobs" --output-on-failure
+ctest --test-dir "$out/host" -j "$jobs" --output-on-failure --repeat until-pass:2
