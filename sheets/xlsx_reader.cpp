@@ -6,6 +6,7 @@
 #include "text/path.h"
 #include "text/quoting.h"
 #include "shared_strings.h"
+#include "sheet_scanner.h"
 #include "xml_parser.h"
 #include "zip_archive.h"
 
@@ -126,6 +127,29 @@ std::optional<std::size_t> columnOf(std::string_view reference)
     return column - 1;
 }
 
+// Whether an element's name is the one given: a compare of known length,
+// which the compiler makes inline (a sheet has millions of elements).
+template <std::size_t N>
+bool is(std::string_view name, const char (&literal)[N])
+{
+    return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
+// The type a cell's t="..." gives it.
+enum class CellType { Number, Shared, Inline, Formula, Boolean, Error, Date, Unknown };
+
+CellType cellType(std::string_view t)
+{
+    if (is(t, "n")) return CellType::Number;
+    if (is(t, "s")) return CellType::Shared;
+    if (is(t, "inlineStr")) return CellType::Inline;
+    if (is(t, "str")) return CellType::Formula;
+    if (is(t, "b")) return CellType::Boolean;
+    if (is(t, "e")) return CellType::Error;
+    if (is(t, "d")) return CellType::Date;
+    return CellType::Unknown;
+}
+
 std::optional<long> rowNumber(std::string_view text)
 {
     long row = 0;
@@ -135,14 +159,17 @@ std::optional<long> rowNumber(std::string_view text)
 }
 
 // Parses a whole part with the handler; the entry is opened by the caller.
-void parseEntry(ZipEntry& entry, const std::string& name, XmlHandler& handler)
+// A worksheet goes to the reader for sheets, any other part to expat.
+void parseEntry(ZipEntry& entry, const std::string& name, XmlHandler& handler, bool worksheet = false)
 {
-    XmlParser parser(handler);
+    std::unique_ptr<XmlPush> parser;
+    if (!worksheet) parser = std::make_unique<XmlParser>(handler);
     std::vector<char> buffer(kChunk);
     for (;;) {
         const std::size_t n = entry.read(buffer.data(), buffer.size());
-        if (parser.feed({buffer.data(), n}, n == 0) == XmlParser::Status::Failed) {
-            throw ArchiveFault(damaged(text::msg("{0}: {1}", {text::escaped(name), parser.error()})));
+        if (!parser) parser = sheetParser(handler, {buffer.data(), n});
+        if (parser->feed({buffer.data(), n}, n == 0) == XmlPush::Status::Failed) {
+            throw ArchiveFault(damaged(text::msg("{0}: {1}", {text::escaped(name), parser->error()})));
         }
         if (n == 0) return;
     }
@@ -407,7 +434,7 @@ private:
 struct XlsxReader::State final : XmlHandler {
     std::optional<ZipArchive> zip;
     std::optional<ZipEntry> sheet;
-    std::unique_ptr<XmlParser> parser;
+    std::unique_ptr<XmlPush> parser;  // made once the sheet's first piece shows how it is written
     std::string sheetName;
     std::string sheetPart;
     std::optional<std::vector<MergedRange>> merged;
@@ -441,7 +468,8 @@ struct XlsxReader::State final : XmlHandler {
     // The cell being parsed.
     bool inCell = false, inValue = false, inInline = false, hasFormula = false, hasValue = false, inFormula = false;
     std::string formula;
-    std::string type;
+    CellType type = CellType::Number;
+    std::string unknownType;  // as the cell names it, when no type read
     std::size_t style = 0;
     std::size_t column = 0;
     std::size_t nextColumn = 0;
@@ -457,11 +485,11 @@ struct XlsxReader::State final : XmlHandler {
     void start(std::string_view name, const char** a) override
     {
         if (fault) return;
-        if (name == "sheetData") {
+        if (is(name, "sheetData")) {
             inSheetData = true;
         } else if (!inSheetData) {
             return;
-        } else if (name == "row") {
+        } else if (is(name, "row")) {
             // The row around it would end with the cells of the record given
             // last, and give them again.
             if (inRow) return fail(damaged(text::msg("a row inside a row")), row);
@@ -476,26 +504,32 @@ struct XlsxReader::State final : XmlHandler {
             formulas.clear();
             rowBytes = 0;
             nextColumn = 0;
-        } else if (name == "c") {
-            const char* r = attribute(a, "r");
+        } else if (is(name, "c")) {
+            // The first of each attribute by its name without namespace, in one pass.
+            const char *r = nullptr, *t = nullptr, *st = nullptr;
+            for (const char** p = a; *p; p += 2) {
+                const std::string_view n = localName(p[0]);
+                if (is(n, "r")) r = r ? r : p[1];
+                else if (is(n, "t")) t = t ? t : p[1];
+                else if (is(n, "s")) st = st ? st : p[1];
+            }
             const auto at = r ? columnOf(r) : std::optional<std::size_t>(nextColumn);
             if (!at || *at < nextColumn) return fail(damaged(text::msg("cells out of order")), row);
             column = *at;
             nextColumn = column + 1;
-            const char* t = attribute(a, "t");
-            type = t ? t : "n";
-            const char* st = attribute(a, "s");
+            type = t ? cellType(t) : CellType::Number;
+            if (type == CellType::Unknown) unknownType = t;
             style = 0;
             if (st) std::from_chars(st, st + std::strlen(st), style);
             inCell = true;
             hasFormula = hasValue = inValue = inInline = inFormula = false;
             value.clear();
             formula.clear();
-        } else if (inCell && name == "v") {
+        } else if (inCell && is(name, "v")) {
             inValue = hasValue = true;
-        } else if (inCell && name == "f") {
+        } else if (inCell && is(name, "f")) {
             hasFormula = inFormula = true;
-        } else if (inCell && name == "is") {
+        } else if (inCell && is(name, "is")) {
             inInline = hasValue = true;
             rich.reset();
         } else if (inInline) {
@@ -523,20 +557,20 @@ struct XlsxReader::State final : XmlHandler {
     void end(std::string_view name) override
     {
         if (fault || !inSheetData) return;
-        if (name == "sheetData") {
+        if (is(name, "sheetData")) {
             inSheetData = false;
-        } else if (name == "v") {
+        } else if (is(name, "v")) {
             inValue = false;
-        } else if (name == "f") {
+        } else if (is(name, "f")) {
             inFormula = false;
-        } else if (name == "is") {
+        } else if (is(name, "is")) {
             inInline = false;
         } else if (inInline) {
             rich.end(name);
-        } else if (name == "c" && inCell) {
+        } else if (is(name, "c") && inCell) {
             inCell = false;
             endCell();
-        } else if (name == "row") {
+        } else if (is(name, "row")) {
             inRow = false;
             endRow();
         }
@@ -547,10 +581,10 @@ struct XlsxReader::State final : XmlHandler {
         std::string textValue;
         std::optional<std::string> error;
         // An empty <v> is how some writers leave a formula they did not calculate.
-        if (value.empty() && type != "str" && type != "inlineStr") hasValue = false;
+        if (value.empty() && type != CellType::Formula && type != CellType::Inline) hasValue = false;
         if (!hasValue) {
             if (hasFormula) error = "a formula with no saved result (open and save the workbook in Excel)";
-        } else if (type == "n") {
+        } else if (type == CellType::Number) {
             const auto number = shortestDecimal(value);
             if (!number) return fail(damaged(text::msg("column {0}: the number cell holds {1}", {columnName(column), text::quoted(value)})), row);
             textValue = *number;
@@ -560,23 +594,23 @@ struct XlsxReader::State final : XmlHandler {
                     shown.push_back({column, std::move(*text), id, code});
                 }
             }
-        } else if (type == "s") {
+        } else if (type == CellType::Shared) {
             std::size_t index = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
             const auto shared = ec == std::errc() && end == value.data() + value.size() ? strings.at(index) : std::nullopt;
             if (!shared) return fail(damaged(text::msg("column {0}: no shared string {1}", {columnName(column), text::quoted(value)})), row);
             textValue = *shared;
-        } else if (type == "inlineStr" || type == "str") {
+        } else if (type == CellType::Inline || type == CellType::Formula) {
             textValue = unescaped(std::move(value));
-        } else if (type == "b") {
+        } else if (type == CellType::Boolean) {
             textValue = value == "1" ? "TRUE" : "FALSE";
-        } else if (type == "e") {
+        } else if (type == CellType::Error) {
             error = "the error " + errorValue(value);
             textValue = value;
-        } else if (type == "d") {
+        } else if (type == CellType::Date) {
             textValue = value;
         } else {
-            return fail(damaged(text::msg("column {0}: unknown cell type {1}", {columnName(column), text::quoted(type)})), row);
+            return fail(damaged(text::msg("column {0}: unknown cell type {1}", {columnName(column), text::quoted(unknownType)})), row);
         }
         if (textValue.empty() && !error) return;
         if (firstBadUtf8(textValue) != std::string_view::npos) return fail(text::msg("column {0}: invalid UTF-8", {columnName(column)}), row);
@@ -609,9 +643,9 @@ struct XlsxReader::State final : XmlHandler {
     bool nextRow()
     {
         rowReady = false;
-        if (fault || !parser) return false;
+        if (fault || !sheet) return false;
         try {
-            XmlParser::Status status;
+            XmlPush::Status status;
             if (paused) {
                 paused = false;
                 status = parser->resume();
@@ -621,11 +655,11 @@ struct XlsxReader::State final : XmlHandler {
                 status = feedNext();
             }
             for (;;) {
-                if (status == XmlParser::Status::Paused) {
+                if (status == XmlPush::Status::Paused) {
                     paused = true;
                     return !fault;
                 }
-                if (status == XmlParser::Status::Failed) {
+                if (status == XmlPush::Status::Failed) {
                     if (!fault) fail(damaged(text::msg("the worksheet's {0}", {parser->error()})), row);
                     return false;
                 }
@@ -638,10 +672,11 @@ struct XlsxReader::State final : XmlHandler {
         }
     }
 
-    XmlParser::Status feedNext()
+    XmlPush::Status feedNext()
     {
         const std::size_t n = sheet->read(buffer.data(), buffer.size());
         sheetEnded = n == 0;
+        if (!parser) parser = sheetParser(*this, {buffer.data(), n});
         return parser->feed({buffer.data(), n}, n == 0);
     }
 
@@ -728,7 +763,6 @@ struct XlsxReader::State final : XmlHandler {
         }
         this->sheetPart = *sheetPart;
         sheet.emplace(openPart(*sheetPart, XlsxLimits::kSheetBytes));
-        parser = std::make_unique<XmlParser>(*this);
     }
 };
 
@@ -760,7 +794,7 @@ const std::vector<MergedRange>& XlsxReader::mergedRanges()
         ZipEntry look = m->zip->open(m->sheetPart, XlsxLimits::kSheetBytes);
         if (!holds(look, "mergeCell")) return *m->merged;
         ZipEntry entry = m->zip->open(m->sheetPart, XlsxLimits::kSheetBytes);
-        parseEntry(entry, m->sheetPart, handler);
+        parseEntry(entry, m->sheetPart, handler, true);
     } catch (const ArchiveFault&) {
         // The reading of the rows meets the same fault, and tells it at its row.
         m->merged = std::move(handler.ranges);

@@ -188,20 +188,26 @@ void XmlParser::pause() { XML_StopParser(m_parser, XML_TRUE); }
 
 void XmlParser::abort() { XML_StopParser(m_parser, XML_FALSE); }
 
-std::string XmlParser::error() const
+std::string refusalMessage(XmlRefusal why, unsigned long line)
 {
-    switch (m_refusal) {
-    case Refusal::None: break;
-    case Refusal::Doctype: return "the XML declares a document type, which a workbook never does";
-    case Refusal::TokenTooLong:
-        return "an XML tag, attribute or comment longer than " + std::string(kMaxTokenText) + "; refused";
-    case Refusal::TooDeep:
-        return "XML elements nested more than " + std::to_string(kMaxDepth) + " deep at XML line " +
-               std::to_string(XML_GetCurrentLineNumber(m_parser)) + "; refused";
-    case Refusal::TooMuchMemory:
-        return "XML needs more than " + std::string(kMaxMemoryText) +
+    switch (why) {
+    case XmlRefusal::None: break;
+    case XmlRefusal::Doctype: return "the XML declares a document type, which a workbook never does";
+    case XmlRefusal::TokenTooLong:
+        return "an XML tag, attribute or comment longer than " + std::string(XmlParser::kMaxTokenText) + "; refused";
+    case XmlRefusal::TooDeep:
+        return "XML elements nested more than " + std::to_string(XmlParser::kMaxDepth) + " deep at XML line " +
+               std::to_string(line) + "; refused";
+    case XmlRefusal::TooMuchMemory:
+        return "XML needs more than " + std::string(XmlParser::kMaxMemoryText) +
                " to parse (elements left open, or a great many different names); refused";
     }
+    return {};
+}
+
+std::string XmlParser::error() const
+{
+    if (m_refusal != Refusal::None) return refusalMessage(m_refusal, XML_GetCurrentLineNumber(m_parser));
     return std::string(XML_ErrorString(XML_GetErrorCode(m_parser))) + " at XML line " +
            std::to_string(XML_GetCurrentLineNumber(m_parser));
 }

@@ -31,9 +31,31 @@ const char* attribute(const char** attributes, std::string_view name);
 // The part of a namespaced name after its namespace.
 std::string_view localName(const char* name);
 
-class XmlParser {
+// What reads a part as it arrives, piece by piece, into an XmlHandler:
+// expat for most parts, a scanner of our own for a worksheet's rows.
+class XmlPush {
 public:
     enum class Status { Done, Paused, Failed };
+    virtual ~XmlPush() = default;
+    // Parses the next piece of the document (`last` for the final one).
+    virtual Status feed(std::string_view data, bool last) = 0;
+    // Goes on after pause(); Done when the piece given last is used up.
+    virtual Status resume() = 0;
+    // From inside a handler: stop after the current event (resume() goes on),
+    // or stop for good (feed() and resume() answer Failed).
+    virtual void pause() = 0;
+    virtual void abort() = 0;
+    // For Failed not caused by abort(): what was found, and where.
+    virtual std::string error() const = 0;
+};
+
+// The bounds every reader of a part holds it to, beyond well-formedness.
+enum class XmlRefusal { None, Doctype, TokenTooLong, TooDeep, TooMuchMemory };
+// Its message; `line` is where a refusal found at a place was found.
+std::string refusalMessage(XmlRefusal why, unsigned long line);
+
+class XmlParser final : public XmlPush {
+public:
     static constexpr std::size_t kMaxToken = 1024 * 1024;
     static constexpr std::string_view kMaxTokenText = "1 MiB";
     // A workbook part nests a dozen elements deep at most.
@@ -42,22 +64,15 @@ public:
     static constexpr std::string_view kMaxMemoryText = "8 MiB";
 
     explicit XmlParser(XmlHandler& handler);
-    ~XmlParser();
+    ~XmlParser() override;
     XmlParser(const XmlParser&) = delete;
     XmlParser& operator=(const XmlParser&) = delete;
 
-    // Parses the next piece of the document (`last` for the final one).
-    Status feed(std::string_view data, bool last);
-    // Goes on after pause(); Done when the piece given last is used up.
-    Status resume();
-
-    // From inside a handler: stop after the current event (resume() goes on),
-    // or stop for good (feed() and resume() answer Failed).
-    void pause();
-    void abort();
-
-    // For Failed not caused by abort(): what expat found, and where.
-    std::string error() const;
+    Status feed(std::string_view data, bool last) override;
+    Status resume() override;
+    void pause() override;
+    void abort() override;
+    std::string error() const override;
 
 private:
     // What expat holds of memory for this parser.
@@ -70,7 +85,7 @@ private:
     static void* reallocate(void* block, std::size_t size);
     static void release(void* block);
 
-    enum class Refusal { None, Doctype, TokenTooLong, TooDeep, TooMuchMemory };
+    using Refusal = XmlRefusal;
     Status status(XML_Status s);
     // Whether the token expat reports (a tag, a comment) is within kMaxToken;
     // when not, the part is refused.

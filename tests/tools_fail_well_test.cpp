@@ -166,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
              "$WORKBOOK open 16777216 o.xlsx batch"},
         Case{"ElementsNeverClosedInBuild", "$CATALOGUE build o.xlsx V.mdb", 2, "nested more than 256 deep",
              "[ ! -e V.mdb ]", true, "$WORKBOOK open 16777216 o.xlsx"},
-        Case{"AManyNamedSheet", "$BATCH n.xlsx", 2, "the worksheet's XML needs more than 8 MiB to parse", "", true,
+        // The sheet's reader keeps no names beyond those of the open elements:
+        // 16 MiB of names each met once hold nothing.
+        Case{"AManyNamedSheet", "$BATCH n.xlsx", 3, "1 row: 1 invalid", "grep -q ^A, $OUT", true,
              "$WORKBOOK names 16777216 n.xlsx batch"},
         Case{"SharedTextsAtTheBoundInBatch", "$BATCH s.xlsx; [ $? = 3 ] && $BATCH t.xlsx", 3, "", "[ $(grep -c ^A, $OUT) = 2 ]",
              true, "$WORKBOOK strings-empty " + kStringsAt + " s.xlsx batch && $WORKBOOK strings-text " + kStringsAt +

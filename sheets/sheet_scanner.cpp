@@ -1,0 +1,666 @@
+#include "sheet_scanner.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace sheets {
+
+namespace {
+
+// The bytes that may be in an XML name: ASCII letters, digits and ". - _ :",
+// and any byte of a character beyond ASCII (no name of a workbook's parts
+// holds one, so their finer classes are not told apart).
+constexpr std::array<bool, 256> kNameByte = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        t[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+               c == '_' || c == ':' || c >= 0x80;
+    }
+    return t;
+}();
+
+// The bytes that end plain text, or that make it need more than a copy.
+constexpr std::array<bool, 256> kTextStop = [] {
+    std::array<bool, 256> t{};
+    t['<'] = t['&'] = t['\r'] = t[']'] = true;
+    return t;
+}();
+
+// The same for an attribute's value: its quotes, and what it is normalised for.
+constexpr std::array<bool, 256> kValueStop = [] {
+    std::array<bool, 256> t{};
+    t['"'] = t['\''] = t['<'] = t['&'] = t['\t'] = t['\n'] = t['\r'] = true;
+    return t;
+}();
+
+bool nameStart(unsigned char c) { return kNameByte[c] && !(c >= '0' && c <= '9') && c != '.' && c != '-'; }
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Where [p, p + n) first holds a byte that is no UTF-8, or a character XML
+// does not allow (controls but tab and line ends, U+FFFE, U+FFFF); n if none.
+std::size_t firstBadChar(const unsigned char* p, std::size_t n)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            // No byte below 0x20 nor above 0x7F (a borrow only ever sends a
+            // word to the byte-wise path).
+            if ((((w - kOnes * 0x20) | w) & kHighs) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) length = 2;
+        else if (c == 0xE0) length = 3, low = 0xA0;
+        else if (c == 0xED) length = 3, high = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF) length = 3;
+        else if (c == 0xF0) length = 4, low = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3) length = 4;
+        else if (c == 0xF4) length = 4, high = 0x8F;
+        else return i;
+        if (i + length > n || p[i + 1] < low || p[i + 1] > high) return i;
+        for (std::size_t k = 2; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return i;
+        }
+        if (c == 0xEF && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF)) return i;
+        i += length;
+    }
+    return n;
+}
+
+bool xmlCharacter(unsigned long code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+std::size_t putUtf8(char* out, unsigned long code)
+{
+    if (code < 0x80) {
+        out[0] = static_cast<char>(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (code >> 6));
+        out[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (code >> 12));
+        out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (code & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (code >> 18));
+    out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (code & 0x3F));
+    return 4;
+}
+
+std::string_view local(std::string_view name)
+{
+    const auto colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// A reference longer than this is not held back at the end of a piece.
+constexpr std::size_t kLongestReference = 64;
+
+} // namespace
+
+SheetScanner::SheetScanner(XmlHandler& handler) : m_handler(handler) {}
+
+bool SheetScanner::fail(int code, std::size_t at)
+{
+    if (m_code == 0 && m_refusal == XmlRefusal::None) {
+        m_code = code;
+        m_errorLine = lineAt(at);
+    }
+    return false;
+}
+
+bool SheetScanner::refuse(XmlRefusal why, std::size_t at)
+{
+    if (m_code == 0 && m_refusal == XmlRefusal::None) {
+        m_refusal = why;
+        m_errorLine = lineAt(at);
+    }
+    return false;
+}
+
+unsigned long SheetScanner::lineAt(std::size_t at) const
+{
+    at = std::min(at, m_buffer.size());
+    return m_lines + static_cast<unsigned long>(std::count(m_buffer.data(), m_buffer.data() + at, '\n')) + 1;
+}
+
+std::string SheetScanner::error() const
+{
+    if (m_refusal != XmlRefusal::None) return refusalMessage(m_refusal, m_errorLine);
+    return std::string(XML_ErrorString(static_cast<XML_Error>(m_code))) + " at XML line " + std::to_string(m_errorLine);
+}
+
+XmlPush::Status SheetScanner::feed(std::string_view data, bool last)
+{
+    if (m_aborted || m_code || m_refusal != XmlRefusal::None) return Status::Failed;
+    if (m_pos > 0) {
+        m_lines += static_cast<unsigned long>(std::count(m_buffer.data(), m_buffer.data() + m_pos, '\n'));
+        m_buffer.erase(0, m_pos);
+        m_dropped += m_pos;
+        m_waitFrom -= std::min(m_waitFrom, m_pos);
+        m_pos = 0;
+    }
+    m_buffer.append(data);
+    m_last = last;
+    return run();
+}
+
+XmlPush::Status SheetScanner::resume() { return run(); }
+
+XmlPush::Status SheetScanner::run()
+{
+    for (;;) {
+        if (m_aborted || m_code || m_refusal != XmlRefusal::None) return Status::Failed;
+        if (m_pauseAsked) {
+            m_pauseAsked = false;
+            return Status::Paused;
+        }
+        if (m_pos == m_buffer.size()) break;
+        const Step s = step();
+        if (s == Step::Failed) return Status::Failed;
+        if (s == Step::More) break;
+    }
+    if (m_last) return finish();
+    // What is held is the start of a token not yet complete.
+    if (m_buffer.size() - m_pos > XmlParser::kMaxToken) {
+        refuse(XmlRefusal::TokenTooLong, m_pos);
+        return Status::Failed;
+    }
+    return Status::Done;
+}
+
+XmlPush::Status SheetScanner::finish()
+{
+    if (m_inCdata) fail(XML_ERROR_UNCLOSED_CDATA_SECTION, m_pos);
+    else if (m_pos < m_buffer.size()) fail(m_buffer[m_pos] == '<' ? XML_ERROR_UNCLOSED_TOKEN : XML_ERROR_INVALID_TOKEN, m_pos);
+    else if (!m_rootSeen || !m_openAt.empty()) fail(XML_ERROR_NO_ELEMENTS, m_pos);
+    return m_code ? Status::Failed : Status::Done;
+}
+
+SheetScanner::Step SheetScanner::step()
+{
+    if (!m_started) {
+        // A byte order mark, in UTF-8.
+        static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+        const std::string_view head = std::string_view(m_buffer).substr(m_pos, kMark.size());
+        if (kMark.starts_with(head) && head.size() < kMark.size() && !m_last) return Step::More;
+        if (head == kMark) m_pos += kMark.size();
+        m_docStart = m_dropped + m_pos;
+        m_started = true;
+        return Step::Went;
+    }
+    if (m_inCdata) return cdata();
+    if (m_buffer[m_pos] != '<') return text();
+    return markup();
+}
+
+std::size_t SheetScanner::safeEnd(std::size_t from, std::size_t end, bool cdata) const
+{
+    const char* b = m_buffer.data();
+    // A character cut short.
+    std::size_t cut = end, back = 0;
+    while (cut > from && back < 3 && (static_cast<unsigned char>(b[cut - 1]) & 0xC0) == 0x80) --cut, ++back;
+    if (cut > from) {
+        const auto lead = static_cast<unsigned char>(b[cut - 1]);
+        const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (need > 1 && end - (cut - 1) < need) end = cut - 1;
+    }
+    // A line end that may be "\r\n", and the start of a "]]>".
+    while (end > from && (b[end - 1] == '\r' || b[end - 1] == ']')) --end;
+    if (!cdata) {
+        // A reference not yet ended.
+        const std::size_t look = std::min(end - from, kLongestReference);
+        if (const void* amp = ::memrchr(b + end - look, '&', look)) {
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(amp) - b);
+            if (!std::memchr(b + at, ';', end - at)) end = at;
+        }
+    }
+    return end;
+}
+
+bool SheetScanner::checkChars(std::size_t from, std::size_t to)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(m_buffer.data());
+    const std::size_t bad = firstBadChar(p + from, to - from);
+    if (bad == to - from) return true;
+    return fail(XML_ERROR_INVALID_TOKEN, from + bad);
+}
+
+SheetScanner::Step SheetScanner::text()
+{
+    const char* b = m_buffer.data();
+    const std::size_t size = m_buffer.size();
+    // A cell's text is a few bytes: a loop over them, memchr past the first mark.
+    std::size_t i = m_pos;
+    while (i < size && !kTextStop[static_cast<unsigned char>(b[i])]) ++i;
+    const bool plain = i == size || b[i] == '<';
+    if (!plain) {
+        const void* lt = std::memchr(b + i, '<', size - i);
+        i = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - b) : size;
+    }
+    const bool whole = i < size;
+    std::size_t end = i;
+    if (!whole && !m_last) end = safeEnd(m_pos, end, false);
+    if (end == m_pos) return Step::More;
+    if (!deliver(m_pos, end, false, plain)) return Step::Failed;
+    m_pos = end;
+    return Step::Went;
+}
+
+bool SheetScanner::deliver(std::size_t from, std::size_t to, bool raw, bool plain)
+{
+    if (!checkChars(from, to)) return false;
+    char* b = m_buffer.data();
+    if (m_openAt.empty()) {
+        // Outside the root element only blanks, which are no one's text.
+        for (std::size_t i = from; i < to; ++i) {
+            if (!blank(b[i])) return fail(m_rootClosed ? XML_ERROR_JUNK_AFTER_DOC_ELEMENT : XML_ERROR_SYNTAX, i);
+        }
+        return true;
+    }
+    std::size_t end = to;
+    if (raw) {
+        if (std::memchr(b + from, '\r', to - from)) {
+            std::size_t out = from;
+            for (std::size_t i = from; i < to; ++i) {
+                if (b[i] == '\r') {
+                    b[out++] = '\n';
+                    if (i + 1 < to && b[i + 1] == '\n') ++i;
+                } else {
+                    b[out++] = b[i];
+                }
+            }
+            end = out;
+        }
+    } else if (!plain) {
+        if (std::string_view(b + from, to - from).find("]]>") != std::string_view::npos) {
+            return fail(XML_ERROR_INVALID_TOKEN, from);
+        }
+        if (std::memchr(b + from, '&', to - from) || std::memchr(b + from, '\r', to - from)) {
+            end = decode(from, to, false);
+            if (end == std::string_view::npos) return false;
+        }
+    }
+    m_handler.text(std::string_view(b + from, end - from));
+    return true;
+}
+
+std::size_t SheetScanner::decode(std::size_t from, std::size_t to, bool attribute)
+{
+    char* b = m_buffer.data();
+    std::size_t out = from;
+    for (std::size_t i = from; i < to;) {
+        const char c = b[i];
+        if (c == '\r') {
+            b[out++] = attribute ? ' ' : '\n';
+            i += i + 1 < to && b[i + 1] == '\n' ? 2 : 1;
+        } else if (attribute && (c == '\t' || c == '\n')) {
+            b[out++] = ' ';
+            ++i;
+        } else if (c != '&') {
+            b[out++] = c;
+            ++i;
+        } else {
+            std::size_t e = i + 1;
+            if (e < to && b[e] == '#') {
+                const bool hex = e + 1 < to && b[e + 1] == 'x';
+                e += hex ? 2 : 1;
+                const std::size_t digits = e;
+                unsigned long code = 0;
+                for (; e < to; ++e) {
+                    const char d = b[e];
+                    unsigned v;
+                    if (d >= '0' && d <= '9') v = static_cast<unsigned>(d - '0');
+                    else if (hex && d >= 'a' && d <= 'f') v = static_cast<unsigned>(d - 'a' + 10);
+                    else if (hex && d >= 'A' && d <= 'F') v = static_cast<unsigned>(d - 'A' + 10);
+                    else break;
+                    code = std::min(code * (hex ? 16 : 10) + v, 0x110000ul);
+                }
+                if (e == digits || e == to || b[e] != ';') {
+                    fail(XML_ERROR_INVALID_TOKEN, i);
+                    return std::string_view::npos;
+                }
+                if (!xmlCharacter(code)) {
+                    fail(XML_ERROR_BAD_CHAR_REF, i);
+                    return std::string_view::npos;
+                }
+                out += putUtf8(b + out, code);
+                i = e + 1;
+                continue;
+            }
+            while (e < to && kNameByte[static_cast<unsigned char>(b[e])]) ++e;
+            if (e == i + 1 || e == to || b[e] != ';' || !nameStart(static_cast<unsigned char>(b[i + 1]))) {
+                fail(XML_ERROR_INVALID_TOKEN, i);
+                return std::string_view::npos;
+            }
+            const std::string_view name(b + i + 1, e - i - 1);
+            char ch;
+            if (name == "lt") ch = '<';
+            else if (name == "gt") ch = '>';
+            else if (name == "amp") ch = '&';
+            else if (name == "quot") ch = '"';
+            else if (name == "apos") ch = '\'';
+            else {
+                fail(XML_ERROR_UNDEFINED_ENTITY, i);
+                return std::string_view::npos;
+            }
+            b[out++] = ch;
+            i = e + 1;
+        }
+    }
+    return out;
+}
+
+SheetScanner::Step SheetScanner::cdata()
+{
+    const std::string_view rest = std::string_view(m_buffer).substr(m_pos);
+    const auto close = rest.find("]]>");
+    std::size_t end = close == std::string_view::npos ? m_buffer.size() : m_pos + close;
+    if (close == std::string_view::npos) {
+        if (m_last) return Step::More;  // finish() tells it
+        end = safeEnd(m_pos, end, true);
+    }
+    if (end > m_pos && !deliver(m_pos, end, true, false)) return Step::Failed;
+    if (close == std::string_view::npos) {
+        m_pos = end;
+        return Step::More;
+    }
+    m_pos = end + 3;
+    m_inCdata = false;
+    return Step::Went;
+}
+
+SheetScanner::Step SheetScanner::markup()
+{
+    const char* b = m_buffer.data();
+    const std::size_t size = m_buffer.size();
+    // A token seen incomplete is tried again only once a '>' has come.
+    if (m_waitFrom > m_pos) {
+        if (!std::memchr(b + m_waitFrom, '>', size - m_waitFrom)) {
+            m_waitFrom = size;
+            return Step::More;
+        }
+    }
+    Step s;
+    if (size - m_pos < 2) {
+        return Step::More;
+    } else if (b[m_pos + 1] == '/') {
+        s = endTag();
+    } else if (b[m_pos + 1] == '?') {
+        s = instruction();
+    } else if (b[m_pos + 1] != '!') {
+        s = startTag();
+    } else {
+        const std::string_view head = std::string_view(m_buffer).substr(m_pos, 9);
+        static constexpr std::string_view kComment = "<!--", kCdata = "<![CDATA[", kDoctype = "<!DOCTYPE";
+        if (head.starts_with(kComment)) {
+            s = comment();
+        } else if (head == kCdata) {
+            if (m_openAt.empty()) return fail(XML_ERROR_INVALID_TOKEN, m_pos), Step::Failed;
+            m_inCdata = true;
+            m_pos += kCdata.size();
+            return Step::Went;
+        } else if (head == kDoctype) {
+            return refuse(XmlRefusal::Doctype, m_pos), Step::Failed;
+        } else if (kComment.starts_with(head) || kCdata.starts_with(head) || kDoctype.starts_with(head)) {
+            // Too short to tell (a CDATA section's start needs no '>').
+            return Step::More;
+        } else {
+            return fail(XML_ERROR_INVALID_TOKEN, m_pos), Step::Failed;
+        }
+    }
+    if (s == Step::More) m_waitFrom = size;
+    return s;
+}
+
+bool SheetScanner::bound(std::string_view prefix) const
+{
+    if (prefix == "xml") return true;
+    return std::any_of(m_prefixes.rbegin(), m_prefixes.rend(), [&](const auto& p) { return p.first == prefix; });
+}
+
+SheetScanner::Step SheetScanner::startTag()
+{
+    char* b = m_buffer.data();
+    const std::size_t size = m_buffer.size();
+    const auto scanName = [&](std::size_t i) {
+        if (i < size && !nameStart(static_cast<unsigned char>(b[i]))) return i;
+        while (i < size && kNameByte[static_cast<unsigned char>(b[i])]) ++i;
+        return i;
+    };
+    const std::size_t nameEnd = scanName(m_pos + 1);
+    if (nameEnd == size) return Step::More;
+    if (nameEnd == m_pos + 1) return fail(XML_ERROR_INVALID_TOKEN, m_pos), Step::Failed;
+    m_attributes.clear();
+    std::size_t i = nameEnd;
+    bool empty = false;
+    for (;;) {
+        const std::size_t blanks = i;
+        while (i < size && blank(b[i])) ++i;
+        if (i == size) return Step::More;
+        if (b[i] == '>') break;
+        if (b[i] == '/') {
+            if (i + 1 == size) return Step::More;
+            if (b[i + 1] != '>') return fail(XML_ERROR_INVALID_TOKEN, i), Step::Failed;
+            empty = true;
+            ++i;
+            break;
+        }
+        if (i == blanks) return fail(XML_ERROR_INVALID_TOKEN, i), Step::Failed;
+        const std::size_t name = i;
+        i = scanName(i);
+        if (i == size) return Step::More;
+        if (i == name) return fail(XML_ERROR_INVALID_TOKEN, i), Step::Failed;
+        const std::size_t attributeNameEnd = i;
+        while (i < size && blank(b[i])) ++i;
+        if (i == size) return Step::More;
+        if (b[i] != '=') return fail(XML_ERROR_INVALID_TOKEN, i), Step::Failed;
+        ++i;
+        while (i < size && blank(b[i])) ++i;
+        if (i == size) return Step::More;
+        const char quote = b[i];
+        if (quote != '"' && quote != '\'') return fail(XML_ERROR_INVALID_TOKEN, i), Step::Failed;
+        std::size_t valueEnd = i + 1;
+        bool decoded = false;
+        for (;; ++valueEnd) {
+            while (valueEnd < size && !kValueStop[static_cast<unsigned char>(b[valueEnd])]) ++valueEnd;
+            if (valueEnd == size) return Step::More;
+            const char c = b[valueEnd];
+            if (c == quote) break;
+            if (c == '<') return fail(XML_ERROR_INVALID_TOKEN, valueEnd), Step::Failed;
+            if (c != '"' && c != '\'') decoded = true;
+        }
+        m_attributes.push_back({name, attributeNameEnd, i + 1, valueEnd, decoded});
+        i = valueEnd + 1;
+    }
+    const std::size_t tagEnd = i + 1;
+    if (tagEnd - m_pos > XmlParser::kMaxToken) return refuse(XmlRefusal::TokenTooLong, m_pos), Step::Failed;
+    if (!checkChars(m_pos, tagEnd)) return Step::Failed;
+    if (m_rootClosed) return fail(XML_ERROR_JUNK_AFTER_DOC_ELEMENT, m_pos), Step::Failed;
+    const std::string_view qualified(b + m_pos + 1, nameEnd - m_pos - 1);
+    const auto nameOf = [&](const Attribute& a) { return std::string_view(b + a.name, a.nameEnd - a.name); };
+
+    // The same attribute twice: pair by pair for the few a tag has, sorted beyond.
+    const std::size_t n = m_attributes.size();
+    bool twice = false;
+    if (n <= 8) {
+        for (std::size_t x = 0; x < n && !twice; ++x) {
+            for (std::size_t y = x + 1; y < n && !twice; ++y) twice = nameOf(m_attributes[x]) == nameOf(m_attributes[y]);
+        }
+    } else {
+        std::vector<std::string_view> names;
+        names.reserve(n);
+        for (const auto& a : m_attributes) names.push_back(nameOf(a));
+        std::sort(names.begin(), names.end());
+        twice = std::adjacent_find(names.begin(), names.end()) != names.end();
+    }
+    if (twice) return fail(XML_ERROR_DUPLICATE_ATTRIBUTE, m_pos), Step::Failed;
+
+    const std::size_t depth = m_openAt.size() + 1;
+    if (depth > XmlParser::kMaxDepth) return refuse(XmlRefusal::TooDeep, m_pos), Step::Failed;
+    // Prefixes this tag declares hold for it and what it holds.
+    for (const auto& a : m_attributes) {
+        const std::string_view name = nameOf(a);
+        if (!name.starts_with("xmlns:")) continue;
+        m_prefixBytes += name.size();
+        m_prefixes.emplace_back(name.substr(6), depth);
+    }
+    const auto prefixOf = [](std::string_view name) {
+        const auto colon = name.find(':');
+        return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+    };
+    if (const auto p = prefixOf(qualified); !p.empty() && !bound(p)) {
+        return fail(XML_ERROR_UNBOUND_PREFIX, m_pos), Step::Failed;
+    }
+    for (const auto& a : m_attributes) {
+        const std::string_view name = nameOf(a);
+        if (const auto p = prefixOf(name); !p.empty() && p != "xmlns" && !bound(p)) {
+            return fail(XML_ERROR_UNBOUND_PREFIX, a.name), Step::Failed;
+        }
+    }
+    if (m_open.size() + qualified.size() + m_prefixBytes > XmlParser::kMaxMemory) {
+        return refuse(XmlRefusal::TooMuchMemory, m_pos), Step::Failed;
+    }
+
+    // The names and values in place, each ended by a NUL, as expat gives them.
+    m_given.clear();
+    for (const auto& a : m_attributes) {
+        const std::string_view name = nameOf(a);
+        std::size_t valueEnd = a.valueEnd;
+        if (a.decoded) {
+            valueEnd = decode(a.value, a.valueEnd, true);
+            if (valueEnd == std::string_view::npos) return Step::Failed;
+        }
+        b[valueEnd] = '\0';
+        if (name == "xmlns" || name.starts_with("xmlns:")) continue;
+        b[a.nameEnd] = '\0';
+        m_given.push_back(b + a.nameEnd - local(name).size());
+        m_given.push_back(b + a.value);
+    }
+    m_given.push_back(nullptr);
+    const std::string_view element = local(qualified);
+    m_rootSeen = true;
+    m_pos = tagEnd;
+    m_waitFrom = 0;
+    m_handler.start(element, m_given.data());
+    if (!empty) {
+        m_openAt.push_back(m_open.size());
+        m_open += qualified;
+        return Step::Went;
+    }
+    if (!m_aborted) m_handler.end(element);
+    while (!m_prefixes.empty() && m_prefixes.back().second == depth) {
+        m_prefixBytes -= m_prefixes.back().first.size() + 6;
+        m_prefixes.pop_back();
+    }
+    if (depth == 1) m_rootClosed = true;
+    return Step::Went;
+}
+
+SheetScanner::Step SheetScanner::endTag()
+{
+    const char* b = m_buffer.data();
+    const std::size_t size = m_buffer.size();
+    std::size_t i = m_pos + 2;
+    if (i < size && !nameStart(static_cast<unsigned char>(b[i]))) return fail(XML_ERROR_INVALID_TOKEN, m_pos), Step::Failed;
+    while (i < size && kNameByte[static_cast<unsigned char>(b[i])]) ++i;
+    if (i == size) return Step::More;
+    const std::string_view qualified(b + m_pos + 2, i - m_pos - 2);
+    while (i < size && blank(b[i])) ++i;
+    if (i == size) return Step::More;
+    if (b[i] != '>') return fail(XML_ERROR_INVALID_TOKEN, i), Step::Failed;
+    const std::size_t tagEnd = i + 1;
+    if (tagEnd - m_pos > XmlParser::kMaxToken) return refuse(XmlRefusal::TokenTooLong, m_pos), Step::Failed;
+    if (!checkChars(m_pos, tagEnd)) return Step::Failed;
+    if (m_openAt.empty()) {
+        return fail(m_rootClosed ? XML_ERROR_JUNK_AFTER_DOC_ELEMENT : XML_ERROR_SYNTAX, m_pos), Step::Failed;
+    }
+    if (std::string_view(m_open).substr(m_openAt.back()) != qualified) return fail(XML_ERROR_TAG_MISMATCH, m_pos), Step::Failed;
+    const std::size_t depth = m_openAt.size();
+    m_open.resize(m_openAt.back());
+    m_openAt.pop_back();
+    while (!m_prefixes.empty() && m_prefixes.back().second == depth) {
+        m_prefixBytes -= m_prefixes.back().first.size() + 6;
+        m_prefixes.pop_back();
+    }
+    if (depth == 1) m_rootClosed = true;
+    m_pos = tagEnd;
+    m_waitFrom = 0;
+    m_handler.end(local(qualified));
+    return Step::Went;
+}
+
+SheetScanner::Step SheetScanner::comment()
+{
+    const std::string_view rest = std::string_view(m_buffer).substr(m_pos);
+    const auto dashes = rest.find("--", 4);
+    if (dashes == std::string_view::npos || dashes + 2 >= rest.size()) return Step::More;
+    // "--" ends a comment, and nothing else in it.
+    if (rest[dashes + 2] != '>') return fail(XML_ERROR_INVALID_TOKEN, m_pos + dashes), Step::Failed;
+    const std::size_t end = m_pos + dashes + 3;
+    if (end - m_pos > XmlParser::kMaxToken) return refuse(XmlRefusal::TokenTooLong, m_pos), Step::Failed;
+    if (!checkChars(m_pos, end)) return Step::Failed;
+    m_pos = end;
+    m_waitFrom = 0;
+    return Step::Went;
+}
+
+SheetScanner::Step SheetScanner::instruction()
+{
+    const std::string_view rest = std::string_view(m_buffer).substr(m_pos);
+    const auto close = rest.find("?>", 2);
+    if (close == std::string_view::npos) return Step::More;
+    std::size_t target = 2;
+    if (target < close && nameStart(static_cast<unsigned char>(rest[target]))) {
+        while (target < close && kNameByte[static_cast<unsigned char>(rest[target])]) ++target;
+    }
+    if (target == 2 || (target < close && !blank(rest[target]))) return fail(XML_ERROR_INVALID_TOKEN, m_pos), Step::Failed;
+    const std::size_t end = m_pos + close + 2;
+    if (end - m_pos > XmlParser::kMaxToken) return refuse(XmlRefusal::TokenTooLong, m_pos), Step::Failed;
+    if (!checkChars(m_pos, end)) return Step::Failed;
+    // The XML declaration, only where the document starts.
+    if (rest.substr(2, target - 2) == "xml" && m_dropped + m_pos != m_docStart) {
+        return fail(XML_ERROR_MISPLACED_XML_PI, m_pos), Step::Failed;
+    }
+    m_pos = end;
+    m_waitFrom = 0;
+    return Step::Went;
+}
+
+std::unique_ptr<XmlPush> sheetParser(XmlHandler& handler, std::string_view first)
+{
+    // UTF-16 by its byte order mark, or by the zero byte beside the '<' it starts with.
+    const bool utf16 = first.starts_with("\xFF\xFE") || first.starts_with("\xFE\xFF") ||
+                       (first.size() >= 2 && (first[0] == '\0' || first[1] == '\0'));
+    if (utf16) return std::make_unique<XmlParser>(handler);
+    return std::make_unique<SheetScanner>(handler);
+}
+
+} // namespace sheets

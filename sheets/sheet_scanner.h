@@ -1,0 +1,97 @@
+#pragma once
+// A worksheet's XML read by a scanner of our own instead of expat: the sheet
+// is by far the largest part of a workbook, and expat spends some 125
+// instructions a byte on it where a search for the next '<' spends a few.
+// The scanner gives the same events through the same push interface as
+// XmlParser (names without their prefix, entities and character references
+// decoded, line ends and attribute blanks normalised), holds the part to the
+// same bounds and refuses what expat refuses in expat's words: a tag that does
+// not close or match, undeclared prefixes, duplicate attributes, unknown
+// entities, bytes that are no UTF-8 or no XML character, a document type.
+// Pieces may split the XML anywhere, down to one byte each. It reads UTF-8
+// only: a part that starts in UTF-16 goes to expat (sheetParser).
+
+#include "xml_parser.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sheets {
+
+class SheetScanner final : public XmlPush {
+public:
+    explicit SheetScanner(XmlHandler& handler);
+
+    Status feed(std::string_view data, bool last) override;
+    Status resume() override;
+    void pause() override { m_pauseAsked = true; }
+    void abort() override { m_aborted = true; }
+    std::string error() const override;
+
+private:
+    // What one step over the buffer came to.
+    enum class Step { Went, More, Failed };
+    Status run();
+    Status finish();
+    Step step();
+    Step text();
+    Step cdata();
+    Step markup();
+    Step startTag();
+    Step endTag();
+    Step comment();
+    Step instruction();
+
+    // Hands text [from, to) of the buffer to the handler, decoded in place.
+    // `plain` when it holds nothing to decode.
+    bool deliver(std::size_t from, std::size_t to, bool raw, bool plain);
+    // Decodes [from, to) in place; the new end, or npos after fail().
+    std::size_t decode(std::size_t from, std::size_t to, bool attribute);
+    // Where text ending at `end` that may go on in the next piece can be cut
+    // safely: not inside a reference, a character, a line end or a "]]>".
+    std::size_t safeEnd(std::size_t from, std::size_t end, bool cdata) const;
+    bool checkChars(std::size_t from, std::size_t to);
+    bool bound(std::string_view prefix) const;
+    bool fail(int code, std::size_t at);
+    bool refuse(XmlRefusal why, std::size_t at);
+    unsigned long lineAt(std::size_t at) const;
+
+    struct Attribute {
+        std::size_t name, nameEnd, value, valueEnd;
+        bool decoded;  // holds a reference or a blank to normalise
+    };
+
+    XmlHandler& m_handler;
+    std::string m_buffer;
+    std::size_t m_pos = 0;        // what is parsed of the buffer
+    std::size_t m_waitFrom = 0;   // a token is incomplete: no '>' in the buffer before this
+    unsigned long m_lines = 0;    // line ends in what was dropped from the buffer
+    unsigned long long m_dropped = 0;
+    unsigned long long m_docStart = 0;  // where the document starts, past a byte order mark
+    bool m_last = false;
+    bool m_started = false;       // past a byte order mark
+    bool m_inCdata = false;
+    bool m_rootSeen = false, m_rootClosed = false;
+    bool m_pauseAsked = false, m_aborted = false;
+    int m_code = 0;  // expat's XML_Error for what is wrong, 0 when nothing
+    XmlRefusal m_refusal = XmlRefusal::None;
+    unsigned long m_errorLine = 0;
+    // The open elements' names as written, end to end, and where each starts.
+    std::string m_open;
+    std::vector<std::size_t> m_openAt;
+    // Namespace prefixes declared, each with the depth of its element.
+    std::vector<std::pair<std::string, std::size_t>> m_prefixes;
+    std::size_t m_prefixBytes = 0;
+    std::vector<Attribute> m_attributes;
+    std::vector<const char*> m_given;
+};
+
+// The reader of a worksheet that starts with `first`: the scanner, or expat
+// for a sheet in UTF-16.
+std::unique_ptr<XmlPush> sheetParser(XmlHandler& handler, std::string_view first);
+
+} // namespace sheets
