@@ -276,14 +276,24 @@ SheetScanner::Step SheetScanner::text()
 
 bool SheetScanner::deliver(std::size_t from, std::size_t to, bool raw, bool plain)
 {
-    if (!checkChars(from, to)) return false;
     char* b = m_buffer.data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(b);
     if (m_openAt.empty()) {
         // Outside the root element only blanks, which are no one's text.
         for (std::size_t i = from; i < to; ++i) {
-            if (!blank(b[i])) return fail(m_rootClosed ? XML_ERROR_JUNK_AFTER_DOC_ELEMENT : XML_ERROR_SYNTAX, i);
+            if (blank(b[i])) continue;
+            return fail(m_rootClosed && firstBadChar(bytes + i, to - i) > 0 ? XML_ERROR_JUNK_AFTER_DOC_ELEMENT
+                                                                           : XML_ERROR_INVALID_TOKEN,
+                        i);
         }
         return true;
+    }
+    // Faults are told in the order they stand, however the text is cut:
+    // what is wrong before a byte that is no character comes first.
+    const std::size_t bad = from + firstBadChar(bytes + from, to - from);
+    if (bad < to) {
+        if (bad > from && !deliver(from, bad, raw, plain)) return false;
+        return fail(XML_ERROR_INVALID_TOKEN, bad);
     }
     std::size_t end = to;
     if (raw) {
@@ -300,12 +310,17 @@ bool SheetScanner::deliver(std::size_t from, std::size_t to, bool raw, bool plai
             end = out;
         }
     } else if (!plain) {
-        if (std::string_view(b + from, to - from).find("]]>") != std::string_view::npos) {
-            return fail(XML_ERROR_INVALID_TOKEN, from);
+        if (const auto close = std::string_view(b + from, to - from).find("]]>"); close != std::string_view::npos) {
+            if (close > 0 && !deliver(from, from + close, false, false)) return false;
+            return fail(XML_ERROR_INVALID_TOKEN, from + close);
         }
         if (std::memchr(b + from, '&', to - from) || std::memchr(b + from, '\r', to - from)) {
             end = decode(from, to, false);
-            if (end == std::string_view::npos) return false;
+            if (end == std::string_view::npos) {
+                // The text before the fault, as it would have come in pieces.
+                if (m_decodedTo > from) m_handler.text(std::string_view(b + from, m_decodedTo - from));
+                return false;
+            }
         }
     }
     m_handler.text(std::string_view(b + from, end - from));
@@ -345,11 +360,13 @@ std::size_t SheetScanner::decode(std::size_t from, std::size_t to, bool attribut
                 }
                 if (e == digits || e == to || b[e] != ';') {
                     fail(XML_ERROR_INVALID_TOKEN, i);
-                    return std::string_view::npos;
+                    m_decodedTo = out;
+                return std::string_view::npos;
                 }
                 if (!xmlCharacter(code)) {
                     fail(XML_ERROR_BAD_CHAR_REF, i);
-                    return std::string_view::npos;
+                    m_decodedTo = out;
+                return std::string_view::npos;
                 }
                 out += putUtf8(b + out, code);
                 i = e + 1;
@@ -358,6 +375,7 @@ std::size_t SheetScanner::decode(std::size_t from, std::size_t to, bool attribut
             while (e < to && kNameByte[static_cast<unsigned char>(b[e])]) ++e;
             if (e == i + 1 || e == to || b[e] != ';' || !nameStart(static_cast<unsigned char>(b[i + 1]))) {
                 fail(XML_ERROR_INVALID_TOKEN, i);
+                m_decodedTo = out;
                 return std::string_view::npos;
             }
             const std::string_view name(b + i + 1, e - i - 1);
@@ -369,6 +387,7 @@ std::size_t SheetScanner::decode(std::size_t from, std::size_t to, bool attribut
             else if (name == "apos") ch = '\'';
             else {
                 fail(XML_ERROR_UNDEFINED_ENTITY, i);
+                m_decodedTo = out;
                 return std::string_view::npos;
             }
             b[out++] = ch;
@@ -423,11 +442,12 @@ SheetScanner::Step SheetScanner::markup()
         if (head.starts_with(kComment)) {
             s = comment();
         } else if (head == kCdata) {
-            if (m_openAt.empty()) return fail(XML_ERROR_INVALID_TOKEN, m_pos), Step::Failed;
+            if (m_openAt.empty()) return fail(XML_ERROR_SYNTAX, m_pos), Step::Failed;
             m_inCdata = true;
             m_pos += kCdata.size();
             return Step::Went;
         } else if (head == kDoctype) {
+            if (m_rootSeen) return fail(XML_ERROR_INVALID_TOKEN, m_pos), Step::Failed;
             return refuse(XmlRefusal::Doctype, m_pos), Step::Failed;
         } else if (kComment.starts_with(head) || kCdata.starts_with(head) || kDoctype.starts_with(head)) {
             // Too short to tell (a CDATA section's start needs no '>').
@@ -440,19 +460,79 @@ SheetScanner::Step SheetScanner::markup()
     return s;
 }
 
-bool SheetScanner::bound(std::string_view prefix) const
+namespace {
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+// A name with a prefix has one colon, with a part on each side.
+bool qualifiedName(std::string_view name)
 {
-    if (prefix == "xml") return true;
-    return std::any_of(m_prefixes.rbegin(), m_prefixes.rend(), [&](const auto& p) { return p.first == prefix; });
+    const auto colon = name.find(':');
+    return colon == std::string_view::npos ||
+           (colon > 0 && colon + 1 < name.size() && name.find(':', colon + 1) == std::string_view::npos &&
+            nameStart(static_cast<unsigned char>(name[colon + 1])));
+}
+
+} // namespace
+
+std::string_view SheetScanner::uriOf(std::string_view prefix) const
+{
+    if (prefix == "xml") return kXmlNamespace;
+    for (auto p = m_prefixes.rbegin(); p != m_prefixes.rend(); ++p) {
+        if (p->prefix == prefix) return p->uri;
+    }
+    return {};
+}
+
+int SheetScanner::declare(std::string_view element, std::size_t depth)
+{
+    const char* b = m_buffer.data();
+    if (!qualifiedName(element)) return XML_ERROR_INVALID_TOKEN;
+    for (const auto& a : m_attributes) {
+        const std::string_view name(b + a.name, a.nameEnd - a.name), uri(b + a.value, a.valueEnd - a.value);
+        if (!qualifiedName(name)) return XML_ERROR_INVALID_TOKEN;
+        if (!name.starts_with("xmlns:")) continue;
+        const std::string_view prefix = name.substr(6);
+        if (prefix == "xml") {
+            if (uri != kXmlNamespace) return XML_ERROR_RESERVED_PREFIX_XML;
+            continue;
+        }
+        if (prefix == "xmlns") return XML_ERROR_RESERVED_PREFIX_XMLNS;
+        if (uri.empty()) return XML_ERROR_UNDECLARING_PREFIX;
+        if (uri == kXmlNamespace || uri == kXmlnsNamespace) return XML_ERROR_RESERVED_NAMESPACE_URI;
+        m_prefixBytes += prefix.size() + uri.size();
+        m_prefixes.push_back({std::string(prefix), std::string(uri), depth});
+    }
+    const auto bound = [&](std::string_view name) {
+        const auto colon = name.find(':');
+        return colon == std::string_view::npos || !uriOf(name.substr(0, colon)).empty();
+    };
+    if (!bound(element)) return XML_ERROR_UNBOUND_PREFIX;
+    for (const auto& a : m_attributes) {
+        const std::string_view name(b + a.name, a.nameEnd - a.name);
+        if (!name.starts_with("xmlns:") && !bound(name)) return XML_ERROR_UNBOUND_PREFIX;
+    }
+    return 0;
+}
+
+void SheetScanner::undeclare(std::size_t depth)
+{
+    while (!m_prefixes.empty() && m_prefixes.back().depth == depth) {
+        m_prefixBytes -= m_prefixes.back().prefix.size() + m_prefixes.back().uri.size();
+        m_prefixes.pop_back();
+    }
 }
 
 SheetScanner::Step SheetScanner::startTag()
 {
     char* b = m_buffer.data();
     const std::size_t size = m_buffer.size();
+    // Whether any name in the tag has a prefix: most have none, and need no look-up.
+    bool prefixed = false;
     const auto scanName = [&](std::size_t i) {
         if (i < size && !nameStart(static_cast<unsigned char>(b[i]))) return i;
-        while (i < size && kNameByte[static_cast<unsigned char>(b[i])]) ++i;
+        while (i < size && kNameByte[static_cast<unsigned char>(b[i])]) prefixed |= b[i++] == ':';
         return i;
     };
     const std::size_t nameEnd = scanName(m_pos + 1);
@@ -506,11 +586,33 @@ SheetScanner::Step SheetScanner::startTag()
     if (m_rootClosed) return fail(XML_ERROR_JUNK_AFTER_DOC_ELEMENT, m_pos), Step::Failed;
     const std::string_view qualified(b + m_pos + 1, nameEnd - m_pos - 1);
     const auto nameOf = [&](const Attribute& a) { return std::string_view(b + a.name, a.nameEnd - a.name); };
+    for (auto& a : m_attributes) {
+        if (!a.decoded) continue;
+        a.valueEnd = decode(a.value, a.valueEnd, true);
+        if (a.valueEnd == std::string_view::npos) return Step::Failed;
+    }
+    const std::size_t depth = m_openAt.size() + 1;
+    if (depth > XmlParser::kMaxDepth) return refuse(XmlRefusal::TooDeep, m_pos), Step::Failed;
+    if (prefixed) {
+        if (const int fault = declare(qualified, depth)) return fail(fault, m_pos), Step::Failed;
+    }
 
-    // The same attribute twice: pair by pair for the few a tag has, sorted beyond.
+    // The same attribute twice (by its namespace, when prefixed): pair by pair
+    // for the few a tag has, sorted beyond.
     const std::size_t n = m_attributes.size();
     bool twice = false;
-    if (n <= 8) {
+    if (n < 2) {
+    } else if (prefixed) {
+        std::vector<std::string> keys;
+        for (const auto& a : m_attributes) {
+            const std::string_view name = nameOf(a);
+            const auto colon = name.find(':');
+            if (colon == std::string_view::npos || name.starts_with("xmlns:")) keys.emplace_back(name);
+            else keys.push_back(std::string(uriOf(name.substr(0, colon))) + '\x01' + std::string(name.substr(colon + 1)));
+        }
+        std::sort(keys.begin(), keys.end());
+        twice = std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+    } else if (n <= 8) {
         for (std::size_t x = 0; x < n && !twice; ++x) {
             for (std::size_t y = x + 1; y < n && !twice; ++y) twice = nameOf(m_attributes[x]) == nameOf(m_attributes[y]);
         }
@@ -522,29 +624,6 @@ SheetScanner::Step SheetScanner::startTag()
         twice = std::adjacent_find(names.begin(), names.end()) != names.end();
     }
     if (twice) return fail(XML_ERROR_DUPLICATE_ATTRIBUTE, m_pos), Step::Failed;
-
-    const std::size_t depth = m_openAt.size() + 1;
-    if (depth > XmlParser::kMaxDepth) return refuse(XmlRefusal::TooDeep, m_pos), Step::Failed;
-    // Prefixes this tag declares hold for it and what it holds.
-    for (const auto& a : m_attributes) {
-        const std::string_view name = nameOf(a);
-        if (!name.starts_with("xmlns:")) continue;
-        m_prefixBytes += name.size();
-        m_prefixes.emplace_back(name.substr(6), depth);
-    }
-    const auto prefixOf = [](std::string_view name) {
-        const auto colon = name.find(':');
-        return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
-    };
-    if (const auto p = prefixOf(qualified); !p.empty() && !bound(p)) {
-        return fail(XML_ERROR_UNBOUND_PREFIX, m_pos), Step::Failed;
-    }
-    for (const auto& a : m_attributes) {
-        const std::string_view name = nameOf(a);
-        if (const auto p = prefixOf(name); !p.empty() && p != "xmlns" && !bound(p)) {
-            return fail(XML_ERROR_UNBOUND_PREFIX, a.name), Step::Failed;
-        }
-    }
     if (m_open.size() + qualified.size() + m_prefixBytes > XmlParser::kMaxMemory) {
         return refuse(XmlRefusal::TooMuchMemory, m_pos), Step::Failed;
     }
@@ -553,19 +632,14 @@ SheetScanner::Step SheetScanner::startTag()
     m_given.clear();
     for (const auto& a : m_attributes) {
         const std::string_view name = nameOf(a);
-        std::size_t valueEnd = a.valueEnd;
-        if (a.decoded) {
-            valueEnd = decode(a.value, a.valueEnd, true);
-            if (valueEnd == std::string_view::npos) return Step::Failed;
-        }
-        b[valueEnd] = '\0';
+        b[a.valueEnd] = '\0';
         if (name == "xmlns" || name.starts_with("xmlns:")) continue;
         b[a.nameEnd] = '\0';
-        m_given.push_back(b + a.nameEnd - local(name).size());
+        m_given.push_back(prefixed ? b + a.nameEnd - local(name).size() : b + a.name);
         m_given.push_back(b + a.value);
     }
     m_given.push_back(nullptr);
-    const std::string_view element = local(qualified);
+    const std::string_view element = prefixed ? local(qualified) : qualified;
     m_rootSeen = true;
     m_pos = tagEnd;
     m_waitFrom = 0;
@@ -576,10 +650,7 @@ SheetScanner::Step SheetScanner::startTag()
         return Step::Went;
     }
     if (!m_aborted) m_handler.end(element);
-    while (!m_prefixes.empty() && m_prefixes.back().second == depth) {
-        m_prefixBytes -= m_prefixes.back().first.size() + 6;
-        m_prefixes.pop_back();
-    }
+    undeclare(depth);
     if (depth == 1) m_rootClosed = true;
     return Step::Went;
 }
@@ -599,17 +670,12 @@ SheetScanner::Step SheetScanner::endTag()
     const std::size_t tagEnd = i + 1;
     if (tagEnd - m_pos > XmlParser::kMaxToken) return refuse(XmlRefusal::TokenTooLong, m_pos), Step::Failed;
     if (!checkChars(m_pos, tagEnd)) return Step::Failed;
-    if (m_openAt.empty()) {
-        return fail(m_rootClosed ? XML_ERROR_JUNK_AFTER_DOC_ELEMENT : XML_ERROR_SYNTAX, m_pos), Step::Failed;
-    }
+    if (m_openAt.empty()) return fail(XML_ERROR_INVALID_TOKEN, m_pos), Step::Failed;
     if (std::string_view(m_open).substr(m_openAt.back()) != qualified) return fail(XML_ERROR_TAG_MISMATCH, m_pos), Step::Failed;
     const std::size_t depth = m_openAt.size();
     m_open.resize(m_openAt.back());
     m_openAt.pop_back();
-    while (!m_prefixes.empty() && m_prefixes.back().second == depth) {
-        m_prefixBytes -= m_prefixes.back().first.size() + 6;
-        m_prefixes.pop_back();
-    }
+    undeclare(depth);
     if (depth == 1) m_rootClosed = true;
     m_pos = tagEnd;
     m_waitFrom = 0;
@@ -646,6 +712,7 @@ SheetScanner::Step SheetScanner::instruction()
     if (end - m_pos > XmlParser::kMaxToken) return refuse(XmlRefusal::TokenTooLong, m_pos), Step::Failed;
     if (!checkChars(m_pos, end)) return Step::Failed;
     // The XML declaration, only where the document starts.
+    if (rest.substr(2, target - 2) == "xml" && m_rootClosed) return fail(XML_ERROR_JUNK_AFTER_DOC_ELEMENT, m_pos), Step::Failed;
     if (rest.substr(2, target - 2) == "xml" && m_dropped + m_pos != m_docStart) {
         return fail(XML_ERROR_MISPLACED_XML_PI, m_pos), Step::Failed;
     }

@@ -55,7 +55,11 @@ private:
     // safely: not inside a reference, a character, a line end or a "]]>".
     std::size_t safeEnd(std::size_t from, std::size_t end, bool cdata) const;
     bool checkChars(std::size_t from, std::size_t to);
-    bool bound(std::string_view prefix) const;
+    // Takes the prefixes a tag with a prefixed name declares; expat's fault
+    // with its names or declarations, 0 when none.
+    int declare(std::string_view element, std::size_t depth);
+    void undeclare(std::size_t depth);
+    std::string_view uriOf(std::string_view prefix) const;  // empty when not bound
     bool fail(int code, std::size_t at);
     bool refuse(XmlRefusal why, std::size_t at);
     unsigned long lineAt(std::size_t at) const;
@@ -84,9 +88,14 @@ private:
     std::string m_open;
     std::vector<std::size_t> m_openAt;
     // Namespace prefixes declared, each with the depth of its element.
-    std::vector<std::pair<std::string, std::size_t>> m_prefixes;
+    struct Prefix {
+        std::string prefix, uri;
+        std::size_t depth;
+    };
+    std::vector<Prefix> m_prefixes;
     std::size_t m_prefixBytes = 0;
     std::vector<Attribute> m_attributes;
+    std::size_t m_decodedTo = 0;  // where decode() had come to when it failed
     std::vector<const char*> m_given;
 };
 

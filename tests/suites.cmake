@@ -18,6 +18,13 @@ kelbrin_suite(cli_tests SOURCES cli_options_test.cpp cli_help_test.cpp LIBS cli)
 kelbrin_suite(sheets_tests SOURCES sheets_csv_test.cpp sheets_formula_guard_test.cpp sheets_number_format_test.cpp
   sheets_xlsx_writer_test.cpp LIBS sheets)
 
+# The worksheet's scanner against expat, through the layer's private headers.
+find_package(EXPAT REQUIRED)
+kelbrin_suite(sheets_scanner_tests SOURCES sheets_scanner_test.cpp LIBS sheets EXPAT::EXPAT)
+if(TARGET sheets_scanner_tests)
+  target_include_directories(sheets_scanner_tests PRIVATE ${PROJECT_SOURCE_DIR}/sheets)
+endif()
+
 kelbrin_suite(batch_tests
   SOURCES batch_schedule_test.cpp batch_run_test.cpp batch_checks_test.cpp batch_typed_input_test.cpp
           batch_model_table_test.cpp batch_header_units_test.cpp batch_output_headers_test.cpp batch_xlsx_test.cpp

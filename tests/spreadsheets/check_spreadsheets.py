@@ -606,6 +606,105 @@ def check_untrusted():
             check(got.returncode == 2 and f.read() == b"the previous results", f"-o over a file after {workbook}")
 
 
+# --- worksheet XML as other writers shape it ------------------------------------
+
+def check_sheet_xml():
+    """Sheet XML that is odd but valid, each workbook's cells read by openpyxl
+    and given as CSV: the results the same as from the workbook. XML openpyxl
+    cannot read is refused as a damaged workbook."""
+    with zipfile.ZipFile(path("inline.xlsx")) as z:
+        base = {n: z.read(n) for n in z.namelist()}
+    main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+
+    def inline(ref, text, prefix=""):
+        return (f'<{prefix}c r="{ref}" t="inlineStr"><{prefix}is><{prefix}t>{text}</{prefix}t></{prefix}is>'
+                f'</{prefix}c>')
+
+    def sheet(rows, prefix="", head=""):
+        p = prefix + ":" if prefix else ""
+        xmlns = f'xmlns:{prefix}="{main}"' if prefix else f'xmlns="{main}"'
+        header = (f'<{p}row r="1">' + inline("A1", "tag", p) + inline("B1", "flow", p) + inline("C1", "dp", p) +
+                  f"</{p}row>")
+        return f"{head}<{p}worksheet {xmlns}><{p}sheetData>{header}{rows}</{p}sheetData></{p}worksheet>"
+
+    many = "".join(f'<row r="{r}">' + inline(f"A{r}", f"T{r}&amp;{r}") + f'<c r="B{r}"><v>{r % 97 + 0.5}</v></c>'
+                   f"<c r='C{r}' t='n'><v>5</v></c></row>" for r in range(2, 6000))
+    read = [
+        ("a prefix on every element", sheet('<x:row r="2">' + inline("A2", "P", "x:") +
+                                            '<x:c r="B2"><x:v>4</x:v></x:c><x:c r="C2"><x:v>5</x:v></x:c></x:row>',
+                                            prefix="x")),
+        ("entities and character references",
+         sheet('<row r="2">' + inline("A2", "A&amp;B&lt;&gt;&quot;&apos;&#20919;&#x6C34;&#X41;".replace("&#X41;", "&#65;")) +
+               '<c r="B2"><v>&#52;.5</v></c><c r="C2"><v>5</v></c></row>')),
+        ("attributes in any order, either quote",
+         sheet("<row spans='1:3' r='2'>" + "<c t='inlineStr' r='A2'><is><t>Q</t></is></c>"
+               '<c s="0" t="n" r="B2"><v>4</v></c><c t="n" r="C2" s=\'0\'><v>5</v></c></row>')),
+        ("blanks and line ends between and in tags",
+         sheet('\r\n  <row\n r="2" >\r\n    <c r="A2"\tt="inlineStr"><is><t>L1\r\nL2\rL3</t></is></c>\n'
+               '    <c r = "B2" ><v>4</v ></c>\n    <c r="C2"><v>5</v></c>\n  </row >\n')),
+        ("empty values and cells that close themselves",
+         sheet('<row r="2">' + inline("A2", "E") + '<c r="B2"/><c r="C2"><v/></c></row>'
+               '<row r="3">' + inline("A3", "F") + '<c r="B3"><v>4</v></c><c r="C3"><v>5</v></c></row>')),
+        ("CDATA", sheet('<row r="2"><c r="A2" t="inlineStr"><is><t><![CDATA[a<b&c]]></t></is></c>'
+                        '<c r="B2"><v><![CDATA[4]]></v></c><c r="C2"><v>5</v></c></row>')),
+        ("rich runs in an inline string",
+         sheet('<row r="2"><c r="A2" t="inlineStr"><is><r><t>冷</t></r><r><rPr><b/></rPr><t xml:space="preserve">'
+               ' 水</t></r></is></c><c r="B2"><v>4</v></c><c r="C2"><v>5</v></c></row>')),
+        ("comments and instructions among the cells",
+         sheet('<!-- c --><row r="2"><?pi x?>' + inline("A2", "C") + '<!-- a > b --><c r="B2"><v>4</v></c>'
+               '<c r="C2"><v>5</v></c></row>')),
+        ("a declaration after a byte order mark", sheet('<row r="2">' + inline("A2", "D") +
+                                                        '<c r="B2"><v>4</v></c><c r="C2"><v>5</v></c></row>',
+                                                        head='\ufeff<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n')),
+        ("cells and rows without references", sheet("<row>" + '<c t="inlineStr"><is><t>N</t></is></c><c><v>4</v></c>'
+                                                    "<c><v>5</v></c></row>")),
+        # Its tags fall across the 64 KiB pieces the sheet is unpacked in.
+        ("a sheet of many rows, read in pieces", sheet(many)),
+    ]
+    for name, xml in read:
+        parts = dict(base)
+        parts["xl/worksheets/sheet1.xml"] = xml.encode()
+        workbook = path("odd.xlsx")
+        with zipfile.ZipFile(workbook, "w", zipfile.ZIP_DEFLATED) as z:
+            for n, data in parts.items():
+                z.writestr(n, data)
+        rows = list(openpyxl.load_workbook(workbook).worksheets[0].iter_rows(values_only=True))
+        with open(path("odd.csv"), "w", encoding="utf-8", newline="") as f:
+            f.write(csv_text([[shortest(v) for v in row] for row in rows]))
+        expected = run(BATCH, *UNITS, path("odd.csv"))
+        got = run(BATCH, *UNITS, workbook)
+        check(got.returncode == expected.returncode and got.returncode in (0, NOT_ALL_SIZED) and
+              results_of(got) == results_of(expected),
+              f"{name}: {got.returncode} {got.stderr[-300:]}\n{results_of(got)[:300]}\n---\n{results_of(expected)[:300]}")
+
+    row = '<row r="2">' + inline("A2", "B") + '<c r="B2"><v>4</v></c><c r="C2"><v>5</v></c></row>'
+    refused = [
+        ("a sheet cut short in a tag", sheet(row)[: sheet(row).index('<c r="C2"') + 5]),
+        ("a sheet cut short between tags", sheet(row)[: sheet(row).index("</row>", 200)]),
+        ("mismatched tags", sheet(row.replace("</row>", "</rows>"))),
+        ("an entity never declared", sheet(row.replace(">B<", ">&nbsp;<"))),
+        ("a character reference to no character", sheet(row.replace(">B<", ">&#1;<"))),
+        ("a prefix never declared", sheet(row.replace('<c r="B2">', '<y:c r="B2">').replace("</v></c><c r=\"C2\"", "</v></y:c><c r=\"C2\""))),
+        ("an attribute twice", sheet(row.replace('<c r="B2">', '<c r="B2" r="B2">'))),
+        ("a control character", sheet(row.replace(">B<", ">\x01<"))),
+    ]
+    for name, xml in refused:
+        parts = dict(base)
+        parts["xl/worksheets/sheet1.xml"] = xml.encode()
+        workbook = path("odd.xlsx")
+        with zipfile.ZipFile(workbook, "w", zipfile.ZIP_DEFLATED) as z:
+            for n, data in parts.items():
+                z.writestr(n, data)
+        try:
+            list(openpyxl.load_workbook(workbook).worksheets[0].iter_rows(values_only=True))
+            openpyxl_reads = True
+        except Exception:
+            openpyxl_reads = False
+        got = run(BATCH, *UNITS, workbook)
+        check(not openpyxl_reads and got.returncode == 2 and b"damaged workbook" in got.stderr and b"XML line" in got.stderr,
+              f"{name}: openpyxl reads it: {openpyxl_reads}; {got.returncode} {got.stderr}")
+
+
 # --- texts that OOXML would change unless written escaped ----------------------
 
 def check_exact_texts():
@@ -930,7 +1029,7 @@ def check_wide_sheet():
     check(ws.column_dimensions["AJQ"].width == 22.7109375, f"wide: the last own column {ws.column_dimensions['AJQ'].width}")
 
 
-for part in (check_catalogue_dn, check_rows_above_the_header, check_results_sheet, check_xlsx_in, check_cells, check_xlsx_out, check_header_languages, check_exact_texts, check_encodings,
+for part in (check_catalogue_dn, check_rows_above_the_header, check_results_sheet, check_xlsx_in, check_sheet_xml, check_cells, check_xlsx_out, check_header_languages, check_exact_texts, check_encodings,
              check_untrusted, check_catalogue, check_own_columns, check_iec_columns, check_wide_sheet):
     part()
 if failures:
