@@ -43,7 +43,8 @@ bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Where [p, p + n) first holds a byte that is no UTF-8, or a character XML
 // does not allow (controls but tab and line ends, U+FFFE, U+FFFF); n if none.
-std::size_t firstBadChar(const unsigned char* p, std::size_t n)
+// Counts the line ends before it into `lines`.
+std::size_t firstBadChar(const unsigned char* p, std::size_t n, unsigned long& lines)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     std::size_t i = 0;
@@ -61,6 +62,7 @@ std::size_t firstBadChar(const unsigned char* p, std::size_t n)
         const unsigned c = p[i];
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
+            lines += c == '\n';
             ++i;
             continue;
         }
@@ -161,14 +163,19 @@ XmlPush::Status SheetScanner::feed(std::string_view data, bool last)
 {
     if (m_aborted || m_code || m_refusal != XmlRefusal::None) return Status::Failed;
     if (m_pos > 0) {
-        m_lines += static_cast<unsigned long>(std::count(m_buffer.data(), m_buffer.data() + m_pos, '\n'));
+        // The line ends looked over, less those in what is kept (a token's worth).
+        m_lines = m_linesLooked -
+                  static_cast<unsigned long>(std::count(m_buffer.data() + m_pos, m_buffer.data() + m_validTo, '\n'));
         m_buffer.erase(0, m_pos);
         m_dropped += m_pos;
         m_waitFrom -= std::min(m_waitFrom, m_pos);
+        m_validTo -= m_pos;
+        if (m_badAt != std::string_view::npos) m_badAt -= m_pos;
         m_pos = 0;
     }
     m_buffer.append(data);
     m_last = last;
+    validate();
     return run();
 }
 
@@ -188,16 +195,30 @@ XmlPush::Status SheetScanner::run()
         if (s == Step::More) break;
     }
     if (m_last) return finish();
-    // What is held is the start of a token not yet complete.
+    // What is held is the start of a token not yet complete: refused once
+    // beyond the bound, unless what there is of it is wrong already.
     if (m_buffer.size() - m_pos > XmlParser::kMaxToken) {
+        const Step s = retry();
+        if (s == Step::Failed) return Status::Failed;
+        if (s == Step::Went) return run();
         refuse(XmlRefusal::TokenTooLong, m_pos);
         return Status::Failed;
     }
     return Status::Done;
 }
 
+SheetScanner::Step SheetScanner::retry()
+{
+    // A token waits for a '>' before it is read again; what there is of it
+    // may be wrong all the same, as it would be found in one piece.
+    if (m_pos == m_buffer.size() || m_inCdata || m_buffer[m_pos] != '<') return Step::More;
+    m_waitFrom = 0;
+    return step();
+}
+
 XmlPush::Status SheetScanner::finish()
 {
+    if (const Step s = retry(); s != Step::More) return s == Step::Failed ? Status::Failed : run();
     if (m_inCdata) fail(XML_ERROR_UNCLOSED_CDATA_SECTION, m_pos);
     else if (m_pos < m_buffer.size()) fail(m_buffer[m_pos] == '<' ? XML_ERROR_UNCLOSED_TOKEN : XML_ERROR_INVALID_TOKEN, m_pos);
     else if (!m_rootSeen || !m_openAt.empty()) fail(XML_ERROR_NO_ELEMENTS, m_pos);
@@ -236,10 +257,9 @@ std::size_t SheetScanner::safeEnd(std::size_t from, std::size_t end, bool cdata)
     while (end > from && (b[end - 1] == '\r' || b[end - 1] == ']')) --end;
     if (!cdata) {
         // A reference not yet ended.
-        const std::size_t look = std::min(end - from, kLongestReference);
-        if (const void* amp = ::memrchr(b + end - look, '&', look)) {
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(amp) - b);
-            if (!std::memchr(b + at, ';', end - at)) end = at;
+        const std::string_view tail(b + end - std::min(end - from, kLongestReference), std::min(end - from, kLongestReference));
+        if (const auto amp = tail.rfind('&'); amp != std::string_view::npos && tail.find(';', amp) == std::string_view::npos) {
+            end -= tail.size() - amp;
         }
     }
     return end;
@@ -247,10 +267,28 @@ std::size_t SheetScanner::safeEnd(std::size_t from, std::size_t end, bool cdata)
 
 bool SheetScanner::checkChars(std::size_t from, std::size_t to)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(m_buffer.data());
-    const std::size_t bad = firstBadChar(p + from, to - from);
-    if (bad == to - from) return true;
-    return fail(XML_ERROR_INVALID_TOKEN, from + bad);
+    if (m_badAt >= to) return true;
+    return fail(XML_ERROR_INVALID_TOKEN, std::max(from, m_badAt));
+}
+
+void SheetScanner::validate()
+{
+    if (m_badAt != std::string_view::npos) return;
+    const auto* b = reinterpret_cast<const unsigned char*>(m_buffer.data());
+    std::size_t end = m_buffer.size();
+    if (!m_last) {
+        // A character the next piece ends.
+        std::size_t cut = end, back = 0;
+        while (cut > m_validTo && back < 3 && (b[cut - 1] & 0xC0) == 0x80) --cut, ++back;
+        if (cut > m_validTo && b[cut - 1] >= 0xC0) {
+            const std::size_t need = b[cut - 1] >= 0xF0 ? 4 : b[cut - 1] >= 0xE0 ? 3 : 2;
+            if (end - (cut - 1) < need) end = cut - 1;
+        }
+    }
+    if (end <= m_validTo) return;
+    const std::size_t bad = firstBadChar(b + m_validTo, end - m_validTo, m_linesLooked);
+    if (bad < end - m_validTo) m_badAt = m_validTo + bad;
+    m_validTo = end;
 }
 
 SheetScanner::Step SheetScanner::text()
@@ -277,12 +315,11 @@ SheetScanner::Step SheetScanner::text()
 bool SheetScanner::deliver(std::size_t from, std::size_t to, bool raw, bool plain)
 {
     char* b = m_buffer.data();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(b);
     if (m_openAt.empty()) {
         // Outside the root element only blanks, which are no one's text.
         for (std::size_t i = from; i < to; ++i) {
             if (blank(b[i])) continue;
-            return fail(m_rootClosed && firstBadChar(bytes + i, to - i) > 0 ? XML_ERROR_JUNK_AFTER_DOC_ELEMENT
+            return fail(m_rootClosed && m_badAt != i ? XML_ERROR_JUNK_AFTER_DOC_ELEMENT
                                                                            : XML_ERROR_INVALID_TOKEN,
                         i);
         }
@@ -290,7 +327,7 @@ bool SheetScanner::deliver(std::size_t from, std::size_t to, bool raw, bool plai
     }
     // Faults are told in the order they stand, however the text is cut:
     // what is wrong before a byte that is no character comes first.
-    const std::size_t bad = from + firstBadChar(bytes + from, to - from);
+    const std::size_t bad = std::min(std::max(m_badAt, from), to);
     if (bad < to) {
         if (bad > from && !deliver(from, bad, raw, plain)) return false;
         return fail(XML_ERROR_INVALID_TOKEN, bad);
@@ -614,7 +651,12 @@ SheetScanner::Step SheetScanner::startTag()
         twice = std::adjacent_find(keys.begin(), keys.end()) != keys.end();
     } else if (n <= 8) {
         for (std::size_t x = 0; x < n && !twice; ++x) {
-            for (std::size_t y = x + 1; y < n && !twice; ++y) twice = nameOf(m_attributes[x]) == nameOf(m_attributes[y]);
+            const std::string_view one = nameOf(m_attributes[x]);
+            for (std::size_t y = x + 1; y < n && !twice; ++y) {
+                const std::string_view other = nameOf(m_attributes[y]);
+                twice = one.size() == other.size();
+                for (std::size_t k = 0; twice && k < one.size(); ++k) twice = one[k] == other[k];
+            }
         }
     } else {
         std::vector<std::string_view> names;
@@ -633,7 +675,9 @@ SheetScanner::Step SheetScanner::startTag()
     for (const auto& a : m_attributes) {
         const std::string_view name = nameOf(a);
         b[a.valueEnd] = '\0';
-        if (name == "xmlns" || name.starts_with("xmlns:")) continue;
+        if (prefixed ? name == "xmlns" || name.starts_with("xmlns:") : name.size() == 5 && std::memcmp(name.data(), "xmlns", 5) == 0) {
+            continue;
+        }
         b[a.nameEnd] = '\0';
         m_given.push_back(prefixed ? b + a.nameEnd - local(name).size() : b + a.name);
         m_given.push_back(b + a.value);
@@ -671,7 +715,11 @@ SheetScanner::Step SheetScanner::endTag()
     if (tagEnd - m_pos > XmlParser::kMaxToken) return refuse(XmlRefusal::TokenTooLong, m_pos), Step::Failed;
     if (!checkChars(m_pos, tagEnd)) return Step::Failed;
     if (m_openAt.empty()) return fail(XML_ERROR_INVALID_TOKEN, m_pos), Step::Failed;
-    if (std::string_view(m_open).substr(m_openAt.back()) != qualified) return fail(XML_ERROR_TAG_MISMATCH, m_pos), Step::Failed;
+    // Names are a few bytes: compared in a loop, not by a call.
+    const std::string_view open = std::string_view(m_open).substr(m_openAt.back());
+    bool same = open.size() == qualified.size();
+    for (std::size_t k = 0; same && k < open.size(); ++k) same = open[k] == qualified[k];
+    if (!same) return fail(XML_ERROR_TAG_MISMATCH, m_pos), Step::Failed;
     const std::size_t depth = m_openAt.size();
     m_open.resize(m_openAt.back());
     m_openAt.pop_back();

@@ -37,6 +37,7 @@ private:
     enum class Step { Went, More, Failed };
     Status run();
     Status finish();
+    Step retry();
     Step step();
     Step text();
     Step cdata();
@@ -54,7 +55,11 @@ private:
     // Where text ending at `end` that may go on in the next piece can be cut
     // safely: not inside a reference, a character, a line end or a "]]>".
     std::size_t safeEnd(std::size_t from, std::size_t end, bool cdata) const;
+    // Whether [from, to) holds only characters, by what validate() found.
     bool checkChars(std::size_t from, std::size_t to);
+    // Looks over each piece once as it comes for bytes that are no UTF-8 or
+    // no XML character: the first is told when the token holding it is read.
+    void validate();
     // Takes the prefixes a tag with a prefixed name declares; expat's fault
     // with its names or declarations, 0 when none.
     int declare(std::string_view element, std::size_t depth);
@@ -74,6 +79,7 @@ private:
     std::size_t m_pos = 0;        // what is parsed of the buffer
     std::size_t m_waitFrom = 0;   // a token is incomplete: no '>' in the buffer before this
     unsigned long m_lines = 0;    // line ends in what was dropped from the buffer
+    unsigned long m_linesLooked = 0;  // line ends in what validate() looked over
     unsigned long long m_dropped = 0;
     unsigned long long m_docStart = 0;  // where the document starts, past a byte order mark
     bool m_last = false;
@@ -95,7 +101,9 @@ private:
     std::vector<Prefix> m_prefixes;
     std::size_t m_prefixBytes = 0;
     std::vector<Attribute> m_attributes;
-    std::size_t m_decodedTo = 0;  // where decode() had come to when it failed
+    std::size_t m_decodedTo = 0;
+    std::size_t m_validTo = 0;                        // looked over up to here
+    std::size_t m_badAt = std::string_view::npos;     // the first byte that is no character  // where decode() had come to when it failed
     std::vector<const char*> m_given;
 };
 

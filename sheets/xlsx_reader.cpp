@@ -587,7 +587,7 @@ struct XlsxReader::State final : XmlHandler {
         } else if (type == CellType::Number) {
             const auto number = shortestDecimal(value);
             if (!number) return fail(damaged(text::msg("column {0}: the number cell holds {1}", {columnName(column), text::quoted(value)})), row);
-            textValue = *number;
+            textValue = std::move(*number);
             if (style < styleFormats.size() && styleFormats[style]) {
                 const auto& [id, code] = *styleFormats[style];
                 if (auto text = shownNumber(textValue, code, date1904); text && *text != textValue) {
@@ -791,7 +791,7 @@ const std::vector<MergedRange>& XlsxReader::mergedRanges()
     MergeHandler handler;
     try {
         // A second reading of the sheet, beside the one that gives its rows.
-        ZipEntry look = m->zip->open(m->sheetPart, XlsxLimits::kSheetBytes);
+        ZipEntry look = m->zip->look(m->sheetPart, XlsxLimits::kSheetBytes);
         if (!holds(look, "mergeCell")) return *m->merged;
         ZipEntry entry = m->zip->open(m->sheetPart, XlsxLimits::kSheetBytes);
         parseEntry(entry, m->sheetPart, handler, true);

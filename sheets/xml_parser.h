@@ -1,8 +1,9 @@
 #pragma once
-// Expat behind a small push interface for the parts of a workbook: element
-// names without their namespace, no document type declarations (so no
-// entities and nothing fetched), and parsing that can pause after an element
-// so that a sheet is read one row at a time. What expat holds of a part is
+// Expat behind a small push interface for the parts of a workbook (the
+// worksheet itself has a scanner of its own behind the same interface,
+// sheet_scanner.h): element names without their namespace, no document type
+// declarations (so no entities and nothing fetched), and parsing that can
+// pause after an element so that a sheet is read one row at a time. What expat holds of a part is
 // bounded for the whole part, not per tag: no token (a tag, a comment) longer
 // than kMaxToken, no element nested deeper than kMaxDepth, and all that expat
 // allocates (open elements, every distinct name it has met, its buffer) within

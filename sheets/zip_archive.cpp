@@ -4,8 +4,12 @@
 #include "text/quoting.h"
 #include "sheets/xlsx_reader.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <fstream>
+#include <new>
+#include <vector>
 
 namespace sheets {
 
@@ -62,14 +66,28 @@ text::Message tooLarge(const std::string& part, std::uint64_t limit)
 
 text::Message damaged(text::Message what) { return text::msg("a damaged workbook: {0}", {std::move(what)}); }
 
-ZipEntry::ZipEntry(zip_file_t* file, std::string name, std::uint64_t limit, std::uint64_t declared)
-    : m_file(file), m_name(std::move(name)), m_limit(limit), m_declared(declared)
+struct ZipEntry::Inflating {
+    z_stream stream{};
+    std::vector<unsigned char> packed = std::vector<unsigned char>(64 * 1024);
+    bool ended = false;
+    Inflating()
+    {
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+    }
+    ~Inflating() { inflateEnd(&stream); }
+    Inflating(const Inflating&) = delete;
+    Inflating& operator=(const Inflating&) = delete;
+};
+
+ZipEntry::ZipEntry(zip_file_t* file, std::string name, std::uint64_t limit, std::uint64_t declared,
+                   std::unique_ptr<Inflating> raw)
+    : m_file(file), m_raw(std::move(raw)), m_name(std::move(name)), m_limit(limit), m_declared(declared)
 {
 }
 
 ZipEntry::ZipEntry(ZipEntry&& other) noexcept
-    : m_file(other.m_file), m_name(std::move(other.m_name)), m_limit(other.m_limit), m_declared(other.m_declared),
-      m_read(other.m_read)
+    : m_file(other.m_file), m_raw(std::move(other.m_raw)), m_name(std::move(other.m_name)), m_limit(other.m_limit),
+      m_declared(other.m_declared), m_read(other.m_read)
 {
     other.m_file = nullptr;
 }
@@ -79,9 +97,37 @@ ZipEntry::~ZipEntry()
     if (m_file) zip_fclose(m_file);
 }
 
+std::size_t ZipEntry::inflated(char* buffer, std::size_t size)
+{
+    Inflating& raw = *m_raw;
+    raw.stream.next_out = reinterpret_cast<unsigned char*>(buffer);
+    raw.stream.avail_out = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+    const uInt room = raw.stream.avail_out;
+    while (raw.stream.avail_out > 0 && !raw.ended) {
+        if (raw.stream.avail_in == 0) {
+            const zip_int64_t n = zip_fread(m_file, raw.packed.data(), raw.packed.size());
+            if (n < 0) {
+                throw ArchiveFault(damaged(text::msg("{0} cannot be unpacked ({1})",
+                                                     {m_name, zip_error_strerror(zip_file_get_error(m_file))})));
+            }
+            if (n == 0) throw ArchiveFault(damaged(text::msg("{0} cannot be unpacked ({1})", {m_name, "cut short"})));
+            raw.stream.next_in = raw.packed.data();
+            raw.stream.avail_in = static_cast<uInt>(n);
+        }
+        const int rc = inflate(&raw.stream, Z_NO_FLUSH);
+        if (rc == Z_STREAM_END) {
+            raw.ended = true;
+        } else if (rc != Z_OK) {
+            throw ArchiveFault(damaged(text::msg("{0} cannot be unpacked ({1})",
+                                                 {m_name, raw.stream.msg ? raw.stream.msg : "not deflated data"})));
+        }
+    }
+    return room - raw.stream.avail_out;
+}
+
 std::size_t ZipEntry::read(char* buffer, std::size_t size)
 {
-    const zip_int64_t n = zip_fread(m_file, buffer, size);
+    const zip_int64_t n = m_raw ? static_cast<zip_int64_t>(inflated(buffer, size)) : zip_fread(m_file, buffer, size);
     if (n < 0) {
         throw ArchiveFault(damaged(text::msg("{0} cannot be unpacked ({1})",
                                              {m_name, zip_error_strerror(zip_file_get_error(m_file))})));
@@ -157,7 +203,11 @@ void ZipArchive::check() const
 
 bool ZipArchive::has(const std::string& name) const { return zip_name_locate(m_zip, name.c_str(), 0) >= 0; }
 
-ZipEntry ZipArchive::open(const std::string& name, std::uint64_t limit) const
+ZipEntry ZipArchive::open(const std::string& name, std::uint64_t limit) const { return opened(name, limit, true); }
+
+ZipEntry ZipArchive::look(const std::string& name, std::uint64_t limit) const { return opened(name, limit, false); }
+
+ZipEntry ZipArchive::opened(const std::string& name, std::uint64_t limit, bool checked) const
 {
     const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), 0);
     // A name may come from the workbook's own relationships: outside text.
@@ -179,11 +229,21 @@ ZipEntry ZipArchive::open(const std::string& name, std::uint64_t limit) const
         throw ArchiveFault(text::msg("refused as a zip bomb: {0} unpacks to more than {1} times its packed size",
                                      {shown, std::to_string(kMaxRatio)}));
     }
-    zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
+    const bool raw = !checked && (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE;
+    zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), raw ? ZIP_FL_COMPRESSED : 0);
     if (!file) {
         throw ArchiveFault(damaged(text::msg("{0} cannot be opened ({1})", {shown, zip_error_strerror(zip_get_error(m_zip))})));
     }
-    return ZipEntry(file, shown, limit, st.size);
+    std::unique_ptr<ZipEntry::Inflating> inflating;
+    if (raw) {
+        try {
+            inflating = std::make_unique<ZipEntry::Inflating>();
+        } catch (...) {
+            zip_fclose(file);
+            throw;
+        }
+    }
+    return ZipEntry(file, shown, limit, st.size, std::move(inflating));
 }
 
 } // namespace sheets

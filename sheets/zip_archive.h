@@ -48,9 +48,13 @@ public:
 
 private:
     friend class ZipArchive;
-    ZipEntry(zip_file_t* file, std::string name, std::uint64_t limit, std::uint64_t declared);
+    struct Inflating;
+    ZipEntry(zip_file_t* file, std::string name, std::uint64_t limit, std::uint64_t declared,
+             std::unique_ptr<Inflating> raw = nullptr);
+    std::size_t inflated(char* buffer, std::size_t size);
 
     zip_file_t* m_file;
+    std::unique_ptr<Inflating> m_raw;  // the packed bytes, unpacked here without their checksum
     std::string m_name;
     std::uint64_t m_limit;     // the most it may unpack to
     std::uint64_t m_declared;  // what its header says it unpacks to
@@ -72,9 +76,15 @@ public:
     bool has(const std::string& name) const;
     // The entry named `name`, to be unpacked to at most `limit` bytes.
     ZipEntry open(const std::string& name, std::uint64_t limit) const;
+    // The same entry for a look over it whose faults a reading by open()
+    // tells: unpacked by zlib straight from its packed bytes, its checksum
+    // not computed (a sheet is read twice, and the checksum costs as much as
+    // a tenth of the look).
+    ZipEntry look(const std::string& name, std::uint64_t limit) const;
 
 private:
     ZipArchive(zip_t* zip, std::unique_ptr<std::string> bytes);
+    ZipEntry opened(const std::string& name, std::uint64_t limit, bool checked) const;
     void check() const;
 
     zip_t* m_zip;
