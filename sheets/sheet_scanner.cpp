@@ -27,6 +27,7 @@ constexpr std::array<bool, 256> kNameByte = [] {
 constexpr std::array<bool, 256> kTextStop = [] {
     std::array<bool, 256> t{};
     t['<'] = t['&'] = t['\r'] = t[']'] = true;
+    t[0] = true;  // the end of the buffer (std::string's own NUL), or a NUL that is no character
     return t;
 }();
 
@@ -34,10 +35,25 @@ constexpr std::array<bool, 256> kTextStop = [] {
 constexpr std::array<bool, 256> kValueStop = [] {
     std::array<bool, 256> t{};
     t['"'] = t['\''] = t['<'] = t['&'] = t['\t'] = t['\n'] = t['\r'] = true;
+    t[0] = true;
     return t;
 }();
 
-bool nameStart(unsigned char c) { return kNameByte[c] && !(c >= '0' && c <= '9') && c != '.' && c != '-'; }
+// A name's bytes but its colon, which gives it a prefix.
+constexpr std::array<bool, 256> kPlainName = [] {
+    std::array<bool, 256> t = kNameByte;
+    t[':'] = false;
+    return t;
+}();
+
+constexpr std::array<bool, 256> kNameStart = [] {
+    std::array<bool, 256> t = kNameByte;
+    for (int c = '0'; c <= '9'; ++c) t[c] = false;
+    t['.'] = t['-'] = false;
+    return t;
+}();
+
+bool nameStart(unsigned char c) { return kNameStart[c]; }
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -189,8 +205,21 @@ XmlPush::Status SheetScanner::run()
             m_pauseAsked = false;
             return Status::Paused;
         }
-        if (m_pos == m_buffer.size()) break;
-        const Step s = step();
+        const std::size_t size = m_buffer.size();
+        if (m_pos == size) break;
+        // The tokens a sheet is made of go straight to their readers.
+        const char* b = m_buffer.data();
+        Step s;
+        if (!m_started || m_inCdata) {
+            s = step();
+        } else if (b[m_pos] != '<') {
+            s = text();
+        } else if (m_pos + 1 < size && m_waitFrom <= m_pos && b[m_pos + 1] != '?' && b[m_pos + 1] != '!') {
+            s = b[m_pos + 1] == '/' ? endTag() : startTag();
+            if (s == Step::More) m_waitFrom = size;
+        } else {
+            s = markup();
+        }
         if (s == Step::Failed) return Status::Failed;
         if (s == Step::More) break;
     }
@@ -297,7 +326,8 @@ SheetScanner::Step SheetScanner::text()
     const std::size_t size = m_buffer.size();
     // A cell's text is a few bytes: a loop over them, memchr past the first mark.
     std::size_t i = m_pos;
-    while (i < size && !kTextStop[static_cast<unsigned char>(b[i])]) ++i;
+    // The buffer ends in a NUL (std::string keeps one), where every loop here stops.
+    while (!kTextStop[static_cast<unsigned char>(b[i])]) ++i;
     const bool plain = i == size || b[i] == '<';
     if (!plain) {
         const void* lt = std::memchr(b + i, '<', size - i);
@@ -553,7 +583,7 @@ int SheetScanner::declare(std::string_view element, std::size_t depth)
     return 0;
 }
 
-void SheetScanner::undeclare(std::size_t depth)
+void SheetScanner::undeclareAt(std::size_t depth)
 {
     while (!m_prefixes.empty() && m_prefixes.back().depth == depth) {
         m_prefixBytes -= m_prefixes.back().prefix.size() + m_prefixes.back().uri.size();
@@ -569,7 +599,11 @@ SheetScanner::Step SheetScanner::startTag()
     bool prefixed = false;
     const auto scanName = [&](std::size_t i) {
         if (i < size && !nameStart(static_cast<unsigned char>(b[i]))) return i;
-        while (i < size && kNameByte[static_cast<unsigned char>(b[i])]) prefixed |= b[i++] == ':';
+        while (kPlainName[static_cast<unsigned char>(b[i])]) ++i;
+        if (b[i] == ':') {
+            prefixed = true;
+            while (kNameByte[static_cast<unsigned char>(b[i])]) ++i;
+        }
         return i;
     };
     const std::size_t nameEnd = scanName(m_pos + 1);
@@ -580,7 +614,7 @@ SheetScanner::Step SheetScanner::startTag()
     bool empty = false;
     for (;;) {
         const std::size_t blanks = i;
-        while (i < size && blank(b[i])) ++i;
+        while (blank(b[i])) ++i;
         if (i == size) return Step::More;
         if (b[i] == '>') break;
         if (b[i] == '/') {
@@ -596,18 +630,18 @@ SheetScanner::Step SheetScanner::startTag()
         if (i == size) return Step::More;
         if (i == name) return fail(XML_ERROR_INVALID_TOKEN, i), Step::Failed;
         const std::size_t attributeNameEnd = i;
-        while (i < size && blank(b[i])) ++i;
+        while (blank(b[i])) ++i;
         if (i == size) return Step::More;
         if (b[i] != '=') return fail(XML_ERROR_INVALID_TOKEN, i), Step::Failed;
         ++i;
-        while (i < size && blank(b[i])) ++i;
+        while (blank(b[i])) ++i;
         if (i == size) return Step::More;
         const char quote = b[i];
         if (quote != '"' && quote != '\'') return fail(XML_ERROR_INVALID_TOKEN, i), Step::Failed;
         std::size_t valueEnd = i + 1;
         bool decoded = false;
         for (;; ++valueEnd) {
-            while (valueEnd < size && !kValueStop[static_cast<unsigned char>(b[valueEnd])]) ++valueEnd;
+            while (!kValueStop[static_cast<unsigned char>(b[valueEnd])]) ++valueEnd;
             if (valueEnd == size) return Step::More;
             const char c = b[valueEnd];
             if (c == quote) break;
@@ -671,7 +705,9 @@ SheetScanner::Step SheetScanner::startTag()
     }
 
     // The names and values in place, each ended by a NUL, as expat gives them.
-    m_given.clear();
+    // Grown once to the most a tag has had, then written in place.
+    if (m_given.size() < 2 * m_attributes.size() + 1) m_given.resize(2 * m_attributes.size() + 1);
+    std::size_t given = 0;
     for (const auto& a : m_attributes) {
         const std::string_view name = nameOf(a);
         b[a.valueEnd] = '\0';
@@ -679,10 +715,10 @@ SheetScanner::Step SheetScanner::startTag()
             continue;
         }
         b[a.nameEnd] = '\0';
-        m_given.push_back(prefixed ? b + a.nameEnd - local(name).size() : b + a.name);
-        m_given.push_back(b + a.value);
+        m_given[given++] = prefixed ? b + a.nameEnd - local(name).size() : b + a.name;
+        m_given[given++] = b + a.value;
     }
-    m_given.push_back(nullptr);
+    m_given[given] = nullptr;
     const std::string_view element = prefixed ? local(qualified) : qualified;
     m_rootSeen = true;
     m_pos = tagEnd;
@@ -690,7 +726,7 @@ SheetScanner::Step SheetScanner::startTag()
     m_handler.start(element, m_given.data());
     if (!empty) {
         m_openAt.push_back(m_open.size());
-        m_open += qualified;
+        for (const char c : qualified) m_open.push_back(c);
         return Step::Went;
     }
     if (!m_aborted) m_handler.end(element);
@@ -705,10 +741,10 @@ SheetScanner::Step SheetScanner::endTag()
     const std::size_t size = m_buffer.size();
     std::size_t i = m_pos + 2;
     if (i < size && !nameStart(static_cast<unsigned char>(b[i]))) return fail(XML_ERROR_INVALID_TOKEN, m_pos), Step::Failed;
-    while (i < size && kNameByte[static_cast<unsigned char>(b[i])]) ++i;
+    while (kNameByte[static_cast<unsigned char>(b[i])]) ++i;
     if (i == size) return Step::More;
     const std::string_view qualified(b + m_pos + 2, i - m_pos - 2);
-    while (i < size && blank(b[i])) ++i;
+    while (blank(b[i])) ++i;
     if (i == size) return Step::More;
     if (b[i] != '>') return fail(XML_ERROR_INVALID_TOKEN, i), Step::Failed;
     const std::size_t tagEnd = i + 1;

@@ -63,7 +63,11 @@ private:
     // Takes the prefixes a tag with a prefixed name declares; expat's fault
     // with its names or declarations, 0 when none.
     int declare(std::string_view element, std::size_t depth);
-    void undeclare(std::size_t depth);
+    void undeclare(std::size_t depth)
+    {
+        if (!m_prefixes.empty()) undeclareAt(depth);
+    }
+    void undeclareAt(std::size_t depth);
     std::string_view uriOf(std::string_view prefix) const;  // empty when not bound
     bool fail(int code, std::size_t at);
     bool refuse(XmlRefusal why, std::size_t at);

@@ -103,13 +103,14 @@ std::string errorValue(const std::string& value)
 }
 
 // The shortest decimal that reads back as the same double: 3.92 for a cell
-// Excel stores as 3.9199999999999999.
-std::optional<std::string> shortestDecimal(std::string_view stored)
+// Excel stores as 3.9199999999999999. False when the text is no number.
+bool shortestDecimal(std::string_view stored, std::string& shortest)
 {
     double value = 0;
     const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
-    if (ec != std::errc() || end != stored.data() + stored.size() || stored.empty()) return std::nullopt;
-    return text::shortest(value);
+    if (ec != std::errc() || end != stored.data() + stored.size() || stored.empty()) return false;
+    shortest = text::shortest(value);
+    return true;
 }
 
 // Column index of a cell reference ("AB12" -> 27), or nullopt.
@@ -585,9 +586,9 @@ struct XlsxReader::State final : XmlHandler {
         if (!hasValue) {
             if (hasFormula) error = "a formula with no saved result (open and save the workbook in Excel)";
         } else if (type == CellType::Number) {
-            const auto number = shortestDecimal(value);
-            if (!number) return fail(damaged(text::msg("column {0}: the number cell holds {1}", {columnName(column), text::quoted(value)})), row);
-            textValue = std::move(*number);
+            if (!shortestDecimal(value, textValue)) {
+                return fail(damaged(text::msg("column {0}: the number cell holds {1}", {columnName(column), text::quoted(value)})), row);
+            }
             if (style < styleFormats.size() && styleFormats[style]) {
                 const auto& [id, code] = *styleFormats[style];
                 if (auto text = shownNumber(textValue, code, date1904); text && *text != textValue) {

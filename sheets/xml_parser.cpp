@@ -78,8 +78,13 @@ void XmlParser::release(void* block)
 
 std::string_view localName(const char* name)
 {
-    const char* sep = std::strrchr(name, kNamespaceSeparator);
-    return sep ? sep + 1 : name;
+    // One pass over a name of a few bytes, with no call to find its end first.
+    const char* local = name;
+    const char* p = name;
+    for (; *p; ++p) {
+        if (*p == kNamespaceSeparator) local = p + 1;
+    }
+    return std::string_view(local, static_cast<std::size_t>(p - local));
 }
 
 const char* attribute(const char** attributes, std::string_view name)
