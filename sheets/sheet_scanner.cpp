@@ -78,7 +78,7 @@ std::size_t firstBadChar(const unsigned char* p, std::size_t n, unsigned long& l
         const unsigned c = p[i];
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
-            lines += c == '\n';
+            lines += c == '\n' || (c == '\r' && p[i + 1] != '\n');
             ++i;
             continue;
         }
@@ -163,10 +163,20 @@ bool SheetScanner::refuse(XmlRefusal why, std::size_t at)
     return false;
 }
 
+unsigned long SheetScanner::lineEnds(std::size_t from, std::size_t to) const
+{
+    // "\r\n", "\r" and "\n" each end a line. The buffer holds the bytes as
+    // they came (what is decoded goes elsewhere), and one past `to` is there
+    // to see: the next byte, or std::string's closing NUL.
+    const char* b = m_buffer.data();
+    unsigned long n = 0;
+    for (std::size_t i = from; i < to; ++i) n += b[i] == '\n' || (b[i] == '\r' && b[i + 1] != '\n');
+    return n;
+}
+
 unsigned long SheetScanner::lineAt(std::size_t at) const
 {
-    at = std::min(at, m_buffer.size());
-    return m_lines + static_cast<unsigned long>(std::count(m_buffer.data(), m_buffer.data() + at, '\n')) + 1;
+    return m_lines + lineEnds(0, std::min(at, m_buffer.size())) + 1;
 }
 
 std::string SheetScanner::error() const
@@ -180,8 +190,7 @@ XmlPush::Status SheetScanner::feed(std::string_view data, bool last)
     if (m_aborted || m_code || m_refusal != XmlRefusal::None) return Status::Failed;
     if (m_pos > 0) {
         // The line ends looked over, less those in what is kept (a token's worth).
-        m_lines = m_linesLooked -
-                  static_cast<unsigned long>(std::count(m_buffer.data() + m_pos, m_buffer.data() + m_validTo, '\n'));
+        m_lines = m_linesLooked - lineEnds(m_pos, m_validTo);
         m_buffer.erase(0, m_pos);
         m_dropped += m_pos;
         m_waitFrom -= std::min(m_waitFrom, m_pos);
@@ -313,10 +322,13 @@ void SheetScanner::validate()
             const std::size_t need = b[cut - 1] >= 0xF0 ? 4 : b[cut - 1] >= 0xE0 ? 3 : 2;
             if (end - (cut - 1) < need) end = cut - 1;
         }
+        // A "\r" whose "\n" may come next.
+        if (end > m_validTo && b[end - 1] == '\r') --end;
     }
     if (end <= m_validTo) return;
     const std::size_t bad = firstBadChar(b + m_validTo, end - m_validTo, m_linesLooked);
-    if (bad < end - m_validTo) m_badAt = m_validTo + bad;
+    // Looked over up to the first fault: the line ends beyond it are not counted.
+    if (bad < end - m_validTo) m_badAt = end = m_validTo + bad;
     m_validTo = end;
 }
 
@@ -362,19 +374,19 @@ bool SheetScanner::deliver(std::size_t from, std::size_t to, bool raw, bool plai
         if (bad > from && !deliver(from, bad, raw, plain)) return false;
         return fail(XML_ERROR_INVALID_TOKEN, bad);
     }
-    std::size_t end = to;
     if (raw) {
         if (std::memchr(b + from, '\r', to - from)) {
-            std::size_t out = from;
+            m_scratch.clear();
             for (std::size_t i = from; i < to; ++i) {
                 if (b[i] == '\r') {
-                    b[out++] = '\n';
+                    m_scratch.push_back('\n');
                     if (i + 1 < to && b[i + 1] == '\n') ++i;
                 } else {
-                    b[out++] = b[i];
+                    m_scratch.push_back(b[i]);
                 }
             }
-            end = out;
+            m_handler.text(m_scratch);
+            return true;
         }
     } else if (!plain) {
         if (const auto close = std::string_view(b + from, to - from).find("]]>"); close != std::string_view::npos) {
@@ -382,32 +394,30 @@ bool SheetScanner::deliver(std::size_t from, std::size_t to, bool raw, bool plai
             return fail(XML_ERROR_INVALID_TOKEN, from + close);
         }
         if (std::memchr(b + from, '&', to - from) || std::memchr(b + from, '\r', to - from)) {
-            end = decode(from, to, false);
-            if (end == std::string_view::npos) {
-                // The text before the fault, as it would have come in pieces.
-                if (m_decodedTo > from) m_handler.text(std::string_view(b + from, m_decodedTo - from));
-                return false;
-            }
+            m_scratch.clear();
+            const bool decoded = decode(from, to, false, m_scratch);
+            // The text before a fault too, as it would have come in pieces.
+            if (!m_scratch.empty()) m_handler.text(m_scratch);
+            return decoded;
         }
     }
-    m_handler.text(std::string_view(b + from, end - from));
+    m_handler.text(std::string_view(b + from, to - from));
     return true;
 }
 
-std::size_t SheetScanner::decode(std::size_t from, std::size_t to, bool attribute)
+bool SheetScanner::decode(std::size_t from, std::size_t to, bool attribute, std::string& out)
 {
-    char* b = m_buffer.data();
-    std::size_t out = from;
+    const char* b = m_buffer.data();
     for (std::size_t i = from; i < to;) {
         const char c = b[i];
         if (c == '\r') {
-            b[out++] = attribute ? ' ' : '\n';
+            out.push_back(attribute ? ' ' : '\n');
             i += i + 1 < to && b[i + 1] == '\n' ? 2 : 1;
         } else if (attribute && (c == '\t' || c == '\n')) {
-            b[out++] = ' ';
+            out.push_back(' ');
             ++i;
         } else if (c != '&') {
-            b[out++] = c;
+            out.push_back(c);
             ++i;
         } else {
             std::size_t e = i + 1;
@@ -427,23 +437,21 @@ std::size_t SheetScanner::decode(std::size_t from, std::size_t to, bool attribut
                 }
                 if (e == digits || e == to || b[e] != ';') {
                     fail(XML_ERROR_INVALID_TOKEN, i);
-                    m_decodedTo = out;
-                return std::string_view::npos;
+                return false;
                 }
                 if (!xmlCharacter(code)) {
                     fail(XML_ERROR_BAD_CHAR_REF, i);
-                    m_decodedTo = out;
-                return std::string_view::npos;
+                return false;
                 }
-                out += putUtf8(b + out, code);
+                char utf8[4];
+                out.append(utf8, putUtf8(utf8, code));
                 i = e + 1;
                 continue;
             }
             while (e < to && kNameByte[static_cast<unsigned char>(b[e])]) ++e;
             if (e == i + 1 || e == to || b[e] != ';' || !nameStart(static_cast<unsigned char>(b[i + 1]))) {
                 fail(XML_ERROR_INVALID_TOKEN, i);
-                m_decodedTo = out;
-                return std::string_view::npos;
+                return false;
             }
             const std::string_view name(b + i + 1, e - i - 1);
             char ch;
@@ -454,14 +462,13 @@ std::size_t SheetScanner::decode(std::size_t from, std::size_t to, bool attribut
             else if (name == "apos") ch = '\'';
             else {
                 fail(XML_ERROR_UNDEFINED_ENTITY, i);
-                m_decodedTo = out;
-                return std::string_view::npos;
+                return false;
             }
-            b[out++] = ch;
+            out.push_back(ch);
             i = e + 1;
         }
     }
-    return out;
+    return true;
 }
 
 SheetScanner::Step SheetScanner::cdata()
@@ -552,12 +559,18 @@ std::string_view SheetScanner::uriOf(std::string_view prefix) const
     return {};
 }
 
+std::string_view SheetScanner::valueOf(const Attribute& a) const
+{
+    if (m_copied) return std::string_view(m_scratch).substr(a.copiedValue, a.copiedValueEnd - a.copiedValue);
+    return std::string_view(m_buffer).substr(a.value, a.valueEnd - a.value);
+}
+
 int SheetScanner::declare(std::string_view element, std::size_t depth)
 {
     const char* b = m_buffer.data();
     if (!qualifiedName(element)) return XML_ERROR_INVALID_TOKEN;
     for (const auto& a : m_attributes) {
-        const std::string_view name(b + a.name, a.nameEnd - a.name), uri(b + a.value, a.valueEnd - a.value);
+        const std::string_view name(b + a.name, a.nameEnd - a.name), uri = valueOf(a);
         if (!qualifiedName(name)) return XML_ERROR_INVALID_TOKEN;
         if (!name.starts_with("xmlns:")) continue;
         const std::string_view prefix = name.substr(6);
@@ -657,10 +670,23 @@ SheetScanner::Step SheetScanner::startTag()
     if (m_rootClosed) return fail(XML_ERROR_JUNK_AFTER_DOC_ELEMENT, m_pos), Step::Failed;
     const std::string_view qualified(b + m_pos + 1, nameEnd - m_pos - 1);
     const auto nameOf = [&](const Attribute& a) { return std::string_view(b + a.name, a.nameEnd - a.name); };
-    for (auto& a : m_attributes) {
-        if (!a.decoded) continue;
-        a.valueEnd = decode(a.value, a.valueEnd, true);
-        if (a.valueEnd == std::string_view::npos) return Step::Failed;
+    // The values as they stand, or when one needs decoding or a NUL would
+    // take the place of a line end, all of them copied out, decoded: the
+    // buffer keeps the bytes as they came, for the lines of what follows.
+    m_copied = false;
+    for (const auto& a : m_attributes) m_copied |= a.decoded || b[a.nameEnd] == '\n' || b[a.nameEnd] == '\r';
+    if (m_copied) {
+        m_scratch.clear();
+        for (auto& a : m_attributes) {
+            a.copiedName = m_scratch.size();
+            m_scratch.append(b + a.name, a.nameEnd - a.name);
+            m_scratch.push_back('\0');
+            a.copiedValue = m_scratch.size();
+            if (!a.decoded) m_scratch.append(b + a.value, a.valueEnd - a.value);
+            else if (!decode(a.value, a.valueEnd, true, m_scratch)) return Step::Failed;
+            a.copiedValueEnd = m_scratch.size();
+            m_scratch.push_back('\0');
+        }
     }
     const std::size_t depth = m_openAt.size() + 1;
     if (depth > XmlParser::kMaxDepth) return refuse(XmlRefusal::TooDeep, m_pos), Step::Failed;
@@ -710,13 +736,20 @@ SheetScanner::Step SheetScanner::startTag()
     std::size_t given = 0;
     for (const auto& a : m_attributes) {
         const std::string_view name = nameOf(a);
-        b[a.valueEnd] = '\0';
         if (prefixed ? name == "xmlns" || name.starts_with("xmlns:") : name.size() == 5 && std::memcmp(name.data(), "xmlns", 5) == 0) {
             continue;
         }
-        b[a.nameEnd] = '\0';
-        m_given[given++] = prefixed ? b + a.nameEnd - local(name).size() : b + a.name;
-        m_given[given++] = b + a.value;
+        const std::size_t prefix = prefixed ? name.size() - local(name).size() : 0;
+        if (m_copied) {
+            m_given[given++] = m_scratch.data() + a.copiedName + prefix;
+            m_given[given++] = m_scratch.data() + a.copiedValue;
+        } else {
+            // In place of a closing quote and of the '=' or the blank after the name.
+            b[a.valueEnd] = '\0';
+            b[a.nameEnd] = '\0';
+            m_given[given++] = b + a.name + prefix;
+            m_given[given++] = b + a.value;
+        }
     }
     m_given[given] = nullptr;
     const std::string_view element = prefixed ? local(qualified) : qualified;

@@ -50,8 +50,9 @@ private:
     // Hands text [from, to) of the buffer to the handler, decoded in place.
     // `plain` when it holds nothing to decode.
     bool deliver(std::size_t from, std::size_t to, bool raw, bool plain);
-    // Decodes [from, to) in place; the new end, or npos after fail().
-    std::size_t decode(std::size_t from, std::size_t to, bool attribute);
+    // Decodes [from, to) onto `out`; false after fail(), what came before
+    // the fault decoded.
+    bool decode(std::size_t from, std::size_t to, bool attribute, std::string& out);
     // Where text ending at `end` that may go on in the next piece can be cut
     // safely: not inside a reference, a character, a line end or a "]]>".
     std::size_t safeEnd(std::size_t from, std::size_t end, bool cdata) const;
@@ -72,11 +73,14 @@ private:
     bool fail(int code, std::size_t at);
     bool refuse(XmlRefusal why, std::size_t at);
     unsigned long lineAt(std::size_t at) const;
+    unsigned long lineEnds(std::size_t from, std::size_t to) const;
 
     struct Attribute {
         std::size_t name, nameEnd, value, valueEnd;
         bool decoded;  // holds a reference or a blank to normalise
+        std::size_t copiedName = 0, copiedValue = 0, copiedValueEnd = 0;  // in m_scratch
     };
+    std::string_view valueOf(const Attribute& a) const;
 
     XmlHandler& m_handler;
     std::string m_buffer;
@@ -105,7 +109,8 @@ private:
     std::vector<Prefix> m_prefixes;
     std::size_t m_prefixBytes = 0;
     std::vector<Attribute> m_attributes;
-    std::size_t m_decodedTo = 0;
+    std::string m_scratch;  // text and values decoded, the buffer left as it came
+    bool m_copied = false;  // the tag's attributes are in m_scratch
     std::size_t m_validTo = 0;                        // looked over up to here
     std::size_t m_badAt = std::string_view::npos;     // the first byte that is no character  // where decode() had come to when it failed
     std::vector<const char*> m_given;

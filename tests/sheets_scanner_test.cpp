@@ -127,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Mismatched", sheet(R"(<row r="1"><c r="A1"><v>1</c></v></row>)")},
         Case{"EndWithoutStart", "</worksheet>"},
         Case{"HexReferenceInCapitals", sheet(R"(<row r="1"><c r="A1"><v>a&#X41;</v></c></row>)")},
+        // The line a fault is told at counts line ends as written, whatever
+        // was decoded before it.
+        Case{"LinesEndedByReturns", sheet("<row r=\"1\">\r<c r=\"A1\">\r\r<v>&#10;1&#13;\r\n</v></c>\r&bad;</row>")},
+        Case{"LinesInDecodedValues", sheet("<row r=\"&#10;1\r\n\"\n x\r=\"a\"\ny\n=\"&#13;\"><c\rr\r=\r'A1'/>\n<c r=\"\r\"/>\n</row>\n</x>")},
         Case{"UndefinedEntity", sheet(R"(<row r="1"><c r="A1"><v>&nbsp;</v></c></row>)")},
         Case{"BareAmpersand", sheet(R"(<row r="1"><c r="A1"><v>a & b</v></c></row>)")},
         Case{"EntityNotEnded", sheet(R"(<row r="1"><c r="A1"><v>&amp</v></c></row>)")},
@@ -195,3 +199,24 @@ TEST(Scanner, HoldsATagToItsBound)
 }
 
 } // namespace
+
+// What the scanner holds of a sheet is the names of the elements left open
+// (and the prefixes they declare): within 8 MiB, a byte more refused.
+TEST(Scanner, HoldsTheOpenNamesToTheirBound)
+{
+    const std::size_t longest = sheets::XmlParser::kMaxToken - 2;  // "<" name ">" within a token
+    for (const std::size_t last : {std::size_t{16}, std::size_t{17}}) {
+        std::string xml;
+        for (char c = 'a'; c < 'a' + 8; ++c) xml += "<" + std::string(longest, c) + ">";
+        xml += "<" + std::string(last, 'z') + ">";
+        ASSERT_EQ(8 * longest + 16, sheets::XmlParser::kMaxMemory);
+        Recording r;
+        sheets::SheetScanner scanner(r);
+        const bool refused = scanner.feed(xml, false) == sheets::XmlPush::Status::Failed;
+        EXPECT_EQ(refused, last == 17) << last;
+        if (refused) {
+            EXPECT_NE(scanner.error().find("needs more than 8 MiB"), std::string::npos) << scanner.error();
+        }
+        EXPECT_EQ(r.events.size(), refused ? 8u : 9u);
+    }
+}

@@ -660,10 +660,13 @@ def check_sheet_xml():
                                                     "<c><v>5</v></c></row>")),
         # Its tags fall across the 64 KiB pieces the sheet is unpacked in.
         ("a sheet of many rows, read in pieces", sheet(many)),
+        # Expat reads a sheet in UTF-16.
+        ("a sheet in UTF-16", sheet('<row r="2">' + inline("A2", "冷水") + '<c r="B2"><v>4</v></c><c r="C2"><v>5</v></c></row>'),
+         "utf-16"),
     ]
-    for name, xml in read:
+    for name, xml, *encoding in read:
         parts = dict(base)
-        parts["xl/worksheets/sheet1.xml"] = xml.encode()
+        parts["xl/worksheets/sheet1.xml"] = xml.encode(*encoding)
         workbook = path("odd.xlsx")
         with zipfile.ZipFile(workbook, "w", zipfile.ZIP_DEFLATED) as z:
             for n, data in parts.items():
