@@ -2,13 +2,15 @@
 // of a workbook's parts: every row gets a result line, or the run stops with
 // exit 2 and a message; rows come in rising order within the bounds the
 // reader states, and so do merged cells; nothing crashes, loops or grows
-// without bound.
+// without bound. The sheet's XML is read by the sheet's scanner as expat
+// reads it, whole or a byte at a time.
 
 #include "batch/batch_run.h"
 #include "catalogue/catalogue.h"
 #include "sheets/xlsx_reader.h"
 #include "sheet_scanner.h"
 #include "xml_parser.h"
+#include "xml_reading.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -48,62 +50,16 @@ void readAll(const std::string& workbook)
     if (reader.error() && reader.error()->message.text.empty()) std::abort();
 }
 
-// What a reader of XML gives: the events in order, text between tags joined
-// (expat hands it out in pieces wherever it likes), and how it ended.
-class Recording final : public sheets::XmlHandler {
-public:
-    void start(std::string_view name, const char** a) override
-    {
-        flush();
-        std::string e = "<" + std::string(name);
-        for (; *a; a += 2) e += std::string(" ") + sheets::localName(a[0]).data() + "=" + a[1];
-        events.push_back(e);
-    }
-    void end(std::string_view name) override
-    {
-        flush();
-        events.push_back("/" + std::string(name));
-    }
-    void text(std::string_view data) override { m_text += data; }
-    void flush()
-    {
-        if (!m_text.empty()) events.push_back("'" + m_text);
-        m_text.clear();
-    }
-    std::vector<std::string> events;
-    bool failed = false;
-
-private:
-    std::string m_text;
-};
-
-// The sheet's XML through a reader in pieces of `piece` bytes.
-Recording readXml(sheets::XmlPush& parser, Recording& r, std::string_view xml, std::size_t piece)
-{
-    for (std::size_t at = 0; !r.failed; at += piece) {
-        const bool last = at >= xml.size();
-        r.failed = parser.feed(last ? std::string_view() : xml.substr(at, piece), last) == sheets::XmlPush::Status::Failed;
-        if (last) break;
-    }
-    r.flush();
-    // Text cut short by a fault is no one's: a reader gives a piece of it or none.
-    if (r.failed && !r.events.empty() && r.events.back().starts_with("'")) r.events.pop_back();
-    return r;
-}
-
 // The scanner of sheets reads as expat does, whatever the pieces it is given.
 void compareReaders(std::string_view xml)
 {
-    Recording whole, bytes, expat;
-    sheets::SheetScanner a(whole), b(bytes);
-    sheets::XmlParser e(expat);
-    readXml(a, whole, xml, xml.size() + 1);
-    readXml(b, bytes, xml, 1);
-    readXml(e, expat, xml, xml.size() + 1);
-    if (whole.failed != bytes.failed || whole.events != bytes.events) std::abort();
-    if (whole.failed && a.error() != b.error()) std::abort();
+    using sheets::testing::XmlRecording;
+    const auto whole = XmlRecording::read<sheets::SheetScanner>(xml, xml.size() + 1);
+    const auto bytes = XmlRecording::read<sheets::SheetScanner>(xml, 1);
+    const auto expat = XmlRecording::read<sheets::XmlParser>(xml, xml.size() + 1);
+    if (whole.outcome != bytes.outcome || whole.events != bytes.events) std::abort();
     // Where expat reads the XML, the scanner gives the same events.
-    if (!expat.failed && (whole.failed || whole.events != expat.events)) std::abort();
+    if (expat.outcome == "read" && (whole.outcome != "read" || whole.events != expat.events)) std::abort();
 }
 
 std::string little(std::uint64_t value, int bytes)

@@ -7,6 +7,7 @@
 
 #include "sheet_scanner.h"
 #include "xml_parser.h"
+#include "xml_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -16,57 +17,8 @@
 
 namespace {
 
-class Recording final : public sheets::XmlHandler {
-public:
-    void start(std::string_view name, const char** a) override
-    {
-        flush();
-        std::string e = "<" + std::string(name);
-        for (; *a; a += 2) e += " " + std::string(sheets::localName(a[0])) + "=" + a[1];
-        events.push_back(e);
-    }
-    void end(std::string_view name) override
-    {
-        flush();
-        events.push_back("/" + std::string(name));
-    }
-    void text(std::string_view data) override { m_text += data; }
-    void flush()
-    {
-        if (!m_text.empty()) events.push_back("'" + m_text);
-        m_text.clear();
-    }
-    std::vector<std::string> events;
-
-private:
-    std::string m_text;
-};
-
-struct Reading {
-    std::vector<std::string> events;
-    std::string outcome;  // "read" or the error
-};
-
-Reading read(bool scanner, std::string_view xml, std::size_t piece)
-{
-    Recording r;
-    sheets::SheetScanner own(r);
-    sheets::XmlParser expat(r);
-    sheets::XmlPush& parser = scanner ? static_cast<sheets::XmlPush&>(own) : expat;
-    std::string outcome = "read";
-    for (std::size_t at = 0;; at += piece) {
-        const bool last = at >= xml.size();
-        if (parser.feed(last ? std::string_view() : xml.substr(at, piece), last) == sheets::XmlPush::Status::Failed) {
-            outcome = parser.error();
-            break;
-        }
-        if (last) break;
-    }
-    r.flush();
-    // Text cut short by a fault is no one's: expat gives a piece of it or none.
-    if (outcome != "read" && !r.events.empty() && r.events.back().starts_with("'")) r.events.pop_back();
-    return {r.events, outcome};
-}
+using sheets::testing::XmlReading;
+using sheets::testing::XmlRecording;
 
 struct Case {
     const char* name;
@@ -78,9 +30,9 @@ class Scanner : public ::testing::TestWithParam<Case> {};
 TEST_P(Scanner, ReadsAsExpatDoesInAnyPieces)
 {
     const std::string& xml = GetParam().xml;
-    const Reading expat = read(false, xml, xml.size() + 1);
+    const XmlReading expat = XmlRecording::read<sheets::XmlParser>(xml, xml.size() + 1);
     for (const std::size_t piece : {xml.size() + 1, std::size_t{1}, std::size_t{7}}) {
-        const Reading own = read(true, xml, piece);
+        const XmlReading own = XmlRecording::read<sheets::SheetScanner>(xml, piece);
         EXPECT_EQ(own.outcome, expat.outcome) << "in pieces of " << piece;
         EXPECT_EQ(own.events, expat.events) << "in pieces of " << piece;
     }
@@ -186,7 +138,7 @@ TEST(Scanner, HoldsATagToItsBound)
             std::string xml = open + std::string(size - open.size() + 3 - 2, 'y') + "\">";
             if (closed) xml += "</row></w>";
             SCOPED_TRACE(std::to_string(size) + (closed ? " closed" : " open"));
-            Recording r;
+            XmlRecording r;
             sheets::SheetScanner scanner(r);
             const auto status = scanner.feed(xml, false);
             const bool refused = size > sheets::XmlParser::kMaxToken;
@@ -210,13 +162,9 @@ TEST(Scanner, HoldsTheOpenNamesToTheirBound)
         for (char c = 'a'; c < 'a' + 8; ++c) xml += "<" + std::string(longest, c) + ">";
         xml += "<" + std::string(last, 'z') + ">";
         ASSERT_EQ(8 * longest + 16, sheets::XmlParser::kMaxMemory);
-        Recording r;
-        sheets::SheetScanner scanner(r);
-        const bool refused = scanner.feed(xml, false) == sheets::XmlPush::Status::Failed;
-        EXPECT_EQ(refused, last == 17) << last;
-        if (refused) {
-            EXPECT_NE(scanner.error().find("needs more than 8 MiB"), std::string::npos) << scanner.error();
-        }
-        EXPECT_EQ(r.events.size(), refused ? 8u : 9u);
+        const XmlReading reading = XmlRecording::read<sheets::SheetScanner>(xml, xml.size() + 1);
+        const bool refused = reading.outcome.find("needs more than 8 MiB") != std::string::npos;
+        EXPECT_EQ(refused, last == 17) << last << ": " << reading.outcome;
+        EXPECT_EQ(reading.events.size(), refused ? 8u : 9u);
     }
 }
