@@ -1,11 +1,14 @@
 #include "pdf.h"
 
 #include "text/utf8.h"
+#include "to_unicode.h"
 
 #include <hpdf.h>
+#include <hpdf_objects.h>
 
 #include <cstdio>
 #include <ostream>
+#include <set>
 
 namespace report {
 
@@ -13,6 +16,8 @@ struct Pdf::Doc {
     HPDF_Doc doc = nullptr;
     HPDF_Page page = nullptr;
     HPDF_Font chinese = nullptr, latin = nullptr;
+    // The codes drawn in each face, for its ToUnicode map.
+    std::set<std::uint16_t> chineseCodes, latinCodes;
     std::optional<std::string> failure;
 };
 
@@ -41,6 +46,7 @@ bool chineseFace(char32_t c)
 struct Run {
     bool chinese;
     std::string text;
+    std::vector<std::uint16_t> codes;  // as libharu writes them
 };
 
 std::vector<Run> runsOf(std::string_view utf8)
@@ -50,12 +56,29 @@ std::vector<Run> runsOf(std::string_view utf8)
         std::size_t n = text::utf8Length(utf8.substr(i));
         // Callers pass valid UTF-8; a stray byte is drawn as U+FFFD rather than trusted.
         const std::string_view piece = n ? utf8.substr(i, n) : std::string_view("\xEF\xBF\xBD");
-        const bool cjk = n && chineseFace(text::codePoint(piece, n));
-        if (runs.empty() || runs.back().chinese != cjk) runs.push_back({cjk, {}});
+        const char32_t c = n ? text::codePoint(piece, n) : U'\uFFFD';
+        const bool cjk = chineseFace(c);
+        if (runs.empty() || runs.back().chinese != cjk) runs.push_back({cjk, {}, {}});
         runs.back().text += piece;
+        runs.back().codes.push_back(drawnCode(c));
         i += n ? n : 1;
     }
     return runs;
+}
+
+// libharu's UTF-8 path puts its encoding CMap (code to CID) where the
+// font's ToUnicode belongs; the stream is written anew, as a ToUnicode CMap
+// of the codes drawn, in the same object.
+bool writeToUnicode(HPDF_Font font, const std::set<std::uint16_t>& codes)
+{
+    auto cmap = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+    if (!cmap || !cmap->stream) return false;
+    // Those of an encoding CMap; a ToUnicode stream names none.
+    for (const char* key : {"Type", "CMapName", "CIDSystemInfo", "WMode"}) HPDF_Dict_RemoveElement(cmap, key);
+    HPDF_MemStream_FreeData(cmap->stream);
+    const std::string text = toUnicodeCMap(codes);
+    return HPDF_Stream_Write(cmap->stream, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+                             static_cast<HPDF_UINT>(text.size())) == HPDF_OK;
 }
 
 } // namespace
@@ -117,6 +140,7 @@ void Pdf::text(double x, double y, double size, std::string_view utf8)
     for (const Run& run : runsOf(utf8)) {
         HPDF_Page_SetFontAndSize(m->page, run.chinese ? m->chinese : m->latin, static_cast<HPDF_REAL>(size));
         HPDF_Page_ShowText(m->page, run.text.c_str());
+        (run.chinese ? m->chineseCodes : m->latinCodes).insert(run.codes.begin(), run.codes.end());
     }
     HPDF_Page_EndText(m->page);
 }
@@ -177,6 +201,9 @@ void Pdf::dot(Point centre, double radius, bool filled)
 std::optional<std::string> Pdf::save(std::ostream& out)
 {
     if (m->failure) return m->failure;
+    if (!writeToUnicode(m->chinese, m->chineseCodes) || !writeToUnicode(m->latin, m->latinCodes)) {
+        return m->failure.value_or("the PDF cannot be made");
+    }
     if (HPDF_SaveToStream(m->doc) != HPDF_OK) return m->failure.value_or("the PDF cannot be made");
     HPDF_ResetStream(m->doc);
     std::vector<HPDF_BYTE> buffer(65536);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The calculation sheet read back with poppler's tools, which we did not
 write: every font embedded as a subset (pdffonts), each sized row's figures
-as the CSV output gives them (pdftotext), every page rendered (pdftoppm), the
-size per page, the same bytes twice, the catalogue's SHA-256 (hashlib), text
-kept on the page, and the row bound at the bound and one past.
+as the CSV output gives them (pdftotext), every page rendered (pdftoppm), not
+one warning from any of them (a font's map they reject, say), the size per
+page, the same bytes twice, the catalogue's SHA-256 (hashlib), text kept on
+the page, and the row bound at the bound and one past.
 
     check_report.py KELBRIN-BATCH KELBRIN-CATALOGUE VALVE.csv [--rows-bound]
 """
@@ -35,8 +36,18 @@ def run(args, env=None):
     return subprocess.run([batch] + args, capture_output=True, env=e)
 
 
+warned = set()
+
+
 def tool(*args):
-    return subprocess.run(list(args), capture_output=True, check=True).stdout
+    r = subprocess.run(list(args), capture_output=True, check=True)
+    # poppler warns on stderr of what it cannot read and goes on as best it
+    # can: a reader may then copy or search the text wrongly. Each warning once.
+    for line in r.stderr.decode(errors="replace").splitlines():
+        if line not in warned:
+            warned.add(line)
+            fail(f"{args[0]}: {line}")
+    return r.stdout
 
 
 def pages(pdf):
@@ -82,8 +93,7 @@ def check_renders(pdf, name, work, first=1, last=None):
     n = pages(pdf)
     last = last or n
     prefix = os.path.join(work, "page")
-    subprocess.run(["pdftoppm", "-r", "30", "-png", "-f", str(first), "-l", str(last), pdf, prefix], check=True,
-                   capture_output=True)
+    tool("pdftoppm", "-r", "30", "-png", "-f", str(first), "-l", str(last), pdf, prefix)
     made = [f for f in os.listdir(work) if f.startswith("page") and f.endswith(".png")]
     if len(made) != last - first + 1:
         fail(f"{name}: {len(made)} pages rendered of {last - first + 1}")
