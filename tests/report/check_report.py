@@ -2,9 +2,10 @@
 """The calculation sheet read back with poppler's tools, which we did not
 write: every font embedded as a subset (pdffonts), each sized row's figures
 as the CSV output gives them (pdftotext), every page rendered (pdftoppm), not
-one warning from any of them (a font's map they reject, say), the size per
-page, the same bytes twice, the catalogue's SHA-256 (hashlib), text kept on
-the page, and the row bound at the bound and one past.
+one warning from any of them (a font's map they reject, say), each ToUnicode
+map's sections counted as the CMap format wants, the size per page, the same
+bytes twice, the catalogue's SHA-256 (hashlib), text kept on the page, and the
+row bound at the bound and one past.
 
     check_report.py KELBRIN-BATCH KELBRIN-CATALOGUE VALVE.csv [--rows-bound]
 """
@@ -16,6 +17,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import zlib
 
 batch, catalogue_tool, sample = sys.argv[1:4]
 bound_run = "--rows-bound" in sys.argv[4:]
@@ -69,6 +71,19 @@ def check_fonts(pdf, name):
         emb, sub, uni = fields[-5], fields[-4], fields[-3]
         if (emb, sub, uni) != ("yes", "yes", "yes"):
             fail(f"{name}: font not an embedded subset with a Unicode map: {line}")
+
+
+def check_unicode_maps(pdf, name):
+    # poppler reads a section to its end keyword whatever count it declares;
+    # the CMap format wants the count right and at most 100 entries a section.
+    data = open(pdf, "rb").read()
+    for ref in sorted(set(re.findall(rb"/ToUnicode (\d+) 0 R", data))):
+        start = re.search(rb"\n" + ref + rb" 0 obj\s.*?stream\r?\n", data, re.S).end()
+        cmap = zlib.decompressobj().decompress(data[start:data.index(b"endstream", start)]).decode()
+        for count, op, body in re.findall(r"(\d+) begin(bfchar|bfrange)\n(.*?)end\2", cmap, re.S):
+            entries = len(body.splitlines())
+            if int(count) != entries or entries > 100:
+                fail(f"{name}: object {ref.decode()}: a {op} section declares {count}, holds {entries} (at most 100)")
 
 
 def check_size(pdf, name):
@@ -175,6 +190,7 @@ with tempfile.TemporaryDirectory() as work:
     print(f"sheet: {n} pages, {per_page:.0f} bytes a page")
     check_renders(pdf, "sheet", work)
     check_on_page(pdf, "sheet")
+    check_unicode_maps(pdf, "sheet")
 
     with open(results, encoding="utf-8", errors="surrogateescape") as f:
         out = list(csv.DictReader(f))
