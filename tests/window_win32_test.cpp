@@ -2,19 +2,24 @@
 // the faces (or their stand-ins), sizes and styles the layout lays down,
 // every caption whole in the face really used, the disabled captions
 // embossed, the red mark as the box is painted, the message box as the
-// system draws it, read from another thread while it is open, and the
-// system's save dialog answered from there as a user does.
+// system draws it, read from another thread while it is open, the
+// system's save dialog answered from there as a user does, the keys typed at
+// start reaching the first box, and the tables' columns as wide as their
+// headers and what they hold.
 
 #include "window_ui.h"
 #include "window_win32_fit.h"
+#include "window_win32_settle.h"
 
 #include "runtime/faces.h"
 #include "runtime/win32_factory.h"
 #include "window/sizing_layout.h"
 
+#include <commctrl.h>
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -297,6 +302,103 @@ TEST_F(Win32Form, TheSaveDialogGivesTheNameTypedAndAsksNothing)
     EXPECT_EQ(kinds, L"Excel 工作簿 (*.xlsx)");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(win32kit::wide(*chosen), typed);
+}
+
+// The window is shown as the program shows it: no click comes first.
+TEST_F(Win32Form, KeysReachTheFirstBoxAtStartAndTheLastBoxWhenTheWindowIsBack)
+{
+    SetForegroundWindow(window.hwnd());
+    wintest::settle(window.hwnd());
+    HWND flow = handle("txtFlow");
+    ASSERT_EQ(GetFocus(), flow) << "the first in the tab order";
+    INPUT keys[2] = {};
+    for (INPUT& k : keys) {
+        k.type = INPUT_KEYBOARD;
+        k.ki.wVk = '4';
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+    for (int i = 0; i < 100 && GetWindowTextLengthW(flow) == 0; ++i) {
+        wintest::settle(window.hwnd());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    wchar_t text[16] = {};
+    GetWindowTextW(flow, text, 16);
+    EXPECT_STREQ(text, L"4");
+
+    // Another window takes the activation, then this one is back.
+    HWND pressure = handle("txtDP");
+    SetFocus(pressure);
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    SetActiveWindow(other);
+    wintest::settle(window.hwnd());
+    EXPECT_NE(GetActiveWindow(), window.hwnd());
+    SetActiveWindow(window.hwnd());
+    wintest::settle(window.hwnd());
+    EXPECT_EQ(GetFocus(), pressure);
+    DestroyWindow(other);
+    wintest::settle(window.hwnd());
+}
+
+// A table with headers narrower than any column the list view would size by
+// itself, shown empty, with short cells and with a first cell wider than
+// its header.
+constexpr std::array<std::string_view, 4> kTableColumns = {"行", "位号", "状态", "原因"};
+constexpr rt::Font kTableFont{.family = "宋体", .points = 9, .charset = 134};
+constexpr std::array<rt::ControlRow, 1> kTableRows = {
+    rt::ControlRow{.name = "tblRows", .kind = rt::Kind::RowTable, .left = 120, .top = 120, .width = 7200,
+                   .height = 2400, .font = kTableFont, .tabIndex = 0, .entries = kTableColumns}};
+constexpr rt::WindowLayout kTableLayout{.name = "frmTable", .title = "Kelbrin", .clientWidth = 7440,
+                                        .clientHeight = 2640, .backColor = 0x8000000Fu, .font = kTableFont,
+                                        .controls = kTableRows};
+
+TEST(Win32RowTable, EveryColumnShowsItsHeaderWholeAndWhatItHolds)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    const auto controls = win32kit::build(kTableLayout);
+    Win32Window& window = win32kit::window(*controls);
+    ShowWindow(window.hwnd(), SW_SHOW);
+    HWND list = win32kit::controlHandle(window, kTableLayout, "tblRows");
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    const int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+    const auto check = [&](const Rows& rows, const char* what) {
+        wintest::settle(window.hwnd());
+        HDC dc = GetDC(header);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(header, WM_GETFONT, 0, 0)));
+        for (int c = 0; c < static_cast<int>(kTableColumns.size()); ++c) {
+            const std::wstring name = win32kit::wide(kTableColumns[static_cast<std::size_t>(c)]);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &size);
+            RECT r{};
+            SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&r));
+            EXPECT_GE(r.right - r.left, size.cx + 2 * margin) << what << ": header " << c;
+            if (c + 1 == static_cast<int>(kTableColumns.size())) continue;  // the last takes what is left
+            const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+            for (const auto& cells : rows) {
+                const std::wstring cell = win32kit::wide(cells[static_cast<std::size_t>(c)]);
+                const int needs = static_cast<int>(
+                    SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(cell.c_str())));
+                EXPECT_GT(width, needs) << what << ": cell " << win32kit::utf8(cell);
+            }
+        }
+        SelectObject(dc, old);
+        ReleaseDC(header, dc);
+    };
+    check({}, "as built");
+    struct Case {
+        const char* what;
+        Rows rows;
+    };
+    for (const Case& c : {Case{"no rows", {}},
+                          Case{"short cells",
+                               {{"8", "HX-2", "无法选型", "has a value in column M"},
+                                {"11", "R-1", "数值有误", "流量: \"0\" is not above 0"}}},
+                          Case{"cells wider than the headers", {{"第 1048576 行", "FCU-12-北-03", "已选型", ""}}}}) {
+        controls->rowTable("tblRows").setRows(c.rows);
+        check(c.rows, c.what);
+    }
 }
 
 // Each state shows other captions: the steam pressure's, the heat-load

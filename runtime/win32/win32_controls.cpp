@@ -483,7 +483,31 @@ Win32RowTable::Win32RowTable(HWND hwnd, Win32Frame* frame, const rt::ControlRow&
         column.cx = px(1200);
         column.iSubItem = c;
         SendMessageW(hwnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+        SendMessageW(hwnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), std::max(px(1200), headerWidth(c)));
     }
+}
+
+int Win32RowTable::headerWidth(int c) const
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(m_hwnd, LVM_GETHEADER, 0, 0));
+    wchar_t text[256] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    if (header == nullptr ||
+        !SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item)))
+        return 0;
+    HDC dc = GetDC(header);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(header, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    SelectObject(dc, old);
+    ReleaseDC(header, dc);
+    // The header draws its text this far in from either side; the divider
+    // takes an edge more.
+    const int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+    return size.cx + 2 * margin + GetSystemMetrics(SM_CXEDGE);
 }
 
 void Win32RowTable::setRows(std::vector<std::vector<std::string>> rows)
@@ -504,16 +528,15 @@ void Win32RowTable::setRows(std::vector<std::vector<std::string>> rows)
             else SendMessageW(m_hwnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
         }
     }
-    // Every column as wide as what it holds or its header, the last taking what is left.
+    // Every column as wide as what it holds and its header, as Qt sizes them
+    // to their contents, the last taking what is left. The header's width is
+    // measured here: LVSCW_AUTOSIZE_USEHEADER under Wine leaves it a pixel
+    // short of the header's margins, and a one-character header ends in "…".
     for (int c = 0; c < m_columns; ++c) {
         const LPARAM how = c + 1 == m_columns ? LVSCW_AUTOSIZE_USEHEADER : LVSCW_AUTOSIZE;
         SendMessageW(m_hwnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), how);
-        if (how == LVSCW_AUTOSIZE) {
-            const int fits = static_cast<int>(SendMessageW(m_hwnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
-            SendMessageW(m_hwnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), LVSCW_AUTOSIZE_USEHEADER);
-            const int header = static_cast<int>(SendMessageW(m_hwnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
-            SendMessageW(m_hwnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), std::max(fits, header));
-        }
+        const int fits = static_cast<int>(SendMessageW(m_hwnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+        SendMessageW(m_hwnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), std::max(fits, headerWidth(c)));
     }
     SendMessageW(m_hwnd, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(m_hwnd, nullptr, TRUE);

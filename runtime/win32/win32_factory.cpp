@@ -139,7 +139,10 @@ public:
             SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
         if (!tabOrder.empty()) m_first = GetDlgItem(m_window->hwnd(), idOf(m_layout, *tabOrder.front()));
-        if (m_first != nullptr) SetFocus(m_first);
+        if (m_first != nullptr) {
+            m_window->setFocusOnActivate(m_first);
+            SetFocus(m_first);
+        }
     }
 
 private:

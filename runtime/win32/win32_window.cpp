@@ -322,6 +322,21 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l)
         if (to != nullptr) SetFocus(to);
         return 0;
     }
+    // DefWindowProc gives the focus to the window itself when it is
+    // activated, where no key reaches a control; a dialog's own procedure
+    // keeps the control that had it, and so does this window.
+    case WM_ACTIVATE:
+        if (LOWORD(w) == WA_INACTIVE) {
+            if (HWND had = GetFocus(); had != nullptr && IsChild(m_hwnd, had)) m_focus = had;
+            return 0;
+        }
+        if (HIWORD(w) == 0) {  // not minimised: there it keeps no focus
+            HWND to = m_focus;
+            if (to == nullptr || !IsWindow(to) || !IsWindowVisible(to) || !IsWindowEnabled(to))
+                to = GetNextDlgTabItem(m_hwnd, nullptr, FALSE);
+            if (to != nullptr) SetFocus(to);
+        }
+        return 0;
     case kShowMessage:
         showNextMessage();
         return 0;

@@ -108,8 +108,10 @@ run() {
   LOCPATH="$locale" LC_ALL=zh_CN.UTF-8 "$wine_run" "$@" </dev/null >>"$work/wine.log" 2>&1
 }
 
-# The calculator: a flow of 4 typed into its box and 计算 clicked, at their
-# places in the client area (509 x 457, as on Linux) inside Wine's frame.
+# The calculator: a flow of 4 typed as soon as it stands there (the flow box
+# has the focus; the keyboard's X focus is where Wine put it: moved to the
+# desktop's own X window, keys reach only the desktop) and 计算 clicked at
+# its place in the client area (509 x 457, as on Linux) inside Wine's frame.
 run "$tree/bin/kelbrin.exe" &
 app_pid=$!
 read -r width height left top < <(window_geometry)
@@ -117,8 +119,6 @@ border=$(((width - 509) / 2))
 client_left=$((left + border))
 client_top=$((top + height - border - 457))
 d="$(desktop)"
-xdotool mousemove --window "$d" $((client_left + 190)) $((client_top + 155)) click 1
-sleep 0.3
 xdotool type --delay 50 4
 xdotool mousemove --window "$d" $((client_left + 76)) $((client_top + 424)) click 1
 # The result panel (24,312, 457 x 89 of the client area) drawn.

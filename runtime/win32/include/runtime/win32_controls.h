@@ -235,6 +235,9 @@ public:
     std::string cell(int row, int column) const override;
     int selectedRow() const override;
     void selectRow(int row) override;
+    // The width column c's header needs to show its text whole: the text in
+    // the header's face between the margins the header draws it within.
+    int headerWidth(int c) const;
 
 private:
     int m_columns;
@@ -283,6 +286,8 @@ public:
     void onFileDropped(rt::PathHandler handler) override;
     // The messages told and not shown yet; they are dropped.
     std::vector<std::string> takePending();
+    // The control that gets the focus when the window is next activated.
+    void setFocusOnActivate(HWND control) { m_focus = control; }
 
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l);
 
@@ -304,6 +309,9 @@ private:
     std::deque<std::string> m_pending;
     bool m_unloaded = false;
     rt::PathHandler m_dropped;
+    // The control that had the focus as the window lost it (the first tab
+    // stop before it was ever active): activation gives it back.
+    HWND m_focus = nullptr;
 };
 
 // The filter of an open-file dialog as the system takes it: each
