@@ -37,6 +37,15 @@ wbatch() { "$wine_run" "$win/kelbrin-batch.exe" "$@" || [ $? -eq 3 ]; }
 wcat() { "$wine_run" "$win/kelbrin-catalogue.exe" "$@"; }
 lbatch() { "$linux/kelbrin-batch" "$@" || [ $? -eq 3 ]; }
 lcat() { "$linux/kelbrin-catalogue" "$@"; }
+# A schedule the batch is still writing when a case interrupts it. Under
+# Wine it sizes 400,000 rows in about a second, its start included, while a
+# second Wine process (the case's closer) can take longer than that to
+# start: the run must outlast it by seconds.
+long_schedule() {
+  /usr/bin/python3 -c "
+print(\"tag,flow,flow_unit,dp,dp_unit\")
+for i in range(3000000): print(f\"T{i},4,m3/h,5.5,psi\")"
+}
 # The cells of every sheet of a workbook, one line per row, by openpyxl.
 cells() {
   /usr/bin/python3 -c 'import openpyxl, sys
@@ -64,7 +73,7 @@ on_stand_in() {
 left_running() { ps -eo args | grep -F "$(basename "$work")" | grep -v -e grep -e "bash -e" || true; }
 
 export win linux hanging probe closer holder press source_dir wine_run schedule sample make_mdb work
-export -f wbatch wcat lbatch lcat cells on_stand_in left_running
+export -f wbatch wcat lbatch lcat cells long_schedule on_stand_in left_running
 
 . "$here/check_case.sh"
 
@@ -287,9 +296,7 @@ for i in range(400000): print(f\"二通阀,{i % 300 + 1},VB-{i},ACT-{i}\")" >big
 # partial file gone (closed before it is deleted), the status of an interrupt.
 check ctrl_c_keeps_the_old_batch_output '
   echo old >r.csv
-  /usr/bin/python3 -c "
-print(\"tag,flow,flow_unit,dp,dp_unit\")
-for i in range(400000): print(f\"T{i},4,m3/h,5.5,psi\")" >long.csv
+  long_schedule >long.csv
   status=0
   (for _ in $(seq 200); do ls -A | grep -q partial && break; sleep 0.05; done; sleep 0.3; printf "\003"; sleep 5) |
     script -qec "\"$wine_run\" \"$win/kelbrin-batch.exe\" long.csv -o r.csv" console.txt >/dev/null ||
@@ -302,9 +309,7 @@ for i in range(400000): print(f\"T{i},4,m3/h,5.5,psi\")" >long.csv
 # handler returns, which it does only once the run has stopped between rows
 # and removed its partial file, well inside the 5 s Windows allows.
 check closed_console_keeps_the_old_batch_output '
-  /usr/bin/python3 -c "
-print(\"tag,flow,flow_unit,dp,dp_unit\")
-for i in range(400000): print(f\"T{i},4,m3/h,5.5,psi\")" >long.csv
+  long_schedule >long.csv
   for event in close logoff shutdown; do
     echo old >r.csv
     "$wine_run" "$win/kelbrin-batch.exe" long.csv -o r.csv 2>/dev/null & run=$!
@@ -347,9 +352,7 @@ check closed_console_waits_no_longer_than_windows_allows '
 # the folder removes it.
 check killed_run_keeps_the_old_output_and_the_next_clears_up '
   echo old >r.csv
-  /usr/bin/python3 -c "
-print(\"tag,flow,flow_unit,dp,dp_unit\")
-for i in range(400000): print(f\"T{i},4,m3/h,5.5,psi\")" >long.csv
+  long_schedule >long.csv
   "$wine_run" "$win/kelbrin-batch.exe" long.csv -o r.csv & run=$!
   for _ in $(seq 200); do ls -A | grep -q partial && break; sleep 0.05; done
   kill -KILL $run; wait $run || true
