@@ -21,7 +21,11 @@ std::string jsonString(std::string_view text)
     return out;
 }
 
-void appendJsonString(std::string& out, std::string_view text)
+namespace {
+
+// A JSON string literal added to out: a std::string, or the writer's lines.
+template <typename Out>
+void putJsonString(Out& out, std::string_view text)
 {
     out.push_back('"');
     // The runs between the characters that are escaped go in whole.
@@ -40,12 +44,27 @@ void appendJsonString(std::string& out, std::string_view text)
         default: {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
+            out += std::string_view(buf);
         }
         }
     }
     out.append(text.substr(run));
     out.push_back('"');
+}
+
+} // namespace
+
+void appendJsonString(std::string& out, std::string_view text) { putJsonString(out, text); }
+
+void ResultWriter::Lines::grow(std::size_t n)
+{
+    // Room for a write's worth of lines at least, so that the room is
+    // made once; a line longer than that gets room of its own.
+    const std::size_t capacity = std::max({2 * m_capacity, m_size + n, 2 * kWriteSize});
+    auto data = std::make_unique<char[]>(capacity);
+    if (m_size) std::memcpy(data.get(), m_data.get(), m_size);
+    m_data = std::move(data);
+    m_capacity = capacity;
 }
 
 void ResultWriter::begin(const ScheduleColumns& columns)
@@ -98,7 +117,7 @@ void ResultWriter::header(HeaderLanguage language)
     }
     for (const auto& name : m_ownNames) {
         m_line.push_back(',');
-        appendCell(m_line, name);
+        appendCell(name);
     }
     m_line.push_back('\n');
     put();
@@ -138,9 +157,53 @@ std::size_t firstQuoted(std::string_view value)
     return i;
 }
 
+// Copies n bytes from p to at when none of them makes a cell quoted: a
+// word at a time where the cell has eight bytes, the last word overlapping
+// the one before, so that the cell is read once and a short one costs no
+// call of memcpy. False, with part of it copied, when one does. Writes at
+// most n + 8 bytes from at.
+bool copyPlain(char* at, const char* p, std::size_t n)
+{
+    const auto quotes = [](std::uint64_t w) {
+        return (hasByte(w, ',') | hasByte(w, '"') | hasByte(w, '\r') | hasByte(w, '\n')) != 0;
+    };
+    std::uint64_t w;
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (quotes(w)) return false;
+            std::memcpy(at + i, &w, 8);
+        }
+        if (i < n) {
+            std::memcpy(&w, p + n - 8, 8);
+            if (quotes(w)) return false;
+            std::memcpy(at + n - 8, &w, 8);
+        }
+        return true;
+    }
+    if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        if (quotes(head | std::uint64_t{tail} << 32)) return false;
+        std::memcpy(at, &head, 4);
+        std::memcpy(at + n - 4, &tail, 4);
+        return true;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kQuoted[static_cast<unsigned char>(p[i])]) return false;
+        at[i] = p[i];
+    }
+    return true;
+}
+
+// The room putGuarded may write in for a cell of n bytes.
+constexpr std::size_t guardedRoom(std::size_t n) { return 2 * n + 12; }
+
 // A cell as sheets::appendField writes sheets::guardedCell(value), from at
 // on: the apostrophe is no character that quotes, so the guard goes in
-// before the text without a copy of it. Takes at most 2 * size + 3 bytes.
+// before the text without a copy of it. Takes guardedRoom(size) bytes of room.
 char* putGuarded(char* at, std::string_view value)
 {
     // Most cells begin with none of the characters the guard looks at.
@@ -148,13 +211,11 @@ char* putGuarded(char* at, std::string_view value)
     const bool formulaStart = first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
                               first == '\r' || first == '\'';
     const bool guard = formulaStart && sheets::needsGuard(value);
+    char* const start = at;
+    if (guard) *at++ = '\'';
+    if (copyPlain(at, value.data(), value.size())) return at + value.size();
+    at = start;
     const std::size_t i = firstQuoted(value);
-    if (i == value.size()) {
-        if (guard) *at++ = '\'';
-        if (value.empty()) return at;  // an empty view may hold no pointer at all
-        std::memcpy(at, value.data(), value.size());
-        return at + value.size();
-    }
     *at++ = '"';
     if (guard) *at++ = '\'';
     std::memcpy(at, value.data(), i);
@@ -167,41 +228,25 @@ char* putGuarded(char* at, std::string_view value)
     return at;
 }
 
-// A CSV line of the cells, guarded, added to the end of out: made in place
-// in room for the longest it can be, then cut to its length.
-template <typename Cells>
-void appendRow(std::string& out, const Cells& cells)
-{
-    std::size_t most = 0;
-    for (const std::string_view cell : cells) most += 2 * cell.size() + 4;
-    const std::size_t start = out.size();
-    out.resize(start + most);
-    char* const begin = out.data() + start;
-    char* at = begin;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i) *at++ = ',';
-        at = putGuarded(at, cells[i]);
-    }
-    out.resize(start + static_cast<std::size_t>(at - begin));
-}
-
 } // namespace
 
-void ResultWriter::appendCell(std::string& line, std::string_view value) const
+void ResultWriter::appendCell(std::string_view value)
 {
     if (!m_terminal) {
-        appendRow(line, std::array<std::string_view, 1>{value});
+        m_line.setEnd(putGuarded(m_line.room(guardedRoom(value.size())), value));
         return;
     }
-    sheets::appendField(line, text::forTerminal(sheets::guardedCell(value)));
+    m_cell.clear();
+    sheets::appendField(m_cell, text::forTerminal(sheets::guardedCell(value)));
+    m_line += m_cell;
 }
 
-void ResultWriter::appendJson(std::string& line, std::string_view value) const
+void ResultWriter::appendJson(std::string_view value)
 {
     if (m_terminal) {
-        line += text::forTerminal(jsonString(value), text::EscapeStyle::Json);
+        m_line += text::forTerminal(jsonString(value), text::EscapeStyle::Json);
     } else {
-        appendJsonString(line, value);
+        putJsonString(m_line, value);
     }
 }
 
@@ -213,23 +258,26 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
         return m_own[i] < input.size() ? std::string_view(input[m_own[i]]) : std::string_view();
     };
     if (m_format == Format::Csv) {
-        m_cells.clear();
+        // Each cell is followed by a ',', the last one's made the line's end.
+        const auto cell = [&](std::string_view value) {
+            if (m_terminal) {
+                appendCell(value);
+                m_line.push_back(',');
+                return;
+            }
+            char* at = putGuarded(m_line.room(guardedRoom(value.size())), value);
+            *at++ = ',';
+            m_line.setEnd(at);
+        };
         for (std::size_t i = 0; i < values.size(); ++i) {
-            m_cells.push_back(values[i] == &r.status ? statusWord(r.status, m_language) : std::string_view(*values[i]));
-            if (m_catalogueDn && values[i] == &r.dn) m_cells.push_back(r.catalogue_dn);
+            cell(values[i] == &r.status ? statusWord(r.status, m_language) : std::string_view(*values[i]));
+            if (m_catalogueDn && values[i] == &r.dn) cell(r.catalogue_dn);
         }
         if (m_iec) {
-            for (const std::string* v : iecValues(r)) m_cells.push_back(*v);
+            for (const std::string* v : iecValues(r)) cell(*v);
         }
-        for (std::size_t i = 0; i < m_own.size(); ++i) m_cells.push_back(own(i));
-        if (m_terminal) {
-            for (std::size_t i = 0; i < m_cells.size(); ++i) {
-                if (i) m_line.push_back(',');
-                appendCell(m_line, m_cells[i]);
-            }
-        } else {
-            appendRow(m_line, m_cells);
-        }
+        for (std::size_t i = 0; i < m_own.size(); ++i) cell(own(i));
+        m_line.back() = '\n';
     } else {
         if (m_refusal) return;
         const auto notUtf8 = [](std::string_view text) { return sheets::firstBadUtf8(text) != std::string_view::npos; };
@@ -250,12 +298,12 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
             m_line.push_back('"');
             m_line += kOutputColumns[i];
             m_line += "\":";
-            appendJson(m_line, *values[i]);
+            appendJson(*values[i]);
             if (m_catalogueDn && values[i] == &r.dn) {
                 m_line += ",\"";
                 m_line += kCatalogueDnColumn;
                 m_line += "\":";
-                appendJson(m_line, r.catalogue_dn);
+                appendJson(r.catalogue_dn);
             }
         }
         if (m_iec) {
@@ -264,7 +312,7 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
                 m_line += ",\"";
                 m_line += kIecOutputColumns[i];
                 m_line += "\":";
-                appendJson(m_line, *iec[i]);
+                appendJson(*iec[i]);
             }
             // Made of the check's own keys and shortest numbers: nothing to escape.
             m_line += ",\"";
@@ -278,7 +326,7 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
                     m_line += i ? ",\"" : "{\"";
                     m_line += in.figures[i].first;
                     m_line += "\":";
-                    m_line += text::shortest(in.figures[i].second);
+                    m_line += std::string_view(text::shortest(in.figures[i].second));
                 }
                 if (in.saturated) m_line += *in.saturated ? ",\"saturated\":true" : ",\"saturated\":false";
                 m_line.push_back('}');
@@ -288,15 +336,15 @@ void ResultWriter::write(const RowResult& r, const std::vector<std::string>& inp
             m_line += ",\"schedule\":{";
             for (std::size_t i = 0; i < m_own.size(); ++i) {
                 if (i) m_line.push_back(',');
-                appendJson(m_line, m_ownKeys[i]);
+                appendJson(m_ownKeys[i]);
                 m_line.push_back(':');
-                appendJson(m_line, own(i));
+                appendJson(own(i));
             }
             m_line.push_back('}');
         }
         m_line.push_back('}');
+        m_line.push_back('\n');
     }
-    m_line.push_back('\n');
     put();
     ++m_written;
 }

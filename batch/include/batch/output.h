@@ -6,6 +6,8 @@
 #include "text/messages.h"
 
 #include <array>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -148,11 +150,59 @@ private:
     // Lines are kept until they fill this much, then written at once: a
     // write per line costs more than making the line.
     static constexpr std::size_t kWriteSize = 64 * 1024;
+
+    // The lines not yet written, in room kept from write to write: a CSV
+    // line is made in place, with no zeroing of the room it then fills (a
+    // std::string zeroes what resize adds).
+    class Lines {
+    public:
+        // Room for n more bytes from end() on.
+        char* room(std::size_t n)
+        {
+            if (m_capacity - m_size < n) grow(n);
+            return m_data.get() + m_size;
+        }
+        // The bytes up to end, written in room(), are now lines.
+        void setEnd(const char* end) { m_size = static_cast<std::size_t>(end - m_data.get()); }
+        void append(std::string_view s)
+        {
+            if (s.empty()) return;
+            std::memcpy(room(s.size()), s.data(), s.size());
+            m_size += s.size();
+        }
+        void push_back(char c)
+        {
+            *room(1) = c;
+            ++m_size;
+        }
+        Lines& operator+=(std::string_view s)
+        {
+            append(s);
+            return *this;
+        }
+        Lines& operator+=(char c)
+        {
+            push_back(c);
+            return *this;
+        }
+        char& back() { return m_data[m_size - 1]; }
+        const char* data() const { return m_data.get(); }
+        std::size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        void clear() { m_size = 0; }
+
+    private:
+        void grow(std::size_t n);
+        std::unique_ptr<char[]> m_data;
+        std::size_t m_size = 0;
+        std::size_t m_capacity = 0;
+    };
+
     void put();
     // A CSV cell with its guard and, for a terminal, its escapes.
-    void appendCell(std::string& line, std::string_view value) const;
+    void appendCell(std::string_view value);
     // A JSON string, escaped for a terminal where it goes to one.
-    void appendJson(std::string& line, std::string_view value) const;
+    void appendJson(std::string_view value);
 
     std::ostream& m_out;
     Format m_format;
@@ -170,8 +220,8 @@ private:
     std::vector<std::string> m_ownSource;  // as the header writes them
     std::vector<std::string> m_ownKeys;
     bool m_iec = false;  // the IEC check's columns are written
-    std::string m_line;  // the lines not yet written
-    std::vector<std::string_view> m_cells;  // of the line being made
+    Lines m_line;
+    std::string m_cell;  // a terminal's cell or JSON string, escaped
     std::size_t m_written = 0;  // result lines
     std::optional<text::Message> m_refusal;  // why a line was not written, once one was not
     int m_errno = 0;            // of the first write that failed
