@@ -139,14 +139,15 @@ const RowResult& RowSizer::size(const Entries& e)
         return r;
     }
     const auto& state = outcome.state;
-    auto f = engine::resultFigures(state, input.pressureUnit);
+    const auto f = engine::resultFigures(state, input.pressureUnit);
     const catalogue::Models& models = m_models.models(input.type, state.valveKv);
     r.status = "ok";
-    r.flow = outcome.derivedFlow ? *outcome.derivedFlow : e.flow;
-    r.kv = *outcome.kvText;
-    r.kv_standard = f.standardKv;
-    r.dn = f.nominalDiameter;
-    r.dp_actual = f.actualPressure;
+    if (outcome.derivedFlow) r.flow = outcome.derivedFlow->view();
+    else r.flow = e.flow;
+    r.kv = outcome.kvText->view();
+    r.kv_standard = f.standardKv.view();
+    r.dn = f.nominalDiameter.view();
+    r.dp_actual = f.actualPressure.view();
     r.dp_unit = f.pressureUnit;
     r.valve_body = models.valveBodyModel;
     r.actuator = models.actuatorModel;

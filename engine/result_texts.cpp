@@ -7,8 +7,8 @@ namespace engine {
 
 ResultFigures resultFigures(const SizingState& state, std::string_view pressureUnit)
 {
-    return {rt::int16ToText(state.valveDN), rt::singleToText(state.valveKv), rt::formatFixed2(state.actualPressure),
-            std::string(pressureUnit)};
+    return {rt::int16Text(state.valveDN), rt::singleText(state.valveKv), rt::fixed2Text(state.actualPressure),
+            pressureUnit};
 }
 
 std::string_view valveTypeName(int valveType)

@@ -89,7 +89,7 @@ public:
         m_out.step = Step::DerivedFlow;
         m_s.designFlow = waterFlowForLoad(m_s.designLoadKW, dt);
         m_derivedFlow = flowInUnit(m_s.designFlow, m_c.flowUnit);
-        m_out.derivedFlow = rt::formatFixed2(*m_derivedFlow);
+        m_out.derivedFlow = rt::fixed2Text(*m_derivedFlow);
     }
 
     // The flow is read as the box holds it: by load, the derived text.
@@ -102,7 +102,7 @@ public:
         m_s.designPSI = pressurePSI(rt::toSingle(entry(Box::Dp)), m_c.pressureUnit);
         m_out.step = Step::RequiredKv;
         const float kv = rules.requiredKv(m_s.designPSI, m_s.designFlow);
-        m_out.kvText = rt::formatFixed2(kv);
+        m_out.kvText = rt::fixed2Text(kv);
         // The series is entered with the Kv as displayed, read back from its text.
         const auto band = kvBand(rt::fixed2Value(kv));
         if (band) {

@@ -91,7 +91,7 @@ TEST_P(WorkedExamples, GiveTheFiguresToTheLastDigit)
 
     EXPECT_EQ(out.end, End::Finished);
     EXPECT_EQ(out.kvText, c.kvText);
-    EXPECT_EQ(out.derivedFlow.value_or(f.flow), c.flowText);
+    EXPECT_EQ(out.derivedFlow ? out.derivedFlow->text() : f.flow, c.flowText);
     EXPECT_EQ(f.state.kvLower, c.kvLower);
     EXPECT_EQ(f.state.kvUpper, c.kvUpper);
     EXPECT_EQ(f.state.valveKv, c.valveKv);

@@ -9,7 +9,8 @@ namespace window {
 
 void SizingWindow::showResult()
 {
-    const engine::ResultFigures figures = engine::resultFigures(m_state, pressureUnitList().text());
+    const std::string pressureUnit = pressureUnitList().text();
+    const engine::ResultFigures figures = engine::resultFigures(m_state, pressureUnit);
     m_nominalDiameterLabel.setCaption(figures.nominalDiameter);
     m_standardKvLabel.setCaption(figures.standardKv);
     m_actualPressureDropLabel.setCaption(figures.actualPressure);

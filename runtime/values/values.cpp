@@ -188,26 +188,41 @@ float toSingle(std::string_view text)
     return toSingle(*n);
 }
 
-std::string singleToText(float value)
+FigureText singleText(float value)
 {
-    if (value == 0.0f) return "0";
-    // A whole number below 10^7 (a series Kv, a DN) is its digits in "%.7g":
-    // the fixed form, its zeros after the point dropped.
-    if (std::fabs(value) < 1e7f && value == std::trunc(value)) return std::to_string(static_cast<long>(value));
-    // to_chars with a precision writes what printf's "%.7g" writes (compared
-    // for every finite single when this replaced printf; the tests keep a
-    // wide sample), at a fraction of the cost.
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 7).ptr;
-    std::string s(buf, end);
-    const auto e = s.find('e');
-    if (e == std::string::npos) return s;
-    // "1.234568e+07" -> "1.234568E+07"
-    s[e] = 'E';
-    return s;
+    FigureText t;
+    char* const begin = t.chars.data();
+    char* end;
+    if (value == 0.0f) {
+        *begin = '0';
+        end = begin + 1;
+    } else if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+        // A whole number below 10^7 (a series Kv, a DN) is its digits in "%.7g":
+        // the fixed form, its zeros after the point dropped.
+        end = std::to_chars(begin, begin + t.chars.size(), static_cast<long>(value)).ptr;
+    } else {
+        // to_chars with a precision writes what printf's "%.7g" writes (compared
+        // for every finite single when this replaced printf; the tests keep a
+        // wide sample), at a fraction of the cost.
+        end = std::to_chars(begin, begin + t.chars.size(), static_cast<double>(value), std::chars_format::general, 7).ptr;
+        // "1.234568e+07" -> "1.234568E+07"
+        std::replace(begin, end, 'e', 'E');
+    }
+    t.size = static_cast<std::uint8_t>(end - begin);
+    return t;
 }
 
-std::string int16ToText(std::int16_t value) { return std::to_string(value); }
+std::string singleToText(float value) { return singleText(value).text(); }
+
+FigureText int16Text(std::int16_t value)
+{
+    FigureText t;
+    t.size = static_cast<std::uint8_t>(std::to_chars(t.chars.data(), t.chars.data() + t.chars.size(), value).ptr -
+                                       t.chars.data());
+    return t;
+}
+
+std::string int16ToText(std::int16_t value) { return int16Text(value).text(); }
 
 namespace {
 
@@ -247,11 +262,11 @@ float fixed2Single(float value)
     return value < 0.0f ? -v : v;
 }
 
-std::string formatFixed2(float value)
+FigureText fixed2Text(float value)
 {
     const double rounded = roundedHundredths(value);
 
-    char digits[64];
+    char digits[48];
     char* end;
     if (rounded < 9.2e18) {
         end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(rounded)).ptr;
@@ -260,19 +275,24 @@ std::string formatFixed2(float value)
         // printf writes it exactly.
         end = digits + std::snprintf(digits, sizeof digits, "%.0f", rounded);
     }
-    // Sign, the whole part (at least "0"), the point, two decimals: one string.
+    // Sign, the whole part (at least "0"), the point, two decimals.
     const auto count = static_cast<std::size_t>(end - digits);
     const std::size_t whole = count > 2 ? count - 2 : 0;
     const bool minus = value < 0.0f && rounded != 0.0;
-    std::string d(minus + (whole ? whole : 1) + 3, '0');
-    char* out = d.data();
+    FigureText t;
+    char* out = t.chars.data();
     if (minus) *out++ = '-';
     if (whole) out = std::copy(digits, digits + whole, out);
-    else ++out;
+    else *out++ = '0';
     *out++ = '.';
-    std::copy(end - std::min<std::size_t>(count, 2), end, d.data() + d.size() - std::min<std::size_t>(count, 2));
-    return d;
+    // One digit of hundredths has a 0 of tenths before it.
+    if (count < 2) *out++ = '0';
+    out = std::copy(end - std::min<std::size_t>(count, 2), end, out);
+    t.size = static_cast<std::uint8_t>(out - t.chars.data());
+    return t;
 }
+
+std::string formatFixed2(float value) { return fixed2Text(value).text(); }
 
 std::string trim(std::string_view text)
 {

@@ -3,6 +3,7 @@
 // window's result panel and by the batch front end, so both show the same figures.
 
 #include "engine/types.h"
+#include "runtime/values.h"
 
 #include <string>
 #include <string_view>
@@ -10,13 +11,13 @@
 namespace engine {
 
 struct ResultFigures {
-    std::string nominalDiameter;
-    std::string standardKv;
-    std::string actualPressure;
-    std::string pressureUnit;  // of the actual pressure
+    rt::FigureText nominalDiameter;
+    rt::FigureText standardKv;
+    rt::FigureText actualPressure;
+    std::string_view pressureUnit;  // of the actual pressure
 };
 
-// pressureUnit: the pressure list's current text.
+// pressureUnit: the pressure list's current text, which the figures view.
 ResultFigures resultFigures(const SizingState& state, std::string_view pressureUnit);
 
 // The catalogue's name of the valve type whose button is set (vocab::kValveTypeNames),

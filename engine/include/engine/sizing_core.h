@@ -6,6 +6,7 @@
 
 #include "engine/types.h"
 #include "runtime/errors.h"
+#include "runtime/values.h"
 
 #include <array>
 #include <cstdint>
@@ -60,9 +61,9 @@ struct SizingOutcome {
     std::array<BoxMark, 3> marks{};
     std::uint8_t markCount = 0;
     // By load: the flow text written into the flow box (its change handler runs).
-    std::optional<std::string> derivedFlow;
+    std::optional<rt::FigureText> derivedFlow;
     // The required Kv as written into its box, "0.00".
-    std::optional<std::string> kvText;
+    std::optional<rt::FigureText> kvText;
     // Finished: the whole result; Failed: as the stopped run leaves it;
     // otherwise the state before the run.
     SizingState state;

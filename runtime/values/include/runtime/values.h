@@ -4,6 +4,7 @@
 // results are shown in, and the float status test that turns a bad double
 // result into a typed run-time error. Plain C++, locale-independent.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,17 +41,34 @@ std::optional<Number> readNumber(std::string_view text);
 // The single of a number read, or the Overflow that toSingle raises.
 float toSingle(const Number& number);
 
+// A figure's text in room of its own, as the forms below write it: a run's
+// figures are made for every row of a schedule, and a heap string each, then
+// copied on, cost more than making them. Room for the longest: "0.00" of the
+// largest single, 39 digits, a sign, the point and two decimals.
+struct FigureText {
+    std::array<char, 48> chars;
+    std::uint8_t size = 0;
+
+    std::string_view view() const { return {chars.data(), size}; }
+    operator std::string_view() const { return view(); }
+    std::string text() const { return std::string(view()); }
+    friend bool operator==(const FigureText& a, std::string_view b) { return a.view() == b; }
+};
+
 // Single to text: at most seven significant digits, no trailing zeros, no point
 // for a whole number, "0.25" below 1; E notation outside 1e-4 .. 1e7.
 std::string singleToText(float value);
+FigureText singleText(float value);
 
 std::string int16ToText(std::int16_t value);
+FigureText int16Text(std::int16_t value);
 
 // The patterns "0.00" and "###0.00", which give the same text: at least one
 // integer digit, exactly two decimals, no grouping, a minus sign before a
 // negative value. Rounds the exact binary value to the nearest hundredth; an
 // exactly halfway value rounds away from zero.
 std::string formatFixed2(float value);
+FigureText fixed2Text(float value);
 // What toDouble and toSingle give for formatFixed2(value), without reading
 // the text back.
 double fixed2Value(float value);
