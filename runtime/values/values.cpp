@@ -46,27 +46,35 @@ std::optional<Scanned> scan(std::string_view text)
     long digitsAfterPoint = 0;
     int significant = 0;
     std::uint64_t mantissa = 0;
-    bool seenPoint = false, anyDigit = false, nonZero = false;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (isDigit(c)) {
-            anyDigit = true;
-            if (c != '0') nonZero = true;
-            if (seenPoint) ++digitsAfterPoint;
-            if (nonZero) {
-                if (significant < 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-                ++significant;
-            }
-            if (!seenPoint) {
-                if (nonZero) ++digitsBeforePoint;
-            } else if (!nonZero) {
-                ++leadingZerosAfterPoint;
-            }
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            break;
+    bool anyDigit = false, nonZero = false;
+    // Each run of the grammar in a loop of its own (the zeros before the
+    // first significant digit, then the digits from it on, before and after
+    // the point): every text read goes through here, and one loop asking at
+    // every character where in the number it stood cost a test for each.
+    const auto digits = [&] {
+        for (; i < s.size() && isDigit(s[i]); ++i) {
+            if (significant < 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(s[i] - '0');
+            ++significant;
         }
+    };
+    const std::size_t wholeStart = i;
+    while (i < s.size() && s[i] == '0') ++i;
+    const std::size_t firstSignificant = i;
+    digits();
+    digitsBeforePoint = static_cast<long>(i - firstSignificant);
+    nonZero = digitsBeforePoint > 0;
+    anyDigit = i > wholeStart;
+    if (i < s.size() && s[i] == '.') {
+        const std::size_t fractionStart = ++i;
+        if (!nonZero) {
+            while (i < s.size() && s[i] == '0') ++i;
+            leadingZerosAfterPoint = static_cast<long>(i - fractionStart);
+        }
+        const std::size_t before = i;
+        digits();
+        nonZero = nonZero || i > before;
+        digitsAfterPoint = static_cast<long>(i - fractionStart);
+        anyDigit = anyDigit || digitsAfterPoint > 0;
     }
     if (!anyDigit) return std::nullopt;
 
