@@ -166,14 +166,22 @@ const RowResult& RowSizer::size(const Entries& e)
             r.checks += iec->check;
         }
     }
+    // Made in place: a whole RowWorking made and moved in copied each text twice.
     const bool steam = e.medium == engine::Medium::Steam;
-    r.working = RowWorking{e.medium,       e.type,
-                           e.method,       r.flow,
-                           e.dp,           e.load,
-                           e.dt,           steam ? input.steamFlowUnit : input.flowUnit,
-                           input.pressureUnit, input.loadUnit,
-                           e.dpCircuit,    e.sizedAs,
-                           state};
+    RowWorking& w = r.working.emplace();
+    w.medium = e.medium;
+    w.type = e.type;
+    w.method = e.method;
+    w.flow = r.flow;
+    w.dp = e.dp;
+    w.load = e.load;
+    w.dt = e.dt;
+    w.flowUnit = steam ? input.steamFlowUnit : input.flowUnit;
+    w.dpUnit = input.pressureUnit;
+    w.loadUnit = input.loadUnit;
+    w.dpCircuit = e.dpCircuit;
+    w.sizedAs = e.sizedAs;
+    w.state = state;
     return r;
 }
 
