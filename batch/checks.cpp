@@ -156,7 +156,7 @@ void velocityCheck(const Row& row, double limit, std::string& checks)
     const Words& w = row.words;
     separate(checks);
     checks += w.velocity;
-    checks += rt::formatFixed2(velocity);
+    checks += rt::fixed2Text(velocity).view();
     checks += " m/s > ";
     checks += limitText(limit);
     checks += " m/s";
@@ -210,7 +210,7 @@ void checkRow(const Entries& e, const engine::SizingState& state, const RowResul
         // No flow and no circuit: nothing to share the pressure between.
         if (drop + circuit > 0) {
             const float share = rt::single(drop / (drop + circuit));
-            authority = rt::formatFixed2(share);
+            authority = rt::fixed2Text(share).view();
             if (rt::fixed2Value(share) < limits.minAuthority) {
                 const Words& w = row.words;
                 add(std::string(w.authority) + authority + " < " + limitText(limits.minAuthority) +
