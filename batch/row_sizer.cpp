@@ -49,7 +49,10 @@ const std::string& textOf(const Entries& e, engine::Box box)
 std::optional<InvalidRow> tooLongForTheWindow(const Entries& e)
 {
     for (const auto box : {engine::Box::Flow, engine::Box::Dp, engine::Box::Load, engine::Box::Dt}) {
-        if (utf16Length(textOf(e, box)) > vocab::kBoxMaxLength) {
+        // No byte counts for more than 2 units (a stray lead byte of four
+        // bytes counts 2): a text that short is not counted.
+        const std::string& text = textOf(e, box);
+        if (2 * text.size() > vocab::kBoxMaxLength && utf16Length(text) > vocab::kBoxMaxLength) {
             return InvalidRow{e.tag, text::substituted("{0}: longer than the {1} characters the box takes",
                                                        {columnText(e, box), std::to_string(vocab::kBoxMaxLength)})};
         }
