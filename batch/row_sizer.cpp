@@ -123,7 +123,7 @@ const RowResult& RowSizer::size(const Entries& e)
     const engine::SizingCase input = windowCase(e);
     engine::SizingOutcome outcome = engine::size(input, engine::SizingState{});
 
-    r.tag = e.tag;
+    r.tag += e.tag;
     using End = engine::SizingOutcome::End;
     if (outcome.end == End::Failed) {
         r.status = "error";
@@ -144,18 +144,19 @@ const RowResult& RowSizer::size(const Entries& e)
     const auto& state = outcome.state;
     const auto f = engine::resultFigures(state, input.pressureUnit);
     const catalogue::Models& models = m_models.models(input.type, state.valveKv);
-    r.status = "ok";
-    if (outcome.derivedFlow) r.flow = outcome.derivedFlow->view();
-    else r.flow = e.flow;
-    r.kv = outcome.kvText->view();
-    r.kv_standard = f.standardKv.view();
-    r.dn = f.nominalDiameter.view();
-    r.dp_actual = f.actualPressure.view();
-    r.dp_unit = f.pressureUnit;
-    r.valve_body = models.valveBodyModel;
-    r.actuator = models.actuatorModel;
-    r.message = e.sizedAs;
-    r.catalogue_dn = m_models.dn(input.type, state.valveKv);
+    // Every text is empty after clear(): each is appended, which costs less
+    // than an assignment (that allows for a text overlapping its own).
+    r.status += "ok";
+    r.flow += outcome.derivedFlow ? outcome.derivedFlow->view() : std::string_view(e.flow);
+    r.kv += outcome.kvText->view();
+    r.kv_standard += f.standardKv.view();
+    r.dn += f.nominalDiameter.view();
+    r.dp_actual += f.actualPressure.view();
+    r.dp_unit += f.pressureUnit;
+    r.valve_body += models.valveBodyModel;
+    r.actuator += models.actuatorModel;
+    r.message += e.sizedAs;
+    r.catalogue_dn += m_models.dn(input.type, state.valveKv);
     // A unit cell that overrides its header is the first thing a reader must know.
     appendUnitDiffers(r.checks, e, m_chinese);
     checkRow(e, state, r, m_limits, m_chinese, r.checks, r.authority);
