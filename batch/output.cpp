@@ -164,8 +164,12 @@ std::size_t firstQuoted(std::string_view value)
 // most n + 8 bytes from at.
 bool copyPlain(char* at, const char* p, std::size_t n)
 {
+    // The four are below '-' (0x2D), and the digits, the point, the minus,
+    // letters and UTF-8 are not: the four are looked for only in a word
+    // with a byte below it (a space, a parenthesis).
     const auto quotes = [](std::uint64_t w) {
-        return (hasByte(w, ',') | hasByte(w, '"') | hasByte(w, '\r') | hasByte(w, '\n')) != 0;
+        const bool low = ((w - kOnes * 0x2D) & ~w & kHighs) != 0;
+        return low && (hasByte(w, ',') | hasByte(w, '"') | hasByte(w, '\r') | hasByte(w, '\n')) != 0;
     };
     std::uint64_t w;
     if (n >= 8) {
@@ -201,20 +205,24 @@ bool copyPlain(char* at, const char* p, std::size_t n)
 // The room putGuarded may write in for a cell of n bytes.
 constexpr std::size_t guardedRoom(std::size_t n) { return 2 * n + 12; }
 
-// A cell as sheets::appendField writes sheets::guardedCell(value), from at
-// on: the apostrophe is no character that quotes, so the guard goes in
-// before the text without a copy of it. Takes guardedRoom(size) bytes of room.
-char* putGuarded(char* at, std::string_view value)
+// The first characters the guard looks at (sheets/formula_guard.h), and the
+// apostrophe, which a guarded text may begin with: one look-up for each cell.
+constexpr std::array<bool, 256> kFormulaStart = [] {
+    std::array<bool, 256> t{};
+    for (const char c : {'=', '+', '-', '@', '\t', '\r', '\''}) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
+// A cell that is guarded or quoted: few are, and apart from the others'
+// path they leave it short enough to be made in place.
+char* putRare(char* at, std::string_view value, bool guard)
 {
-    // Most cells begin with none of the characters the guard looks at.
-    const auto first = value.empty() ? '\0' : value.front();
-    const bool formulaStart = first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
-                              first == '\r' || first == '\'';
-    const bool guard = formulaStart && sheets::needsGuard(value);
     char* const start = at;
-    if (guard) *at++ = '\'';
-    if (copyPlain(at, value.data(), value.size())) return at + value.size();
-    at = start;
+    if (guard) {
+        *at++ = '\'';
+        if (copyPlain(at, value.data(), value.size())) return at + value.size();
+        at = start;
+    }
     const std::size_t i = firstQuoted(value);
     *at++ = '"';
     if (guard) *at++ = '\'';
@@ -226,6 +234,18 @@ char* putGuarded(char* at, std::string_view value)
     }
     *at++ = '"';
     return at;
+}
+
+// A cell as sheets::appendField writes sheets::guardedCell(value), from at
+// on: the apostrophe is no character that quotes, so the guard goes in
+// before the text without a copy of it. Takes guardedRoom(size) bytes of room.
+char* putGuarded(char* at, std::string_view value)
+{
+    if (!value.empty() && kFormulaStart[static_cast<unsigned char>(value.front())] && sheets::needsGuard(value)) {
+        return putRare(at, value, true);
+    }
+    if (copyPlain(at, value.data(), value.size())) return at + value.size();
+    return putRare(at, value, false);
 }
 
 } // namespace
