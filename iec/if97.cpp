@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace iec::if97 {
 
@@ -13,18 +15,43 @@ struct Term {
     double n;
 };
 
-// x to an integer power by squaring: the exponents run to 58, where std::pow
-// costs far more and gives nothing in accuracy.
-double ipow(double x, int e)
+// x to integer powers by squaring: the exponents run to 58, where std::pow
+// costs far more and gives nothing in accuracy. The squares x, x², x⁴… are
+// made once for all the terms of a sum.
+constexpr std::size_t kSquares = 6;  // exponents below 64
+using Squares = std::array<double, kSquares>;
+
+Squares squares(double x)
 {
-    if (e < 0) return 1 / ipow(x, -e);
-    double r = 1;
-    while (e != 0) {
-        if ((e & 1) != 0) r *= x;
-        x *= x;
-        e >>= 1;
+    Squares s{x};
+    for (std::size_t k = 1; k < kSquares; ++k) s[k] = s[k - 1] * s[k - 1];
+    return s;
+}
+
+// x^E for an E fixed at compile time: the products the loop of squaring
+// makes, in its order (so the same to the last bit), with no loop or branch
+// left, and each shared by the terms with the same exponent.
+template <int E>
+double power(const Squares& s)
+{
+    static_assert(E > -64 && E < 64);
+    if constexpr (E < 0) {
+        return 1 / power<-E>(s);
+    } else {
+        double r = 1;
+        [&]<std::size_t... K>(std::index_sequence<K...>) {
+            ((((E >> K) & 1) != 0 ? void(r *= s[K]) : void()), ...);
+        }(std::make_index_sequence<kSquares>{});
+        return r;
     }
-    return r;
+}
+
+// Calls f.template operator()<K>() for each index K of a table, in order:
+// the terms of a sum, each with its exponents as constants.
+template <std::size_t N, typename F>
+void forEachTerm(F f)
+{
+    [&]<std::size_t... K>(std::index_sequence<K...>) { (f.template operator()<K>(), ...); }(std::make_index_sequence<N>{});
 }
 
 // Table 2: region 1, Eq. (7).
@@ -75,6 +102,18 @@ constexpr std::array<double, 11> kN4 = {0, // the release counts from 1
     -0.32325550322333e7, 0.14915108613530e2,  -0.48232657361591e4, 0.40511340542057e6,
     -0.23855557567849,   0.65017534844798e3};
 
+// Tables 1 and 2 of the viscosity's release of 2008; the reduced variables
+// by 647.096 K, 322 kg/m³ and 1 μPa s.
+constexpr std::array<double, 4> kViscosity0 = {1.67752, 2.20462, 0.6366564, -0.241605};
+constexpr std::array<Term, 21> kViscosity1 = {{
+    {0, 0, 5.20094e-1},  {1, 0, 8.50895e-2},  {2, 0, -1.08374},    {3, 0, -2.89555e-1},
+    {0, 1, 2.22531e-1},  {1, 1, 9.99115e-1},  {2, 1, 1.88797},     {3, 1, 1.26613},
+    {5, 1, 1.20573e-1},  {0, 2, -2.81378e-1}, {1, 2, -9.06851e-1}, {2, 2, -7.72479e-1},
+    {3, 2, -4.89837e-1}, {4, 2, -2.57040e-1}, {0, 3, 1.61913e-1},  {1, 3, 2.57399e-1},
+    {0, 4, -3.25372e-2}, {3, 4, 6.98452e-2},  {4, 5, 8.72102e-3},  {3, 6, -4.35673e-3},
+    {5, 6, -5.93264e-4},
+}};
+
 // The derivatives of region 2's residual part that the specific volume and
 // the speed of sound need.
 struct Residual2 {
@@ -88,17 +127,26 @@ struct Residual2 {
 Residual2 residual2(double pi, double tau)
 {
     Residual2 g;
-    const double t = tau - 0.5;
-    for (const auto& [i, j, n] : kRegion2Residual) {
-        const double pI1 = ipow(pi, i - 1);
-        const double tJ = ipow(t, j);
-        const double tJ1 = j == 0 ? 0 : ipow(t, j - 1);
+    const Squares piTo = squares(pi);
+    const Squares tTo = squares(tau - 0.5);
+    forEachTerm<kRegion2Residual.size()>([&]<std::size_t K>() {
+        constexpr Term c = kRegion2Residual[K];
+        constexpr int i = c.i, j = c.j;
+        constexpr double n = c.n;
+        const double pI1 = power<i - 1>(piTo);
+        const double tJ = power<j>(tTo);
+        double tJ1 = 0;
+        if constexpr (j != 0) tJ1 = power<j - 1>(tTo);
+        double pI2 = 0;
+        if constexpr (i >= 2) pI2 = power<i - 2>(piTo);
+        double tJ2 = 0;
+        if constexpr (j >= 2) tJ2 = power<j - 2>(tTo);
         g.pi += n * i * pI1 * tJ;
-        g.pipi += n * i * (i - 1) * (i >= 2 ? ipow(pi, i - 2) : 0) * tJ;
+        g.pipi += n * i * (i - 1) * pI2 * tJ;
         g.tau += n * pI1 * pi * j * tJ1;
-        g.tautau += n * pI1 * pi * j * (j - 1) * (j >= 2 ? ipow(t, j - 2) : 0);
+        g.tautau += n * pI1 * pi * j * (j - 1) * tJ2;
         g.pitau += n * i * pI1 * j * tJ1;
-    }
+    });
     return g;
 }
 
@@ -133,11 +181,13 @@ double liquidSpecificVolume(double pressureMPa, double temperatureK)
 {
     const double pi = pressureMPa / 16.53;
     const double tau = 1386 / temperatureK;
+    const Squares piTo = squares(7.1 - pi);
+    const Squares tauTo = squares(tau - 1.222);
     double gammaPi = 0;
-    for (const auto& [i, j, n] : kRegion1) {
-        if (i == 0) continue;
-        gammaPi -= n * i * ipow(7.1 - pi, i - 1) * ipow(tau - 1.222, j);
-    }
+    forEachTerm<kRegion1.size()>([&]<std::size_t K>() {
+        constexpr Term c = kRegion1[K];
+        if constexpr (c.i != 0) gammaPi -= c.n * c.i * power<c.i - 1>(piTo) * power<c.j>(tauTo);
+    });
     // R in kJ/(kg K) and p in MPa: v = π γπ R T / p, scaled by 1e3 / 1e6.
     return pi * gammaPi * kGasConstant * temperatureK / pressureMPa * 1e-3;
 }
@@ -155,8 +205,12 @@ double vapourSpeedOfSound(double pressureMPa, double temperatureK)
     const double pi = pressureMPa / kRegion2Pstar;
     const double tau = kRegion2Tstar / temperatureK;
     const Residual2 r = residual2(pi, tau);
+    const Squares tauTo = squares(tau);
     double idealTauTau = 0;
-    for (const auto& [i, j, n] : kRegion2Ideal) idealTauTau += n * j * (j - 1) * ipow(tau, j - 2);
+    forEachTerm<kRegion2Ideal.size()>([&]<std::size_t K>() {
+        constexpr Term c = kRegion2Ideal[K];
+        idealTauTau += c.n * c.j * (c.j - 1) * power<c.j - 2>(tauTo);
+    });
     const double a = 1 + pi * r.pi - tau * pi * r.pitau;
     const double numerator = 1 + 2 * pi * r.pi + pi * pi * r.pi * r.pi;
     const double denominator = (1 - pi * pi * r.pipi) + a * a / (tau * tau * (idealTauTau + r.tautau));
@@ -165,29 +219,19 @@ double vapourSpeedOfSound(double pressureMPa, double temperatureK)
 
 double viscosity(double temperatureK, double densityKgM3)
 {
-    // Tables 1 and 2 of the 2008 release; the reduced variables by 647.096 K,
-    // 322 kg/m³ and 1 μPa s.
-    constexpr std::array<double, 4> h0 = {1.67752, 2.20462, 0.6366564, -0.241605};
-    struct H {
-        int i;
-        int j;
-        double h;
-    };
-    constexpr std::array<H, 21> h1 = {{
-        {0, 0, 5.20094e-1},  {1, 0, 8.50895e-2},  {2, 0, -1.08374},    {3, 0, -2.89555e-1},
-        {0, 1, 2.22531e-1},  {1, 1, 9.99115e-1},  {2, 1, 1.88797},     {3, 1, 1.26613},
-        {5, 1, 1.20573e-1},  {0, 2, -2.81378e-1}, {1, 2, -9.06851e-1}, {2, 2, -7.72479e-1},
-        {3, 2, -4.89837e-1}, {4, 2, -2.57040e-1}, {0, 3, 1.61913e-1},  {1, 3, 2.57399e-1},
-        {0, 4, -3.25372e-2}, {3, 4, 6.98452e-2},  {4, 5, 8.72102e-3},  {3, 6, -4.35673e-3},
-        {5, 6, -5.93264e-4},
-    }};
     const double t = temperatureK / kCriticalTemperatureK;
     const double rho = densityKgM3 / 322;
+    const Squares tTo = squares(t);
     double sum0 = 0;
-    for (std::size_t i = 0; i < h0.size(); ++i) sum0 += h0[i] / ipow(t, static_cast<int>(i));
+    forEachTerm<kViscosity0.size()>([&]<std::size_t K>() { sum0 += kViscosity0[K] / power<static_cast<int>(K)>(tTo); });
     const double mu0 = 100 * std::sqrt(t) / sum0;
+    const Squares inverseTo = squares(1 / t - 1);
+    const Squares rhoTo = squares(rho - 1);
     double sum1 = 0;
-    for (const auto& [i, j, h] : h1) sum1 += h * ipow(1 / t - 1, i) * ipow(rho - 1, j);
+    forEachTerm<kViscosity1.size()>([&]<std::size_t K>() {
+        constexpr Term c = kViscosity1[K];
+        sum1 += c.n * power<c.i>(inverseTo) * power<c.j>(rhoTo);
+    });
     const double mu1 = std::exp(rho * sum1);
     return mu0 * mu1 * 1e-6;
 }
