@@ -4,6 +4,8 @@
 #include "vocabulary/kv_series.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace iec {
@@ -224,7 +226,12 @@ LiquidOutcome sizeLiquid(const LiquidCase& c)
     return sizeLiquidChecked(c);
 }
 
-LiquidOutcome sizeWater(const WaterCase& c)
+namespace {
+
+// The water's properties at the case's inlet from `properties(p1 kPa abs,
+// t °C, p_v kPa)` once the case's own figures pass, or why they do not.
+template <typename Properties>
+LiquidOutcome sizeWaterWith(const WaterCase& c, Properties properties)
 {
     if (!(c.temperatureC >= 0) || !(c.temperatureC <= kMaxLiquidTemperatureC))
         return Error{Problem::temperatureOutsideLiquid, c.temperatureC, c.temperatureC >= 0 ? kMaxLiquidTemperatureC : 0};
@@ -232,14 +239,45 @@ LiquidOutcome sizeWater(const WaterCase& c)
     if (!(p1 > 0) || !(p1 <= if97::kMaxPressureMPa * 1000))
         return Error{Problem::inletPressureOutOfRange, p1, p1 > 0 ? if97::kMaxPressureMPa * 1000 : 0};
     if (!(c.dpKPa > 0)) return Error{Problem::outletNotBelowInlet, p1 - c.dpKPa, p1};
-    const double t = c.temperatureC + kCelsiusZero;
-    const double pv = if97::saturationPressure(t) * 1000;
-    if (!(p1 > pv)) return Error{Problem::waterBoilsAtInlet, p1, pv};
-    const double rho = 1 / if97::liquidSpecificVolume(p1 / 1000, t);
-    LiquidCase l{c.flowM3h, p1, p1 - c.dpKPa,
-                 LiquidProperties{rho, pv, if97::kCriticalPressureMPa * 1000, if97::viscosity(t, rho)}, c.valve,
-                 c.geometry};
+    const auto water = properties(p1, c.temperatureC);
+    if (const auto* e = std::get_if<Error>(&water)) return *e;
+    const LiquidCase l{c.flowM3h, p1, p1 - c.dpKPa, std::get<LiquidProperties>(water), c.valve, c.geometry};
     return sizeLiquid(l);
+}
+
+// Liquid water by IF97 at p1 and t, or that it boils there.
+std::variant<LiquidProperties, Error> waterAt(double p1KPa, double temperatureC)
+{
+    const double t = temperatureC + kCelsiusZero;
+    const double pv = if97::saturationPressure(t) * 1000;
+    if (!(p1KPa > pv)) return Error{Problem::waterBoilsAtInlet, p1KPa, pv};
+    const double rho = 1 / if97::liquidSpecificVolume(p1KPa / 1000, t);
+    return LiquidProperties{rho, pv, if97::kCriticalPressureMPa * 1000, if97::viscosity(t, rho)};
+}
+
+} // namespace
+
+std::variant<LiquidProperties, Error> WaterProperties::at(double p1KPaAbs, double temperatureC)
+{
+    const auto p = std::bit_cast<std::uint64_t>(p1KPaAbs);
+    const auto t = std::bit_cast<std::uint64_t>(temperatureC);
+    // The low bits of a figure typed in a few digits are mostly noise of its
+    // binary form; folded with the high ones they spread such figures well.
+    std::uint64_t h = (p ^ (p >> 29)) * 0x9E3779B97F4A7C15u ^ (t ^ (t >> 31));
+    h *= 0xBF58476D1CE4E5B9u;
+    Known& slot = m_known[(h >> 58) % m_known.size()];
+    if (slot.used && slot.p1 == p && slot.t == t) return slot.water;
+    const auto water = waterAt(p1KPaAbs, temperatureC);
+    // A case that boils is refused once and is no figure worth keeping.
+    if (const auto* l = std::get_if<LiquidProperties>(&water)) slot = {p, t, *l, true};
+    return water;
+}
+
+LiquidOutcome sizeWater(const WaterCase& c) { return sizeWaterWith(c, waterAt); }
+
+LiquidOutcome sizeWater(const WaterCase& c, WaterProperties& known)
+{
+    return sizeWaterWith(c, [&](double p1, double t) { return known.at(p1, t); });
 }
 
 SteamOutcome sizeSteam(const SteamCase& c)
@@ -368,6 +406,10 @@ std::optional<double> smallestSeriesKv(double kv)
 }
 
 SeriesOutcome iecKvs(const WaterCase& c) { return choose(c, [](const WaterCase& w) { return sizeWater(w); }); }
+SeriesOutcome iecKvs(const WaterCase& c, WaterProperties& known)
+{
+    return choose(c, [&](const WaterCase& w) { return sizeWater(w, known); });
+}
 SeriesOutcome iecKvs(const SteamCase& c) { return choose(c, [](const SteamCase& s) { return sizeSteam(s); }); }
 
 } // namespace iec

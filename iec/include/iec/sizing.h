@@ -10,6 +10,8 @@
 
 #include "iec/valve_styles.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -134,6 +136,29 @@ using SteamOutcome = std::variant<SteamResult, Error>;
 
 LiquidOutcome sizeLiquid(const LiquidCase& c);
 LiquidOutcome sizeWater(const WaterCase& c);
+
+// Liquid water's properties by IF97 at the inlets met so far, each kept by
+// exactly the p1 and t1 it was worked from: the rows of a schedule mostly
+// share a few conditions, and the series of sizes each case is tried at
+// shares its own. A fixed few, a new inlet taking the place of an old one.
+class WaterProperties {
+public:
+    // ρ, p_v, p_c and μ at p1 (kPa abs) and t (°C), or that the water boils
+    // there; p1 and t within the ranges sizeWater checks first.
+    std::variant<LiquidProperties, Error> at(double p1KPaAbs, double temperatureC);
+
+private:
+    struct Known {
+        std::uint64_t p1 = 0;  // the figures' bits: exactly these, no nearer
+        std::uint64_t t = 0;
+        LiquidProperties water{};
+        bool used = false;
+    };
+    std::array<Known, 64> m_known{};
+};
+
+// The same as sizeWater(c), the water's properties from (and into) `known`.
+LiquidOutcome sizeWater(const WaterCase& c, WaterProperties& known);
 SteamOutcome sizeSteam(const SteamCase& c);
 
 // The density of water at 15 °C and one atmosphere by IF97, the ρ0 of the
@@ -152,6 +177,7 @@ struct SeriesChoice {
 using SeriesOutcome = std::variant<SeriesChoice, Error>;
 
 SeriesOutcome iecKvs(const WaterCase& c);
+SeriesOutcome iecKvs(const WaterCase& c, WaterProperties& known);
 SeriesOutcome iecKvs(const SteamCase& c);
 
 // The smallest series value at or above a Kv sized without valve or pipe
