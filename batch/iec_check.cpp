@@ -6,8 +6,14 @@
 #include "text/quoting.h"
 #include "vocabulary/kv_series.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -48,11 +54,14 @@ constexpr iec::ValveStyle kDefaultStyle = iec::ValveStyle::globe;
 
 std::size_t slot(Column c) { return static_cast<std::size_t>(c) - static_cast<std::size_t>(kFirstIecColumn); }
 
-// A plain decimal, as ASCII forms; nothing for any other text.
+// A plain decimal, as ASCII forms; nothing for any other text. A text all
+// ASCII is its own ASCII form, read where it lies.
 std::optional<double> number(std::string_view typed)
 {
-    const std::string s = asciiForms(trimmed(typed));
-    std::string_view v = trimmed(s);
+    const bool ascii = std::all_of(typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string s;
+    if (!ascii) s = asciiForms(trimmed(typed));
+    std::string_view v = trimmed(ascii ? typed : std::string_view(s));
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
     double d = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
@@ -60,12 +69,30 @@ std::optional<double> number(std::string_view typed)
     return d;
 }
 
-// Two decimals, correctly rounded on every system's C library.
-std::string fixed2(double v)
+// Two decimals, correctly rounded on every system's C library, into a text
+// that keeps its room from row to row.
+void assignFixed2(std::string& into, double v)
 {
     char buf[400];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-    return ec == std::errc() ? std::string(buf, end) : text::shortest(v);
+    if (ec == std::errc()) {
+        into.assign(buf, end);
+    } else {
+        into = text::shortest(v);
+    }
+}
+
+std::string fixed2(double v)
+{
+    std::string s;
+    assignFixed2(s, v);
+    return s;
+}
+
+void assignShortest(std::string& into, double v)
+{
+    char buf[32];
+    into.assign(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 // The check's words: English, as data is compared between runs, or Chinese
@@ -252,26 +279,35 @@ std::string problemText(const iec::Error& e, const Reading& r, bool steam)
     return std::string(w.cannot);
 }
 
-std::string checkText(const Words& w, std::string_view what) { return std::string(w.prefix) + std::string(what); }
+// The check's figures and message, written into the row's result.
+struct Into {
+    RowResult& row;
+    const Words& w;
+
+    void check(std::string_view what)
+    {
+        if (!row.checks.empty()) row.checks += ';';
+        row.checks += w.prefix;
+        row.checks += what;
+    }
+};
 
 template <typename Result>
-void fillFigures(IecCheck& out, const Words& w, const Result& at, const iec::SeriesOutcome& series, float chosen)
+void fillFigures(Into& out, const Result& at, const iec::SeriesOutcome& series, float chosen)
 {
-    out.kv = fixed2(at.kv);
-    out.regime = w.regimes[static_cast<std::size_t>(at.regime)];
-    if (const auto* e = std::get_if<iec::Error>(&series)) {
-        (void)e;
-        return;
-    }
+    RowResult& r = out.row;
+    assignFixed2(r.iec_kv, at.kv);
+    r.iec_regime = out.w.regimes[static_cast<std::size_t>(at.regime)];
+    if (std::holds_alternative<iec::Error>(series)) return;
     const auto& choice = std::get<iec::SeriesChoice>(series);
     if (!choice.kvs) {
-        out.check = checkText(w, say(w.aboveSeries, {out.kv, out.regime, text::shortest(vocab::kKvSeries.back()),
-                                                     text::shortest(chosen)}));
+        out.check(say(out.w.aboveSeries, {r.iec_kv, r.iec_regime, text::shortest(vocab::kKvSeries.back()),
+                                          text::shortest(chosen)}));
         return;
     }
-    out.kvs = text::shortest(*choice.kvs);
+    assignShortest(r.iec_kvs, *choice.kvs);
     if (*choice.kvs > static_cast<double>(chosen)) {
-        out.check = checkText(w, say(w.kvs, {out.kv, out.regime, out.kvs, text::shortest(chosen)}));
+        out.check(say(out.w.kvs, {r.iec_kv, r.iec_regime, r.iec_kvs, text::shortest(chosen)}));
     }
 }
 
@@ -298,18 +334,44 @@ std::optional<PressureUnit> pressureUnit(const UnitNames& names, std::string_vie
     return std::nullopt;
 }
 
-std::optional<IecCheck> iecCheck(const Entries& e, const engine::SizingState& state, const UnitNames& names,
-                                 ModelTable& models, bool chinese)
+struct IecMemo::Kept {
+    iec::WaterProperties water;
+    std::array<std::pair<std::string, std::optional<iec::ValveStyle>>, 8> styles;
+    std::size_t nextStyle = 0;
+
+    std::optional<iec::ValveStyle> style(std::string_view typed)
+    {
+        // Longer texts are no style name, and not worth the room.
+        constexpr std::size_t kLongest = 64;
+        for (const auto& [text, style] : styles) {
+            if (text == typed && !text.empty()) return style;
+        }
+        const auto style = styleNamed(typed);
+        if (typed.size() <= kLongest) {
+            styles[nextStyle] = {std::string(typed), style};
+            nextStyle = (nextStyle + 1) % styles.size();
+        }
+        return style;
+    }
+};
+
+IecMemo::IecMemo() : m_kept(std::make_unique<Kept>()) {}
+IecMemo::~IecMemo() = default;
+IecMemo::IecMemo(IecMemo&&) noexcept = default;
+IecMemo& IecMemo::operator=(IecMemo&&) noexcept = default;
+
+void iecCheck(const Entries& e, const engine::SizingState& state, const UnitNames& names, ModelTable& models,
+              IecMemo& memo, RowResult& row, bool chinese)
 {
     // The conditions say a row means to be checked; factors, a style or a
     // pipe size alone describe the valve and its line, and ask nothing.
     const bool steam = e.medium == engine::Medium::Steam;
     const Words& w = chinese ? kChinese : kEnglish;
-    if (!e.iecCells) return std::nullopt;
+    if (!e.iecCells) return;
     const Entries::IecCells& cells = *e.iecCells;
     Reading r{e, names, w, {}};
-    if (r.cell(Column::P1).empty() && r.cell(Column::T1).empty() && r.cell(Column::P2).empty()) return std::nullopt;
-    IecCheck out;
+    if (r.cell(Column::P1).empty() && r.cell(Column::T1).empty() && r.cell(Column::P2).empty()) return;
+    Into out{row, w};
 
     std::string missing;
     // Steam's inlet is the dp column; its temperature, saturated when empty.
@@ -318,8 +380,8 @@ std::optional<IecCheck> iecCheck(const Entries& e, const engine::SizingState& st
         if (r.cell(needed[i]).empty()) missing += (missing.empty() ? "" : std::string(w.and_)) + r.name(needed[i]);
     }
     if (!missing.empty()) {
-        out.check = checkText(w, say(w.notChecked, {missing}));
-        return out;
+        out.check(say(w.notChecked, {missing}));
+        return;
     }
 
     const ModelTable::Factors& valve = models.factors(static_cast<int>(e.type), state.valveKv);
@@ -327,7 +389,7 @@ std::optional<IecCheck> iecCheck(const Entries& e, const engine::SizingState& st
     iec::ValveFactors factors = iec::typicalFactors(kDefaultStyle);
     const auto style = !r.cell(Column::ValveStyle).empty() ? r.cell(Column::ValveStyle) : std::string_view(valve.style);
     if (!style.empty()) {
-        const auto s = styleNamed(style);
+        const auto s = memo.kept().style(style);
         if (!s) {
             r.fail(say(w.unknownStyle, {!r.cell(Column::ValveStyle).empty() ? r.name(Column::ValveStyle)
                                                                              : say(w.catalogue, {"valve_style"}),
@@ -364,69 +426,70 @@ std::optional<IecCheck> iecCheck(const Entries& e, const engine::SizingState& st
     }
     const auto boxFigure = [&](const std::string& text) { return number(text).value_or(0); };
     const double dpKPa = boxFigure(e.dp) * kKPaPerPressureEntry[static_cast<std::size_t>(e.dpUnit)];
+    // Steam's inlet pressure is the dp box's, its outlet's the p2 cell's;
+    // water's inlet is the p1 cell's.
+    const auto pressure = steam ? r.absolute(Column::P2, Column::P2Unit, cells.p2HeaderUnit)
+                                : r.absolute(Column::P1, Column::P1Unit, cells.p1HeaderUnit);
+    if (!r.fault.empty()) {
+        out.check(r.fault);
+        return;
+    }
 
-    IecInputs& inputs = out.inputs;
-    // Without pipes every series value needs the Kv sized.
-    const auto series = [&](const auto& c, const auto& result) -> iec::SeriesOutcome {
-        if (!pipes.inletMm) return iec::SeriesChoice{iec::smallestSeriesKv(result.kv), result.kv, result.regime};
-        return iec::iecKvs(c);
+    // The case sized at the chosen valve, then the series value it needs at
+    // the pipes (without pipes every value needs the Kv sized), and what it read.
+    IecInputs& inputs = row.iec_inputs;
+    const auto sizeAndChoose = [&](auto c, auto size, auto seriesOf, auto record) {
+        const auto outcome = size(c);
+        if (const auto* err = std::get_if<iec::Error>(&outcome)) {
+            out.check(problemText(*err, r, steam));
+            return;
+        }
+        const auto& result = std::get<0>(outcome);
+        c.geometry = pipes;
+        const iec::SeriesOutcome series =
+            pipes.inletMm ? seriesOf(c) : iec::SeriesChoice{iec::smallestSeriesKv(result.kv), result.kv, result.regime};
+        fillFigures(out, result, series, state.valveKv);
+        record(c, result);
     };
     if (steam) {
-        const auto p2 = r.absolute(Column::P2, Column::P2Unit, cells.p2HeaderUnit);
-        if (!r.fault.empty()) {
-            out.check = checkText(w, r.fault);
-            return out;
-        }
-        iec::SteamCase c{boxFigure(e.flow) * kKghPerSteamFlowEntry[static_cast<std::size_t>(e.flowUnit)],
-                         dpKPa + iec::kAtmosphereKPa, *p2, t1, factors, atChosen};
-        const auto outcome = iec::sizeSteam(c);
-        if (const auto* err = std::get_if<iec::Error>(&outcome)) {
-            out.check = checkText(w, problemText(*err, r, true));
-            return out;
-        }
-        const auto& s = std::get<iec::SteamResult>(outcome);
-        c.geometry = pipes;
-        fillFigures(out, w, s, series(c, s), state.valveKv);
-        inputs.add("flow_kg_h", c.flowKgH);
-        inputs.add("p1_kpa_abs", s.p1KPa);
-        inputs.add("p2_kpa_abs", s.p2KPa);
-        inputs.add("t1_c", s.temperatureC);
-        inputs.saturated = s.saturated;
-        inputs.add("rho_kg_m3", s.densityKgM3);
-        inputs.add("kappa", s.kappa);
-        inputs.add("xt", factors.xt);
-        inputs.add("fp", s.fp);
+        sizeAndChoose(
+            iec::SteamCase{boxFigure(e.flow) * kKghPerSteamFlowEntry[static_cast<std::size_t>(e.flowUnit)],
+                           dpKPa + iec::kAtmosphereKPa, *pressure, t1, factors, atChosen},
+            [](const iec::SteamCase& c) { return iec::sizeSteam(c); },
+            [](const iec::SteamCase& c) { return iec::iecKvs(c); },
+            [&](const iec::SteamCase& c, const iec::SteamResult& s) {
+                inputs.add("flow_kg_h", c.flowKgH);
+                inputs.add("p1_kpa_abs", s.p1KPa);
+                inputs.add("p2_kpa_abs", s.p2KPa);
+                inputs.add("t1_c", s.temperatureC);
+                inputs.saturated = s.saturated;
+                inputs.add("rho_kg_m3", s.densityKgM3);
+                inputs.add("kappa", s.kappa);
+                inputs.add("xt", factors.xt);
+                inputs.add("fp", s.fp);
+            });
     } else {
-        const auto p1 = r.absolute(Column::P1, Column::P1Unit, cells.p1HeaderUnit);
-        if (!r.fault.empty()) {
-            out.check = checkText(w, r.fault);
-            return out;
-        }
         const double flow = e.method == engine::SizingMethod::ByLoad
                                 ? static_cast<double>(state.designFlow)
                                 : boxFigure(e.flow) * kM3hPerWaterFlowEntry[static_cast<std::size_t>(e.flowUnit)];
-        iec::WaterCase c{flow, *p1, dpKPa, *t1, factors, atChosen};
-        const auto outcome = iec::sizeWater(c);
-        if (const auto* err = std::get_if<iec::Error>(&outcome)) {
-            out.check = checkText(w, problemText(*err, r, false));
-            return out;
-        }
-        const auto& res = std::get<iec::LiquidResult>(outcome);
-        c.geometry = pipes;
-        fillFigures(out, w, res, series(c, res), state.valveKv);
-        inputs.add("flow_m3_h", flow);
-        inputs.add("p1_kpa_abs", res.p1KPa);
-        inputs.add("p2_kpa_abs", res.p2KPa);
-        inputs.add("dp_kpa", res.dpKPa);
-        inputs.add("t1_c", *t1);
-        inputs.add("rho_kg_m3", res.densityKgM3);
-        inputs.add("p_v_kpa", res.vapourPressureKPa);
-        inputs.add("fl", factors.fl);
-        inputs.add("xfz", factors.xfz);
-        inputs.add("ff", res.ff);
-        inputs.add("fp", res.fp);
+        sizeAndChoose(
+            iec::WaterCase{flow, *pressure, dpKPa, *t1, factors, atChosen},
+            [&](const iec::WaterCase& c) { return iec::sizeWater(c, memo.kept().water); },
+            [&](const iec::WaterCase& c) { return iec::iecKvs(c, memo.kept().water); },
+            [&](const iec::WaterCase& c, const iec::LiquidResult& res) {
+                inputs.add("flow_m3_h", c.flowM3h);
+                inputs.add("p1_kpa_abs", res.p1KPa);
+                inputs.add("p2_kpa_abs", res.p2KPa);
+                inputs.add("dp_kpa", res.dpKPa);
+                inputs.add("t1_c", c.temperatureC);
+                inputs.add("rho_kg_m3", res.densityKgM3);
+                inputs.add("p_v_kpa", res.vapourPressureKPa);
+                inputs.add("fl", factors.fl);
+                inputs.add("xfz", factors.xfz);
+                inputs.add("ff", res.ff);
+                inputs.add("fp", res.fp);
+            });
     }
-    return out;
 }
 
 } // namespace batch

@@ -160,16 +160,7 @@ const RowResult& RowSizer::size(const Entries& e)
     // A unit cell that overrides its header is the first thing a reader must know.
     appendUnitDiffers(r.checks, e, m_chinese);
     checkRow(e, state, r, m_limits, m_chinese, r.checks, r.authority);
-    if (auto iec = iecCheck(e, state, m_unitNames, m_models, m_chinese)) {
-        r.iec_kv = std::move(iec->kv);
-        r.iec_regime = std::move(iec->regime);
-        r.iec_kvs = std::move(iec->kvs);
-        r.iec_inputs = std::move(iec->inputs);
-        if (!iec->check.empty()) {
-            if (!r.checks.empty()) r.checks += ';';
-            r.checks += iec->check;
-        }
-    }
+    iecCheck(e, state, m_unitNames, m_models, m_iecMemo, r, m_chinese);
     // Made in place: a whole RowWorking made and moved in copied each text twice.
     const bool steam = e.medium == engine::Medium::Steam;
     RowWorking& w = r.working.emplace();

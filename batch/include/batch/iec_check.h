@@ -9,18 +9,28 @@
 #include "batch/schedule.h"
 #include "engine/types.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace batch {
 
-struct IecCheck {
-    std::string kv;       // two decimals
-    std::string regime;   // normal, choked, incipient cavitation, cavitation (正常, 阻塞流, 初始汽蚀, 汽蚀)
-    std::string kvs;      // the series value; empty when none passes
-    std::string check;    // the message for the row's checks, empty when none
-    IecInputs inputs;     // what the calculation read; empty when it did not run
+// What the check keeps from row to row, each answer kept by exactly what it
+// was worked from: water's properties at the inlets met and the valve styles
+// named, a few of each.
+class IecMemo {
+public:
+    IecMemo();
+    ~IecMemo();
+    IecMemo(IecMemo&&) noexcept;
+    IecMemo& operator=(IecMemo&&) noexcept;
+
+    struct Kept;  // batch/iec_check.cpp's
+    Kept& kept() { return *m_kept; }
+
+private:
+    std::unique_ptr<Kept> m_kept;
 };
 
 // A pressure cell's unit: kPa per unit, and whether the figure is absolute
@@ -31,14 +41,16 @@ struct PressureUnit {
 };
 std::optional<PressureUnit> pressureUnit(const UnitNames& names, std::string_view typed);
 
-// Nothing when the row gives none of the check's cells. A row that gives part
-// of what the check needs, or figures it cannot take, gets a check saying so
-// and no figures. Only for rows whose status is ok. Each factor the row does
-// not give is the catalogue's for the chosen valve (asked of `models` only
-// for a row that is checked), else that of the row's valve style, else of the
-// catalogue's style, else of a globe valve. chinese: the check and the
-// regime in Chinese, beside a Chinese header (as batch/checks.h's).
-std::optional<IecCheck> iecCheck(const Entries& entries, const engine::SizingState& state, const UnitNames& names,
-                                 ModelTable& models, bool chinese = false);
+// Into an ok row's result, its iec_kv, iec_regime, iec_kvs and iec_inputs,
+// and its message (after a ';') at the end of the row's checks; nothing when
+// the row gives none of the check's cells. A row that gives part of what the
+// check needs, or figures it cannot take, gets a check saying so and no
+// figures. Each factor the row does not give is the catalogue's for the
+// chosen valve (asked of `models` only for a row that is checked), else that
+// of the row's valve style, else of the catalogue's style, else of a globe
+// valve. chinese: the check and the regime in Chinese, beside a Chinese
+// header (as batch/checks.h's).
+void iecCheck(const Entries& entries, const engine::SizingState& state, const UnitNames& names, ModelTable& models,
+              IecMemo& memo, RowResult& row, bool chinese = false);
 
 } // namespace batch

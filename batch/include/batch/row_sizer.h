@@ -3,6 +3,7 @@
 // each row is sized as in a freshly opened window with the row's entries made.
 
 #include "batch/checks.h"
+#include "batch/iec_check.h"
 #include "batch/model_table.h"
 #include "batch/output.h"
 #include "batch/schedule.h"
@@ -38,6 +39,7 @@ private:
     CheckLimits m_limits;
     bool m_chinese;
     UnitNames m_unitNames;  // for the IEC check's pressure units, made once
+    IecMemo m_iecMemo;
 };
 
 } // namespace batch
