@@ -192,19 +192,13 @@ double liquidSpecificVolume(double pressureMPa, double temperatureK)
     return pi * gammaPi * kGasConstant * temperatureK / pressureMPa * 1e-3;
 }
 
-double vapourSpecificVolume(double pressureMPa, double temperatureK)
+Vapour vapour(double pressureMPa, double temperatureK)
 {
     const double pi = pressureMPa / kRegion2Pstar;
     const double tau = kRegion2Tstar / temperatureK;
     const Residual2 r = residual2(pi, tau);
-    return pi * (1 / pi + r.pi) * kGasConstant * temperatureK / pressureMPa * 1e-3;
-}
-
-double vapourSpeedOfSound(double pressureMPa, double temperatureK)
-{
-    const double pi = pressureMPa / kRegion2Pstar;
-    const double tau = kRegion2Tstar / temperatureK;
-    const Residual2 r = residual2(pi, tau);
+    Vapour v;
+    v.specificVolume = pi * (1 / pi + r.pi) * kGasConstant * temperatureK / pressureMPa * 1e-3;
     const Squares tauTo = squares(tau);
     double idealTauTau = 0;
     forEachTerm<kRegion2Ideal.size()>([&]<std::size_t K>() {
@@ -214,8 +208,16 @@ double vapourSpeedOfSound(double pressureMPa, double temperatureK)
     const double a = 1 + pi * r.pi - tau * pi * r.pitau;
     const double numerator = 1 + 2 * pi * r.pi + pi * pi * r.pi * r.pi;
     const double denominator = (1 - pi * pi * r.pipi) + a * a / (tau * tau * (idealTauTau + r.tautau));
-    return std::sqrt(kGasConstant * 1e3 * temperatureK * numerator / denominator);
+    v.speedOfSound = std::sqrt(kGasConstant * 1e3 * temperatureK * numerator / denominator);
+    return v;
 }
+
+double vapourSpecificVolume(double pressureMPa, double temperatureK)
+{
+    return vapour(pressureMPa, temperatureK).specificVolume;
+}
+
+double vapourSpeedOfSound(double pressureMPa, double temperatureK) { return vapour(pressureMPa, temperatureK).speedOfSound; }
 
 double viscosity(double temperatureK, double densityKgM3)
 {

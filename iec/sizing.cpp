@@ -299,8 +299,9 @@ SteamOutcome sizeSteam(const SteamCase& c)
         if (!(tc <= kMaxSteamTemperatureC)) return Error{Problem::steamTemperatureAboveRange, tc, kMaxSteamTemperatureC};
     }
     const double t = tc + kCelsiusZero;
-    const double rho = 1 / if97::vapourSpecificVolume(p1 / 1000, t);
-    const double w = if97::vapourSpeedOfSound(p1 / 1000, t);
+    const if97::Vapour vapour = if97::vapour(p1 / 1000, t);
+    const double rho = 1 / vapour.specificVolume;
+    const double w = vapour.speedOfSound;
     const double kappa = w * w * rho / (p1 * 1000);
     const double fgamma = kappa / 1.40;
     const double x = (p1 - c.p2KPaAbs) / p1;

@@ -29,6 +29,12 @@ double liquidSpecificVolume(double pressureMPa, double temperatureK);
 // volume in m³/kg and the speed of sound in m/s (Eq. 15 and Table 12).
 double vapourSpecificVolume(double pressureMPa, double temperatureK);
 double vapourSpeedOfSound(double pressureMPa, double temperatureK);
+// Both from one working of the residual part, which they share.
+struct Vapour {
+    double specificVolume = 0;
+    double speedOfSound = 0;
+};
+Vapour vapour(double pressureMPa, double temperatureK);
 
 // Dynamic viscosity in Pa s at a temperature and density (IAPWS R12-08,
 // Eq. 10 with the critical enhancement μ2 = 1).
