@@ -335,7 +335,7 @@ std::optional<PressureUnit> pressureUnit(const UnitNames& names, std::string_vie
 }
 
 struct IecMemo::Kept {
-    iec::WaterProperties water;
+    iec::InletProperties inlets;
     std::array<std::pair<std::string, std::optional<iec::ValveStyle>>, 8> styles;
     std::size_t nextStyle = 0;
 
@@ -455,8 +455,8 @@ void iecCheck(const Entries& e, const engine::SizingState& state, const UnitName
         sizeAndChoose(
             iec::SteamCase{boxFigure(e.flow) * kKghPerSteamFlowEntry[static_cast<std::size_t>(e.flowUnit)],
                            dpKPa + iec::kAtmosphereKPa, *pressure, t1, factors, atChosen},
-            [](const iec::SteamCase& c) { return iec::sizeSteam(c); },
-            [](const iec::SteamCase& c) { return iec::iecKvs(c); },
+            [&](const iec::SteamCase& c) { return iec::sizeSteam(c, memo.kept().inlets); },
+            [&](const iec::SteamCase& c) { return iec::iecKvs(c, memo.kept().inlets); },
             [&](const iec::SteamCase& c, const iec::SteamResult& s) {
                 inputs.add("flow_kg_h", c.flowKgH);
                 inputs.add("p1_kpa_abs", s.p1KPa);
@@ -474,8 +474,8 @@ void iecCheck(const Entries& e, const engine::SizingState& state, const UnitName
                                 : boxFigure(e.flow) * kM3hPerWaterFlowEntry[static_cast<std::size_t>(e.flowUnit)];
         sizeAndChoose(
             iec::WaterCase{flow, *pressure, dpKPa, *t1, factors, atChosen},
-            [&](const iec::WaterCase& c) { return iec::sizeWater(c, memo.kept().water); },
-            [&](const iec::WaterCase& c) { return iec::iecKvs(c, memo.kept().water); },
+            [&](const iec::WaterCase& c) { return iec::sizeWater(c, memo.kept().inlets); },
+            [&](const iec::WaterCase& c) { return iec::iecKvs(c, memo.kept().inlets); },
             [&](const iec::WaterCase& c, const iec::LiquidResult& res) {
                 inputs.add("flow_m3_h", c.flowM3h);
                 inputs.add("p1_kpa_abs", res.p1KPa);

@@ -229,7 +229,7 @@ LiquidOutcome sizeLiquid(const LiquidCase& c)
 namespace {
 
 // The water's properties at the case's inlet from `properties(p1 kPa abs,
-// t °C, p_v kPa)` once the case's own figures pass, or why they do not.
+// t °C)` once the case's own figures pass, or why they do not.
 template <typename Properties>
 LiquidOutcome sizeWaterWith(const WaterCase& c, Properties properties)
 {
@@ -255,53 +255,46 @@ std::variant<LiquidProperties, Error> waterAt(double p1KPa, double temperatureC)
     return LiquidProperties{rho, pv, if97::kCriticalPressureMPa * 1000, if97::viscosity(t, rho)};
 }
 
-} // namespace
-
-std::variant<LiquidProperties, Error> WaterProperties::at(double p1KPaAbs, double temperatureC)
+// Steam by IF97 at p1, at t or saturated, or why it cannot be taken at t.
+std::variant<InletProperties::Steam, Error> steamAt(double p1KPa, std::optional<double> temperatureC)
 {
-    const auto p = std::bit_cast<std::uint64_t>(p1KPaAbs);
-    const auto t = std::bit_cast<std::uint64_t>(temperatureC);
-    // The low bits of a figure typed in a few digits are mostly noise of its
-    // binary form; folded with the high ones they spread such figures well.
-    std::uint64_t h = (p ^ (p >> 29)) * 0x9E3779B97F4A7C15u ^ (t ^ (t >> 31));
-    h *= 0xBF58476D1CE4E5B9u;
-    Known& slot = m_known[(h >> 58) % m_known.size()];
-    if (slot.used && slot.p1 == p && slot.t == t) return slot.water;
-    const auto water = waterAt(p1KPaAbs, temperatureC);
-    // A case that boils is refused once and is no figure worth keeping.
-    if (const auto* l = std::get_if<LiquidProperties>(&water)) slot = {p, t, *l, true};
-    return water;
+    const double ts = if97::saturationTemperature(p1KPa / 1000) - kCelsiusZero;
+    const double tc = temperatureC.value_or(ts);
+    if (temperatureC) {
+        if (!(tc >= ts)) return Error{Problem::superheatBelowSaturation, tc, ts};
+        if (!(tc <= kMaxSteamTemperatureC)) return Error{Problem::steamTemperatureAboveRange, tc, kMaxSteamTemperatureC};
+    }
+    const if97::Vapour vapour = if97::vapour(p1KPa / 1000, tc + kCelsiusZero);
+    return InletProperties::Steam{tc, 1 / vapour.specificVolume, vapour.speedOfSound};
 }
 
-LiquidOutcome sizeWater(const WaterCase& c) { return sizeWaterWith(c, waterAt); }
-
-LiquidOutcome sizeWater(const WaterCase& c, WaterProperties& known)
+// Region 2 holds every superheat up to 800 °C below the saturation pressure
+// at 350 °C; above it saturated steam lies in region 3.
+double maxSteamP1()
 {
-    return sizeWaterWith(c, [&](double p1, double t) { return known.at(p1, t); });
+    static const double maxP1 = if97::saturationPressure(if97::kRegion1MaxTemperatureK) * 1000;
+    return maxP1;
 }
 
-SteamOutcome sizeSteam(const SteamCase& c)
+// The steam's properties at the case's inlet from `properties(p1 kPa abs,
+// t °C or none)` once the case's own figures pass, or why they do not.
+template <typename Properties>
+SteamOutcome sizeSteamWith(const SteamCase& c, Properties properties)
 {
     if (!(c.flowKgH > 0)) return Error{Problem::flowNotPositive, c.flowKgH, 0};
-    // Region 2 holds every superheat up to 800 °C below the saturation
-    // pressure at 350 °C; above it saturated steam lies in region 3.
-    static const double maxP1 = if97::saturationPressure(if97::kRegion1MaxTemperatureK) * 1000;
+    const double maxP1 = maxSteamP1();
     const double minP1 = if97::kTriplePressureMPa * 1000;
     const double p1 = c.p1KPaAbs;
     if (!(p1 >= minP1) || !(p1 <= maxP1)) return Error{Problem::inletPressureOutOfRange, p1, p1 >= minP1 ? maxP1 : minP1};
     if (auto e = checkPressures(p1, c.p2KPaAbs, maxP1)) return *e;
     if (auto e = checkFactors(c.valve)) return *e;
     if (auto e = checkGeometry(c.geometry)) return *e;
-    const double ts = if97::saturationTemperature(p1 / 1000) - kCelsiusZero;
-    const double tc = c.temperatureC.value_or(ts);
-    if (c.temperatureC) {
-        if (!(tc >= ts)) return Error{Problem::superheatBelowSaturation, tc, ts};
-        if (!(tc <= kMaxSteamTemperatureC)) return Error{Problem::steamTemperatureAboveRange, tc, kMaxSteamTemperatureC};
-    }
-    const double t = tc + kCelsiusZero;
-    const if97::Vapour vapour = if97::vapour(p1 / 1000, t);
-    const double rho = 1 / vapour.specificVolume;
-    const double w = vapour.speedOfSound;
+    const auto steam = properties(p1, c.temperatureC);
+    if (const auto* e = std::get_if<Error>(&steam)) return *e;
+    const auto& inlet = std::get<InletProperties::Steam>(steam);
+    const double tc = inlet.temperatureC;
+    const double rho = inlet.densityKgM3;
+    const double w = inlet.speedOfSoundMS;
     const double kappa = w * w * rho / (p1 * 1000);
     const double fgamma = kappa / 1.40;
     const double x = (p1 - c.p2KPaAbs) / p1;
@@ -347,6 +340,50 @@ SteamOutcome sizeSteam(const SteamCase& c)
     r.fp = z.fp(kv);
     return r;
 }
+
+} // namespace
+
+template <typename Value, typename Work>
+std::variant<Value, Error> InletProperties::kept(Slots<Value>& slots, double p1, std::optional<double> t, Work work)
+{
+    const auto p = std::bit_cast<std::uint64_t>(p1);
+    const auto tBits = t ? std::bit_cast<std::uint64_t>(*t) : 0;
+    // The low bits of a figure typed in a few digits are mostly noise of its
+    // binary form; folded with the high ones they spread such figures well.
+    std::uint64_t h = (p ^ (p >> 29)) * 0x9E3779B97F4A7C15u ^ (tBits ^ (tBits >> 31));
+    h *= 0xBF58476D1CE4E5B9u;
+    Known<Value>& slot = slots[(h >> 58) % slots.size()];
+    if (slot.used && slot.p1 == p && slot.t == tBits && slot.hasT == t.has_value()) return slot.value;
+    const std::variant<Value, Error> worked = work();
+    // A refused inlet is refused at once again, and is no figure worth keeping.
+    if (const auto* v = std::get_if<Value>(&worked)) slot = {p, tBits, t.has_value(), *v, true};
+    return worked;
+}
+
+std::variant<LiquidProperties, Error> InletProperties::water(double p1KPaAbs, double temperatureC)
+{
+    return kept(m_water, p1KPaAbs, temperatureC, [&] { return waterAt(p1KPaAbs, temperatureC); });
+}
+
+std::variant<InletProperties::Steam, Error> InletProperties::steam(double p1KPaAbs, std::optional<double> temperatureC)
+{
+    return kept(m_steam, p1KPaAbs, temperatureC, [&] { return steamAt(p1KPaAbs, temperatureC); });
+}
+
+LiquidOutcome sizeWater(const WaterCase& c) { return sizeWaterWith(c, waterAt); }
+
+LiquidOutcome sizeWater(const WaterCase& c, InletProperties& known)
+{
+    return sizeWaterWith(c, [&](double p1, double t) { return known.water(p1, t); });
+}
+
+SteamOutcome sizeSteam(const SteamCase& c) { return sizeSteamWith(c, steamAt); }
+
+SteamOutcome sizeSteam(const SteamCase& c, InletProperties& known)
+{
+    return sizeSteamWith(c, [&](double p1, std::optional<double> t) { return known.steam(p1, t); });
+}
+
 
 namespace {
 
@@ -407,10 +444,16 @@ std::optional<double> smallestSeriesKv(double kv)
 }
 
 SeriesOutcome iecKvs(const WaterCase& c) { return choose(c, [](const WaterCase& w) { return sizeWater(w); }); }
-SeriesOutcome iecKvs(const WaterCase& c, WaterProperties& known)
+SeriesOutcome iecKvs(const SteamCase& c) { return choose(c, [](const SteamCase& s) { return sizeSteam(s); }); }
+
+SeriesOutcome iecKvs(const WaterCase& c, InletProperties& known)
 {
     return choose(c, [&](const WaterCase& w) { return sizeWater(w, known); });
 }
-SeriesOutcome iecKvs(const SteamCase& c) { return choose(c, [](const SteamCase& s) { return sizeSteam(s); }); }
+
+SeriesOutcome iecKvs(const SteamCase& c, InletProperties& known)
+{
+    return choose(c, [&](const SteamCase& s) { return sizeSteam(s, known); });
+}
 
 } // namespace iec

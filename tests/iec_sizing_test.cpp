@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -311,6 +316,69 @@ TEST(IecErrors, OutOfRangeInputsAreTypedErrorsAtTheirBounds)
              SteamRow{{1000, p1, 200, kNaN, globe, {}}, Problem::superheatBelowSaturation},
          }) {
         EXPECT_EQ(problem(iec::sizeSteam(row.c)), row.expected) << row.c.p1KPaAbs << " to " << row.c.p2KPaAbs;
+    }
+}
+
+// Figures kept from earlier cases give each case what working it afresh
+// gives, to the last bit: kept by exactly their inlet (a p1 one bit off, the
+// same p1 saturated and superheated, a case that boils or lies below
+// saturation between two that do not), and still after more inlets than are kept have come and gone.
+TEST(IecInletProperties, KeptFiguresAreThoseWorkedAfresh)
+{
+    const double p1 = barGauge(5);
+    std::vector<iec::WaterCase> water = {
+        {10, 150, 50, 95, withFl(0.6), {}},
+        {10, std::nextafter(150.0, 200.0), 50, 95, withFl(0.6), {}},
+        {10, 150, 50, std::nextafter(95.0, 0.0), withFl(0.6), {}},
+        {10, 150, 50, 120, withFl(0.6), {}},  // boils
+        {15.7, 300, 100, 15, withFl(0.9), {std::nullopt, 65.0, 65.0}},
+        {10, 150, 50, 95, withFl(0.6), {}},
+    };
+    std::vector<iec::SteamCase> steam = {
+        {1000, p1, barGauge(3.5), std::nullopt, withXt(0.7), {}},
+        {1000, p1, barGauge(3.5), 200, withXt(0.7), {}},
+        {1000, p1, barGauge(3.5), 100, withXt(0.7), {}},  // below saturation
+        {1000, p1, barGauge(3.5), 0.0, withXt(0.7), {}},  // the bits of no temperature at all
+        {1000, p1, barGauge(3.5), std::nullopt, withXt(0.7), {std::nullopt, 65.0, 65.0}},
+        {1000, p1, barGauge(3.5), std::nullopt, withXt(0.7), {}},
+    };
+    for (int i = 0; i < 200; ++i) {
+        water.push_back({10, 150 + i * 0.1, 50, 20.0 + i % 7, withFl(0.9), {}});
+        steam.push_back({1000, p1 + i * 0.1, barGauge(3.5), i % 2 == 0 ? std::nullopt : std::optional(200.0 + i % 5),
+                         withXt(0.7), {}});
+    }
+    water.push_back(water.front());
+    steam.push_back(steam.front());
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const auto same = [&](const auto& kept, const auto& afresh) {
+        ASSERT_EQ(kept.index(), afresh.index());
+        if (const auto* e = std::get_if<iec::Error>(&afresh)) {
+            EXPECT_EQ(std::get<iec::Error>(kept).problem, e->problem);
+            EXPECT_EQ(bits(std::get<iec::Error>(kept).value), bits(e->value));
+            return;
+        }
+        const auto& a = std::get<0>(afresh);
+        const auto& k = std::get<0>(kept);
+        EXPECT_EQ(bits(k.kv), bits(a.kv));
+        EXPECT_EQ(bits(k.densityKgM3), bits(a.densityKgM3));
+        EXPECT_EQ(k.regime, a.regime);
+    };
+    const auto sameSeries = [](const iec::SeriesOutcome& kept, const iec::SeriesOutcome& afresh) {
+        ASSERT_EQ(kept.index(), afresh.index());
+        if (const auto* a = std::get_if<iec::SeriesChoice>(&afresh)) {
+            EXPECT_EQ(std::get<iec::SeriesChoice>(kept).kvs, a->kvs);
+        }
+    };
+    iec::InletProperties known;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : water) {
+            same(iec::sizeWater(c, known), iec::sizeWater(c));
+            sameSeries(iec::iecKvs(c, known), iec::iecKvs(c));
+        }
+        for (const auto& c : steam) {
+            same(iec::sizeSteam(c, known), iec::sizeSteam(c));
+            sameSeries(iec::iecKvs(c, known), iec::iecKvs(c));
+        }
     }
 }
 

@@ -17,7 +17,7 @@
 namespace batch {
 
 // What the check keeps from row to row, each answer kept by exactly what it
-// was worked from: water's properties at the inlets met and the valve styles
+// was worked from: IF97's figures at the inlets met and the valve styles
 // named, a few of each.
 class IecMemo {
 public:

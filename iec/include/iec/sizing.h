@@ -136,30 +136,50 @@ using SteamOutcome = std::variant<SteamResult, Error>;
 
 LiquidOutcome sizeLiquid(const LiquidCase& c);
 LiquidOutcome sizeWater(const WaterCase& c);
+SteamOutcome sizeSteam(const SteamCase& c);
 
-// Liquid water's properties by IF97 at the inlets met so far, each kept by
-// exactly the p1 and t1 it was worked from: the rows of a schedule mostly
-// share a few conditions, and the series of sizes each case is tried at
-// shares its own. A fixed few, a new inlet taking the place of an old one.
-class WaterProperties {
+// IF97's figures at the inlets met so far, each kept by exactly the p1 and
+// t1 it was worked from: the rows of a schedule mostly share a few
+// conditions, and the series of sizes a case is tried at shares its own. A
+// fixed few, a new inlet taking the place of an old one.
+class InletProperties {
 public:
-    // ρ, p_v, p_c and μ at p1 (kPa abs) and t (°C), or that the water boils
+    // Water's ρ, p_v, p_c and μ at p1 (kPa abs) and t (°C), or that it boils
     // there; p1 and t within the ranges sizeWater checks first.
-    std::variant<LiquidProperties, Error> at(double p1KPaAbs, double temperatureC);
+    std::variant<LiquidProperties, Error> water(double p1KPaAbs, double temperatureC);
+
+    // Steam at p1 (kPa abs, within sizeSteam's range), saturated without a
+    // temperature: the temperature taken, its density and speed of sound, or
+    // why the temperature cannot be taken.
+    struct Steam {
+        double temperatureC;
+        double densityKgM3;
+        double speedOfSoundMS;
+    };
+    std::variant<Steam, Error> steam(double p1KPaAbs, std::optional<double> temperatureC);
 
 private:
+    template <typename Value>
     struct Known {
         std::uint64_t p1 = 0;  // the figures' bits: exactly these, no nearer
         std::uint64_t t = 0;
-        LiquidProperties water{};
+        bool hasT = false;
+        Value value{};
         bool used = false;
     };
-    std::array<Known, 64> m_known{};
+    template <typename Value>
+    using Slots = std::array<Known<Value>, 64>;
+    template <typename Value, typename Work>
+    static std::variant<Value, Error> kept(Slots<Value>& slots, double p1, std::optional<double> t, Work work);
+
+    Slots<LiquidProperties> m_water{};
+    Slots<Steam> m_steam{};
 };
 
-// The same as sizeWater(c), the water's properties from (and into) `known`.
-LiquidOutcome sizeWater(const WaterCase& c, WaterProperties& known);
-SteamOutcome sizeSteam(const SteamCase& c);
+// The same as sizeWater(c) and sizeSteam(c), the inlet's properties from
+// (and into) `known`.
+LiquidOutcome sizeWater(const WaterCase& c, InletProperties& known);
+SteamOutcome sizeSteam(const SteamCase& c, InletProperties& known);
 
 // The density of water at 15 °C and one atmosphere by IF97, the ρ0 of the
 // relative density ρ1/ρ0.
@@ -177,8 +197,9 @@ struct SeriesChoice {
 using SeriesOutcome = std::variant<SeriesChoice, Error>;
 
 SeriesOutcome iecKvs(const WaterCase& c);
-SeriesOutcome iecKvs(const WaterCase& c, WaterProperties& known);
 SeriesOutcome iecKvs(const SteamCase& c);
+SeriesOutcome iecKvs(const WaterCase& c, InletProperties& known);
+SeriesOutcome iecKvs(const SteamCase& c, InletProperties& known);
 
 // The smallest series value at or above a Kv sized without valve or pipe
 // sizes, where every value needs the same Kv; none above the series.
