@@ -3,9 +3,12 @@
 #include "text/quoting.h"
 #include "sheets/xlsx_reader.h"
 #include "batch/row_sizer.h"
+#include "catalogue/executable.h"
+#include "cli/program.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <variant>
 
 namespace batch {
@@ -19,14 +22,13 @@ std::string tagOf(const Header& header, const std::vector<std::string>& fields)
 }
 
 // A row with a cell that holds no text is invalid, named by its column.
-std::optional<InvalidRow> cellError(const ScheduleSource& source, const Header& header,
-                                    const std::vector<std::string>& names, const std::vector<std::string>& fields)
+std::optional<text::Message> cellError(const ScheduleSource& source, const std::vector<std::string>& names)
 {
     const auto errors = source.cellErrors();
     if (errors.empty()) return std::nullopt;
     const std::size_t field = errors.front().field;
     const std::string column = field < names.size() ? std::string(text::trimmed(names[field])) : sheets::columnName(field);
-    return InvalidRow{tagOf(header, fields), column + ": the cell holds " + errors.front().what};
+    return text::msg(vocab::N_("{0}: the cell holds {1}"), {column, errors.front().what});
 }
 
 // Why a record cannot be a row of the schedule at all, before any of its texts is read.
@@ -322,6 +324,15 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
         ~Handed() { sink.flush(); }
     } handed{sink};
     sizer.checksInChinese(sink.chinese());
+    // Chinese results say why a row is not sized in Chinese too, whatever the
+    // language of what the run says on err.
+    std::optional<text::Messages> chinese;
+    if (sink.chinese() || settings.chineseRowMessages) {
+        if (m.language() != text::Language::Chinese) {
+            chinese = cli::programMessages("kelbrin-batch", catalogue::executable(), err, text::Language::Chinese);
+        }
+        sizer.rowMessagesFrom(chinese ? &*chinese : &m);
+    }
     if (const auto renamed = sink.renamed(); !renamed.empty()) {
         err << "kelbrin-batch: "
             << m.trf("the schedule's own columns named as result columns are written back renamed: {0}", {renamed}) << '\n';
@@ -388,10 +399,11 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
                                  {std::to_string(source.at()), m.say(*why)})
                         << '\n';
                 }
-                // The output says it in English, as every row message.
-                return sizer.invalidRow(InvalidRow{tagOf(header, fields), why->english()});
+                return sizer.invalidRow(InvalidRow{tagOf(header, fields), *why});
             }
-            if (const auto bad = cellError(source, header, columns.names, fields)) return sizer.invalidRow(*bad);
+            if (const auto bad = cellError(source, columns.names)) {
+                return sizer.invalidRow(InvalidRow{tagOf(header, fields), *bad});
+            }
             if (auto bad = readRow(header, fields, settings.units, rowEntries)) return sizer.invalidRow(*bad);
             if (!rowEntries.unitDiffers.empty()) ++ownUnit;
             return sizer.size(rowEntries);

@@ -7,6 +7,7 @@
 #include "engine/units.h"
 #include "vocabulary/boxes.h"
 #include "text/quoting.h"
+#include "vocabulary/marked_text.h"
 #include "runtime/errors.h"
 #include "runtime/values.h"
 
@@ -53,22 +54,23 @@ std::optional<InvalidRow> tooLongForTheWindow(const Entries& e)
         // bytes counts 2): a text that short is not counted.
         const std::string& text = textOf(e, box);
         if (2 * text.size() > vocab::kBoxMaxLength && utf16Length(text) > vocab::kBoxMaxLength) {
-            return InvalidRow{e.tag, text::substituted("{0}: longer than the {1} characters the box takes",
-                                                       {columnText(e, box), std::to_string(vocab::kBoxMaxLength)})};
+            return InvalidRow{e.tag, text::msg(vocab::N_("{0}: longer than the {1} characters the box takes"),
+                                               {columnText(e, box), std::to_string(vocab::kBoxMaxLength)})};
         }
     }
     return std::nullopt;
 }
 
 // Why the window marks a box red, from the text it was given; the cell is
-// quoted as the user typed it.
-std::string whyMarked(std::string_view column, std::string_view box, std::string_view typed)
+// quoted as the user typed it. The column and the cell are the user's own
+// words, never looked up in the catalogue.
+std::string whyMarked(std::string_view column, std::string_view box, std::string_view typed, const text::Messages& m)
 {
-    const char* why = text::trimmed(box).empty()   ? "{0}: the cell is empty"
-                      : rt::isNumeric(box)         ? "{0}: {1} is not above 0"
-                      : rt::hasNumberForm(box)     ? "{0}: {1} is beyond the range of numbers"
-                                                   : "{0}: {1} is not a number";
-    return text::substituted(why, {column, text::quoted(typed)});
+    const char* why = text::trimmed(box).empty()   ? vocab::N_("{0}: the cell is empty")
+                      : rt::isNumeric(box)         ? vocab::N_("{0}: {1} is not above 0")
+                      : rt::hasNumberForm(box)     ? vocab::N_("{0}: {1} is beyond the range of numbers")
+                                                   : vocab::N_("{0}: {1} is not a number");
+    return m.trf(why, {column, text::quoted(typed)});
 }
 
 // The window after start-up with the row's choices and entries made. The
@@ -91,11 +93,11 @@ engine::SizingCase windowCase(const Entries& e)
     return c;
 }
 
-void markInvalid(RowResult& r, const InvalidRow& row)
+void markInvalid(RowResult& r, const std::string& tag, std::string message)
 {
-    r.tag = row.tag;
+    r.tag = tag;
     r.status = "invalid";
-    r.message = row.message;
+    r.message = std::move(message);
 }
 
 } // namespace
@@ -127,7 +129,9 @@ const RowResult& RowSizer::size(const Entries& e)
     using End = engine::SizingOutcome::End;
     if (outcome.end == End::Failed) {
         r.status = "error";
-        r.message = rt::errorName(outcome.error);
+        // In Chinese, the words the window's own message box says.
+        if (said().language() == text::Language::Chinese) r.message = rt::errorMessage(outcome.error);
+        else r.message = rt::errorName(outcome.error);
         return r;
     }
     if (outcome.end != End::Finished) {
@@ -137,7 +141,7 @@ const RowResult& RowSizer::size(const Entries& e)
             if (mark != engine::FieldMark::Red) continue;
             const auto& typed = e.cells[static_cast<std::size_t>(box)].typed;
             if (!r.message.empty()) r.message += ';';
-            r.message += whyMarked(columnText(e, box), textOf(e, box), typed.empty() ? textOf(e, box) : typed);
+            r.message += whyMarked(columnText(e, box), textOf(e, box), typed.empty() ? textOf(e, box) : typed, said());
         }
         return r;
     }
@@ -183,14 +187,14 @@ const RowResult& RowSizer::size(const Entries& e)
 const RowResult& RowSizer::invalidRow(const InvalidRow& row)
 {
     clear();
-    markInvalid(m_row, row);
+    markInvalid(m_row, row.tag, said().say(row.message));
     return m_row;
 }
 
 RowResult RowSizer::invalid(const InvalidRow& row)
 {
     RowResult r;
-    markInvalid(r, row);
+    markInvalid(r, row.tag, row.message.english());
     return r;
 }
 

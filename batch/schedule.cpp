@@ -8,10 +8,12 @@
 #include "engine/sizing_core.h"
 #include "runtime/errors.h"
 #include "runtime/values.h"
+#include "vocabulary/marked_text.h"
 #include "vocabulary/options.h"
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <tuple>
@@ -143,11 +145,12 @@ std::optional<float> circuitPressure(std::string_view text)
 
 // "unknown \"x\" (a, b)", or the accepted name the value differs from only by
 // characters one cannot see: "unknown \"a\\u200B\": did you mean a?".
-std::string unknown(std::string_view value, const std::string& choices, const std::vector<std::string_view>& accepted)
+text::Message unknown(std::string_view value, const std::string& choices, const std::vector<std::string_view>& accepted)
 {
-    const std::string s = "unknown " + text::quoted(value);
-    if (const auto near = text::nearMatch(value, accepted, true)) return s + ": did you mean " + std::string(*near) + "?";
-    return s + " (" + choices + ")";
+    if (const auto near = text::nearMatch(value, accepted, true)) {
+        return text::msg(vocab::N_("unknown {0}: did you mean {1}?"), {text::quoted(value), std::string(*near)});
+    }
+    return text::msg(vocab::N_("unknown {0} ({1})"), {text::quoted(value), choices});
 }
 
 std::vector<std::string_view> namesOf(std::initializer_list<Word> words)
@@ -158,7 +161,7 @@ std::vector<std::string_view> namesOf(std::initializer_list<Word> words)
 }
 
 // The option's words and what the value names, or the message.
-std::variant<int, std::string> chosen(std::string_view value, const std::string& column,
+std::variant<int, text::Message> chosen(std::string_view value, const std::string& column,
                                       std::initializer_list<Word> words, std::span<const ChoiceWord> engineers = {})
 {
     if (const auto v = wordValue(value, words)) return *v;
@@ -166,7 +169,7 @@ std::variant<int, std::string> chosen(std::string_view value, const std::string&
     for (const auto& w : words) choices += (choices.empty() ? "" : ", ") + std::string(w.ascii);
     auto names = namesOf(words);
     for (const auto& w : engineers) names.push_back(w.word);
-    return column + ": " + unknown(value, choices, names);
+    return text::msg("{0}: {1}", {column, unknown(value, choices, names)});
 }
 
 // The engineers' word a cell holds, as exactly as the window's captions are
@@ -437,7 +440,7 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
     // Only the check's rows fill its cells; they keep them from row to row.
     if (!header.hasIec()) e.iecCells.reset();
     if (auto v = get(Column::Tag)) e.tag.assign(*v);
-    const auto invalid = [&](std::string message) { return std::optional<InvalidRow>(InvalidRow{e.tag, std::move(message)}); };
+    const auto invalid = [&](text::Message message) { return std::optional<InvalidRow>(InvalidRow{e.tag, std::move(message)}); };
 
     const ChoiceWord* mediumWord = nullptr;
     if (auto v = choice(Column::Medium)) {
@@ -448,15 +451,16 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
             const auto m = chosen(*v, named(Column::Medium),
                                   {{"water", vocab::kMediumCaptions[0], 0}, {"steam", vocab::kMediumCaptions[1], 1}},
                                   kMediumWords);
-            if (const auto* message = std::get_if<std::string>(&m)) return invalid(*message);
+            if (const auto* message = std::get_if<text::Message>(&m)) return invalid(*message);
             e.medium = static_cast<engine::Medium>(std::get<int>(m));
         }
     }
     if (auto v = choice(Column::Type)) {
         if (const auto* word = engineersWord(*v, kTypeWords)) {
             if (word->value == kWhichThreeWay) {
-                return invalid(named(Column::Type) + ": " + text::quoted(*v) +
-                               " does not say which three-way valve: write 三通混合阀 (mixing) or 三通分流阀 (diverting)");
+                return invalid(text::msg(vocab::N_("{0}: {1} does not say which three-way valve: write 三通混合阀 "
+                                                   "(mixing) or 三通分流阀 (diverting)"),
+                                         {named(Column::Type), text::quoted(*v)}));
             }
             e.type = static_cast<engine::ValveType>(word->value);
         } else {
@@ -464,7 +468,7 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
                                                             {"three-way-mixing", vocab::kValveTypeNames[1], 1},
                                                             {"three-way-diverting", vocab::kValveTypeNames[2], 2}},
                                 kTypeWords);
-            if (const auto* message = std::get_if<std::string>(&t)) return invalid(*message);
+            if (const auto* message = std::get_if<text::Message>(&t)) return invalid(*message);
             e.type = static_cast<engine::ValveType>(std::get<int>(t));
         }
     }
@@ -489,11 +493,11 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
 
     if (auto v = choice(Column::Method)) {
         if (*v == vocab::kMethodCaptions[2] || equalAsciiCase(*v, "air")) {
-            return invalid(named(Column::Method) + ": sizing by air volume is not offered");
+            return invalid(text::msg(vocab::N_("{0}: sizing by air volume is not offered"), {named(Column::Method)}));
         }
         const auto m = chosen(*v, named(Column::Method),
                               {{"flow", vocab::kMethodCaptions[0], 0}, {"load", vocab::kMethodCaptions[1], 1}});
-        if (const auto* message = std::get_if<std::string>(&m)) return invalid(*message);
+        if (const auto* message = std::get_if<text::Message>(&m)) return invalid(*message);
         e.method = static_cast<engine::SizingMethod>(std::get<int>(m));
     } else {
         // No method given: a row with a flow is sized by it, a row with a load
@@ -507,22 +511,29 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
         }
     }
     if (loadOpen && e.method == engine::SizingMethod::ByLoad) {
-        return invalid(text::substituted("the schedule has both {0} and {1}, and the medium {2} says neither cooling "
-                                         "nor heating: write 冷水 or 热水, or give --load-column",
+        return invalid(text::msg(vocab::N_("the schedule has both {0} and {1}, and the medium {2} says neither cooling "
+                                           "nor heating: write 冷水 or 热水, or give --load-column"),
                                          {text::quoted(header.name(Column::Load)), text::quoted(header.secondLoadName()),
                                           text::quoted(get(Column::Medium).value_or(""))}));
     }
     const bool steam = e.medium == engine::Medium::Steam;
-    if (!engine::offers(e.medium, e.type)) return invalid(named(Column::Type) + ": steam takes only a two-way valve");
-    if (!engine::offers(e.medium, e.method)) return invalid(named(Column::Method) + ": steam is sized by flow only");
+    if (!engine::offers(e.medium, e.type)) {
+        return invalid(text::msg(vocab::N_("{0}: steam takes only a two-way valve"), {named(Column::Type)}));
+    }
+    if (!engine::offers(e.medium, e.method)) {
+        return invalid(text::msg(vocab::N_("{0}: steam is sized by flow only"), {named(Column::Method)}));
+    }
 
     // What the row's case reads. Every case shows a flow in the flow unit:
     // by load, the flow it derives.
     const auto boxes = engine::caseBoxes(e.medium, e.method);
     const auto needs = [&](engine::Box box) { return std::find(boxes.begin(), boxes.end(), box) != boxes.end(); };
 
-    std::string faults;
-    const auto fault = [&](const std::string& message) { faults += (faults.empty() ? "" : ";") + message; };
+    // Joined by ';' in either language, as the reasons of a rejected row.
+    std::optional<text::Message> faults;
+    const auto fault = [&](text::Message message) {
+        faults = faults ? text::Message("{0};{1}", {*std::move(faults), std::move(message)}) : std::move(message);
+    };
 
     // A unit cell is the row's own statement and wins over its column's
     // header, the row saying that they differ; an empty one or none takes the
@@ -543,7 +554,7 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
         if (const auto v = choice(c)) {
             const auto u = unitNames.find(list, *v);
             if (!u) {
-                fault(text::substituted("{0}: {1}", {named(c), unknownUnit(unitNames, list, *v).english()}));
+                fault(text::msg("{0}: {1}", {named(c), unknownUnit(unitNames, list, *v)}));
                 return;
             }
             into = *u;
@@ -553,22 +564,22 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
         } else if (fromHeader) {
             into = *fromHeader;
         } else if (otherMedium) {
-            fault(text::substituted(steam ? "{0}: the unit {1} of the column's header is a water flow unit, and "
-                                            "this row is steam: give the row a {2} cell"
-                                          : "{0}: the unit {1} of the column's header is a steam flow unit, and "
-                                            "this row is water: give the row a {2} cell",
+            fault(text::msg(steam ? vocab::N_("{0}: the unit {1} of the column's header is a water flow unit, and "
+                                              "this row is steam: give the row a {2} cell")
+                                  : vocab::N_("{0}: the unit {1} of the column's header is a steam flow unit, and "
+                                              "this row is water: give the row a {2} cell"),
                                     {named(quantity), text::quoted(headed), named(c)}));
         } else if (!headed.empty()) {
             if (needed) {
-                fault(text::substituted("{0}: the unit of the column's header is not read ({1}): give the row a {2} cell",
-                                        {named(quantity), unknownUnit(unitNames, list, headed).english(), named(c)}));
+                fault(text::msg(vocab::N_("{0}: the unit of the column's header is not read ({1}): give the row a {2} cell"),
+                                {named(quantity), unknownUnit(unitNames, list, headed), named(c)}));
             }
         } else if (const auto& given = units.of(list)) {
             into = *given;
         } else if (needed) {
-            fault(text::substituted(header.field(c) ? "{0}: no unit: the {1} cell is empty: fill it in or give {2} {3}"
-                                                    : "{0}: no unit: add a {1} column or {2} {3}",
-                                    {named(quantity), named(c), unitOptionOf(list), exampleUnit(list)}));
+            fault(text::msg(header.field(c) ? vocab::N_("{0}: no unit: the {1} cell is empty: fill it in or give {2} {3}")
+                                            : vocab::N_("{0}: no unit: add a {1} column or {2} {3}"),
+                            {named(quantity), named(c), std::string(unitOptionOf(list)), std::string(exampleUnit(list))}));
         }
     };
     unitOf(Column::FlowUnit, Column::Flow, steam ? UnitList::SteamFlow : UnitList::Flow, true, flowUnit);
@@ -584,21 +595,24 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
         {engine::Box::Load, &e.load, &loadUnit},
         {engine::Box::Dt, &e.dt, nullptr}};
     for (const auto box : boxes) {
-        if (!fieldOf(columnOf(box))) fault(text::substituted("the schedule has no {0} column", {nameOf(columnOf(box))}));
+        if (!fieldOf(columnOf(box))) fault(text::msg(vocab::N_("the schedule has no {0} column"), {std::string(nameOf(columnOf(box)))}));
     }
     if (needs(engine::Box::Dt) && !header.unit(Column::Dt).empty() && !isDtUnit(header.unit(Column::Dt))) {
-        fault(text::substituted("{0}: the unit {1} of the column's header is not the unit of a temperature "
-                                "difference (℃, °C, K)",
+        fault(text::msg(vocab::N_("{0}: the unit {1} of the column's header is not the unit of a temperature "
+                                  "difference (℃, °C, K)"),
                                 {named(Column::Dt), text::quoted(header.unit(Column::Dt))}));
     }
-    if (!faults.empty()) return invalid(faults);
+    if (faults) return invalid(*std::move(faults));
 
     if (auto v = choice(Column::DpCircuit)) {
         const auto typed = boxText(*v, dpUnit.shift, dpUnit.times);
-        if (const auto* r = std::get_if<Refusal>(&typed)) return invalid(named(Column::DpCircuit) + ": " + r->message);
+        if (const auto* r = std::get_if<Refusal>(&typed)) {
+            return invalid(text::msg("{0}: {1}", {named(Column::DpCircuit), r->message}));
+        }
         e.dpCircuit = circuitPressure(std::get<std::string>(typed));
         if (!e.dpCircuit) {
-            return invalid(named(Column::DpCircuit) + ": " + text::quoted(*v) + " is not a number of 0 or more");
+            return invalid(text::msg(vocab::N_("{0}: {1} is not a number of 0 or more"),
+                                     {named(Column::DpCircuit), text::quoted(*v)}));
         }
     }
 
@@ -626,7 +640,9 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
         cell.typed.assign(*v);
         const UnitChoice own;
         const UnitChoice& scale = unit ? *unit : own;
-        if (const auto r = boxTextInto(*entry, *v, scale.shift, scale.times)) return invalid(cell.column + ": " + r->message);
+        if (const auto r = boxTextInto(*entry, *v, scale.shift, scale.times)) {
+            return invalid(text::msg("{0}: {1}", {cell.column, r->message}));
+        }
         if (scale.scaled() && rt::isNumeric(*entry)) {
             e.sizedAs += (e.sizedAs.empty() ? "" : "; ") + cell.column + ": " + sizedAs(*unit, *v, *entry);
         }

@@ -441,15 +441,16 @@ std::optional<Refusal> boxTextInto(std::string& out, std::string_view typed, int
         std::string withoutCommas = out;
         std::erase(withoutCommas, ',');
         if (rt::parseNumber(withoutCommas)) {
-            return Refusal{text::quoted(typed) +
-                           " has a comma: use a full stop for the decimal point, and no thousands separators"};
+            return Refusal{text::msg(
+                vocab::N_("{0} has a comma: use a full stop for the decimal point, and no thousands separators"),
+                {text::quoted(typed)})};
         }
     }
     if (shift == 0 && times.empty()) return std::nullopt;
     // A text that is no number stays as it is: the window marks it, whatever its unit.
     if (!rt::parseNumber(out)) return std::nullopt;
     auto shifted = times.empty() ? shiftedPoint(out, shift) : multipliedText(out, times);
-    if (!shifted) return Refusal{text::quoted(typed) + " cannot be converted"};
+    if (!shifted) return Refusal{text::msg(vocab::N_("{0} cannot be converted"), {text::quoted(typed)})};
     out = *std::move(shifted);
     return std::nullopt;
 }

@@ -36,8 +36,13 @@ std::vector<std::filesystem::path> catalogueBases(const std::filesystem::path& e
 
 text::Messages programMessages(std::string_view program, const std::filesystem::path& exe, std::ostream& err)
 {
-    const text::Language language = text::languageOf(environmentVariable).value_or(
-        systemLanguage().value_or(text::Language::English));
+    return programMessages(program, exe, err,
+                           text::languageOf(environmentVariable).value_or(systemLanguage().value_or(text::Language::English)));
+}
+
+text::Messages programMessages(std::string_view program, const std::filesystem::path& exe, std::ostream& err,
+                               text::Language language)
+{
     const std::string_view folder = text::localeFolder(language);
     if (folder.empty()) return {};
     if (exe.empty()) return {};

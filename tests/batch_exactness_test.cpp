@@ -225,11 +225,11 @@ TEST_P(HostileUnits, AreReadRightOrRefused)
     const auto row = batch::readRow(header, fieldsOf(c.row), units);
     if (!c.typed) {
         ASSERT_TRUE(std::holds_alternative<batch::InvalidRow>(row)) << std::get<batch::Entries>(row).dp;
-        EXPECT_NE(std::get<batch::InvalidRow>(row).message.find(c.says), std::string::npos)
-            << std::get<batch::InvalidRow>(row).message;
+        EXPECT_NE(std::get<batch::InvalidRow>(row).message.english().find(c.says), std::string::npos)
+            << std::get<batch::InvalidRow>(row).message.english();
         return;
     }
-    ASSERT_TRUE(std::holds_alternative<batch::Entries>(row)) << std::get<batch::InvalidRow>(row).message;
+    ASSERT_TRUE(std::holds_alternative<batch::Entries>(row)) << std::get<batch::InvalidRow>(row).message.english();
     const auto& e = std::get<batch::Entries>(row);
     batch::RowSizer sizer(*s_catalogue);
     const auto inBatch = sizer.size(e);

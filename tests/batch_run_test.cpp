@@ -3,6 +3,8 @@
 // what leaves nothing to read on stops the run, with the line named.
 
 #include "batch/batch_run.h"
+#include "batch/output.h"
+#include "batch/schedule_source.h"
 #include "batch/unit_options.h"
 #include "catalogue/catalogue.h"
 #include "sheets/csv.h"
@@ -138,6 +140,78 @@ TEST(BatchRun, ExitsZeroOnlyWhenEveryRowIsSized)
     }
 }
 
+// Why a row is not sized, for each kind of row that is not, in the results'
+// language: English under an English header, Chinese under a Chinese one
+// whatever the locale (the schedule's own names stay as written).
+struct Reason {
+    const char* name;
+    std::string schedule;  // a header and one row, sized in m3/h and psi
+    const char* english;   // the row's message, as the CSV writes it
+    const char* chinese;
+};
+
+class RowReasons : public ::testing::TestWithParam<Reason> {};
+
+TEST_P(RowReasons, AreSaidInTheLanguageOfTheResults)
+{
+    const auto& c = GetParam();
+    for (const auto language : {batch::HeaderLanguage::English, batch::HeaderLanguage::Chinese}) {
+        catalogue::Catalogue none("/nonexistent/Valve.mdb");
+        std::istringstream in(c.schedule);
+        std::ostringstream out, err;
+        batch::ResultWriter writer(out, batch::Format::Csv, false, false, "standard output", language);
+        batch::RunSettings settings;
+        settings.units = flowAndPsi();
+        batch::CsvSchedule source(in, sheets::Encoding::Utf8);
+        EXPECT_EQ(batch::runSchedule(source, writer, err, none, settings), batch::kExitNotAllSized) << err.str();
+        const bool chinese = language == batch::HeaderLanguage::Chinese;
+        const std::string said = out.str(), line = said.substr(said.find('\n') + 1);
+        EXPECT_NE(line.find(",,," + std::string(chinese ? c.chinese : c.english) + ",,"), std::string::npos) << line;
+        if (chinese) {
+            EXPECT_EQ(line.find(c.english), std::string::npos) << line;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RowReasons,
+    ::testing::Values(
+        Reason{"not_above_0", "flow,dp\n0,5.5\n", R"x("flow: ""0"" is not above 0")x", R"x("flow：""0"" 不大于 0")x"},
+        Reason{"not_a_number", "flow,dp\nabc,5.5\n", R"x("flow: ""abc"" is not a number")x",
+               R"x("flow：""abc"" 不是数")x"},
+        Reason{"empty", "flow,dp\n,5.5\n", "flow: the cell is empty", "flow：单元格为空"},
+        Reason{"beyond_numbers", "flow,dp\n1e999,5.5\n", R"x("flow: ""1e999"" is beyond the range of numbers")x",
+               R"x("flow：""1e999"" 超出数值范围")x"},
+        Reason{"two_boxes_marked", "flow,dp\n0,abc\n", R"x("flow: ""0"" is not above 0;dp: ""abc"" is not a number")x",
+               R"x("flow：""0"" 不大于 0;dp：""abc"" 不是数")x"},
+        Reason{"longer_than_the_box", "flow,dp\n123456789012345678901,5.5\n",
+               "flow: longer than the 20 characters the box takes", "flow：长于输入框可容纳的 20 个字符"},
+        Reason{"a_field_too_many", "flow,dp\n4,5.5,1\n", R"x("has 3 fields, the header 2")x",
+               "有 3 个字段，而表头有 2 个"},
+        Reason{"unknown_medium", "flow,dp,medium\n4,5.5,oil\n", R"x("medium: unknown ""oil"" (water, steam)")x",
+               R"x("medium：未知的 ""oil""（可用：water, steam）")x"},
+        Reason{"near_a_medium", "flow,dp,medium\n4,5.5,wat\u200Ber\n",
+               R"x("medium: unknown ""wat\u200Ber"": did you mean water?")x",
+               R"x("medium：未知的 ""wat\u200Ber""：是指 water 吗？")x"},
+        Reason{"unknown_unit", "flow,dp,flow_unit\n4,5.5,furlong\n",
+               R"x("flow_unit: water flow unit unknown ""furlong"" (m3/h, l/s, l/m, gpm)")x",
+               R"x("flow_unit：未知的水流量单位 ""furlong""（可用：m3/h, l/s, l/m, gpm）")x"},
+        Reason{"steam_three_way", "flow,dp,medium,type\n4,5.5,steam,three-way-mixing\n",
+               "type: steam takes only a two-way valve", "type：蒸汽只能用二通阀"},
+        Reason{"steam_by_load", "flow,dp,medium,method\n4,5.5,steam,load\n", "method: steam is sized by flow only",
+               "method：蒸汽只能按流量选型"},
+        Reason{"by_air", "flow,dp,method\n4,5.5,air\n", "method: sizing by air volume is not offered",
+               "method：不提供按风量选型"},
+        Reason{"no_columns", "tag\nV-1\n", "the schedule has no flow column;the schedule has no dp column",
+               "该表没有 flow 列;该表没有 dp 列"},
+        Reason{"a_decimal_comma", "flow,dp\n\"4,5\",5.5\n",
+               R"x("flow: ""4,5"" has a comma: use a full stop for the decimal point, and no thousands separators")x",
+               R"x("flow：""4,5"" 中有逗号：小数点请用句点，也不要用千位分隔符")x"},
+        Reason{"circuit_below_0", "flow,dp,dp_circuit\n4,5.5,-1\n", R"x("dp_circuit: ""-1"" is not a number of 0 or more")x",
+               R"x("dp_circuit：""-1"" 不是 0 或更大的数")x"},
+        Reason{"the_sizing_fails", "flow,dp\n1e39,5.5\n", "overflow", "运算溢出"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadLine {
     const char* name;
     std::string schedule;  // a header "tag,flow,dp", the bad line, then a good one
@@ -240,7 +314,7 @@ TEST_P(HeaderRows, AreFoundBelowTitlesOrWhereNamed)
     EXPECT_EQ(o.out.substr(first, o.out.find('\n', first) - first), c.firstRow) << o.out;
 }
 
-// A schedule headed in Chinese has its statuses in Chinese.
+// A schedule headed in Chinese has its statuses and messages in Chinese.
 INSTANTIATE_TEST_SUITE_P(
     Schedules, HeaderRows,
     ::testing::Values(
@@ -254,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ",invalid,,,,,,,,,the schedule has no flow column;the schedule has no dp column,,"},
         HeaderCase{"of_known_names_only", "某项目\n位号\nV-1\n", 0,
                    "kelbrin-batch: the header is line 2; 1 line above it passed over\n",
-                   "V-1,无效,,,,,,,,,the schedule has no flow column;the schedule has no dp column,,"},
+                   "V-1,无效,,,,,,,,,该表没有 flow 列;该表没有 dp 列,,"},
         HeaderCase{"names_as_typed", "编号, ＦＬＯＷ ,Dp　Unit,Flow_Unit,DP\nV-1,4,kpa,l/s,30\n", 0, "",
                    "V-1,完成,4,26.02,40,50,12.69,千帕 (kPa),无,无,,,"},
         HeaderCase{"named_on_line_1", "flow,dp\n4,5.5\n", 1, "", ",ok,4,6.43,10,25,2.27,磅/平方英寸 (psi),无,无,,,"},

@@ -109,11 +109,11 @@ TEST_P(ScheduleRows, ValidOrNamingTheColumn)
     const auto header = std::get<batch::Header>(batch::Header::parse(names));
     const auto row = batch::readRow(header, fields, everyUnit());
     if (!c.invalidColumn) {
-        EXPECT_TRUE(std::holds_alternative<batch::Entries>(row)) << std::get<batch::InvalidRow>(row).message;
+        EXPECT_TRUE(std::holds_alternative<batch::Entries>(row)) << std::get<batch::InvalidRow>(row).message.english();
     } else {
         ASSERT_TRUE(std::holds_alternative<batch::InvalidRow>(row));
-        EXPECT_EQ(std::get<batch::InvalidRow>(row).message.rfind(c.invalidColumn, 0), 0u)
-            << std::get<batch::InvalidRow>(row).message;
+        EXPECT_EQ(std::get<batch::InvalidRow>(row).message.english().rfind(c.invalidColumn, 0), 0u)
+            << std::get<batch::InvalidRow>(row).message.english();
     }
 }
 
@@ -155,10 +155,10 @@ TEST_P(ScheduleGaps, AreNamedNotFilled)
     for (const auto& [option, value] : c.options) ASSERT_FALSE(batch::setUnitOption(units, option, value));
     const auto row = batch::readRow(std::get<batch::Header>(batch::Header::parse(c.header)), c.row, units);
     if (!c.message) {
-        EXPECT_TRUE(std::holds_alternative<batch::Entries>(row)) << std::get<batch::InvalidRow>(row).message;
+        EXPECT_TRUE(std::holds_alternative<batch::Entries>(row)) << std::get<batch::InvalidRow>(row).message.english();
     } else {
         ASSERT_TRUE(std::holds_alternative<batch::InvalidRow>(row));
-        EXPECT_EQ(std::get<batch::InvalidRow>(row).message, c.message);
+        EXPECT_EQ(std::get<batch::InvalidRow>(row).message.english(), c.message);
     }
 }
 
@@ -306,11 +306,11 @@ TEST_P(EngineersWords, AreReadAsTheWindowsChoices)
     const auto row = batch::readRow(header, c.row, everyUnit());
     if (c.invalid) {
         ASSERT_TRUE(std::holds_alternative<batch::InvalidRow>(row));
-        EXPECT_NE(std::get<batch::InvalidRow>(row).message.find(c.invalid), std::string::npos)
-            << std::get<batch::InvalidRow>(row).message;
+        EXPECT_NE(std::get<batch::InvalidRow>(row).message.english().find(c.invalid), std::string::npos)
+            << std::get<batch::InvalidRow>(row).message.english();
         return;
     }
-    ASSERT_TRUE(std::holds_alternative<batch::Entries>(row)) << std::get<batch::InvalidRow>(row).message;
+    ASSERT_TRUE(std::holds_alternative<batch::Entries>(row)) << std::get<batch::InvalidRow>(row).message.english();
     const auto& e = std::get<batch::Entries>(row);
     EXPECT_EQ(e.medium, c.medium);
     EXPECT_EQ(e.type, c.type);

@@ -39,9 +39,9 @@ TEST_P(BoxTexts, AsTheWindowTakesThem)
     const auto got = batch::boxText(c.typed, c.shift);
     if (c.refused) {
         ASSERT_TRUE(std::holds_alternative<batch::Refusal>(got)) << std::get<std::string>(got);
-        EXPECT_NE(std::get<batch::Refusal>(got).message.find("use a full stop"), std::string::npos);
+        EXPECT_NE(std::get<batch::Refusal>(got).message.english().find("use a full stop"), std::string::npos);
     } else {
-        ASSERT_TRUE(std::holds_alternative<std::string>(got)) << std::get<batch::Refusal>(got).message;
+        ASSERT_TRUE(std::holds_alternative<std::string>(got)) << std::get<batch::Refusal>(got).message.english();
         EXPECT_EQ(std::get<std::string>(got), c.box);
     }
 }
@@ -248,12 +248,12 @@ TEST(ScheduleRows, TakeWhatEngineersType)
     // schedule has no column for: the row lacks it.
     const auto noDp = std::get<batch::InvalidRow>(batch::readRow(
         std::get<batch::Header>(batch::Header::parse({"flow", "flow_unit", "dp_unit"})), {"4", "m3/h", "MPa"}));
-    EXPECT_EQ(noDp.message, "the schedule has no dp column");
+    EXPECT_EQ(noDp.message.english(), "the schedule has no dp column");
 
     const auto comma = std::get<batch::InvalidRow>(batch::readRow(header, {"V-2", "4,5", "m3/h", "30", "kPa", ""}));
-    EXPECT_EQ(comma.message.rfind("flow: \"4,5\"", 0), 0u) << comma.message;
+    EXPECT_EQ(comma.message.english().rfind("flow: \"4,5\"", 0), 0u) << comma.message.english();
     const auto circuit = std::get<batch::InvalidRow>(batch::readRow(header, {"V-3", "4", "m3/h", "30", "kPa", "4,5"}));
-    EXPECT_EQ(circuit.message.rfind("dp_circuit: ", 0), 0u) << circuit.message;
+    EXPECT_EQ(circuit.message.english().rfind("dp_circuit: ", 0), 0u) << circuit.message.english();
 }
 
 std::string sized(const std::string& schedule)

@@ -128,8 +128,22 @@ TEST_F(ScheduleWindowCase, WithoutTheUsersWordEveryRowIsToldWhyItIsNotSized)
     EXPECT_EQ(results.cell(0, 0), "3");
     EXPECT_EQ(results.cell(0, 1), "V-1");
     EXPECT_EQ(results.cell(0, 2), "无法选型");
-    EXPECT_NE(results.cell(0, 3).find("flow"), std::string::npos) << results.cell(0, 3);
+    // Said in Chinese, as the window is, whatever the locale.
+    EXPECT_EQ(results.cell(0, 3), "flow：没有单位：请加一个 flow_unit 列，或给出 --flow-unit m3/h;"
+                                  "压差：没有单位：请加一个 dp_unit 列，或给出 --dp-unit kPa;该表没有 flow 列");
     EXPECT_TRUE(fs::exists(resultsPath()));
+}
+
+// The window is Chinese: so are its reasons, under an English header too.
+TEST_F(ScheduleWindowCase, ARowOfAnEnglishScheduleIsToldWhyInChinese)
+{
+    std::ofstream(m_dir / u8"阀门表.csv", std::ios::binary | std::ios::trunc)
+        << "tag,flow,dp,flow_unit,dp_unit\nV-1,0,30,m3/h,kPa\n";
+    auto ui = open();
+    ui->click("cmdSize");
+    const rt::RowTable& results = ui->controls().rowTable("tblResults");
+    ASSERT_EQ(results.rowCount(), 1);
+    EXPECT_EQ(results.cell(0, 3), "flow：\"0\" 不大于 0");
 }
 
 TEST_F(ScheduleWindowCase, AMeaningAndUnitsSetByTheUserSizeTheRowsIntoTheWorkbookBesideIt)
@@ -149,6 +163,7 @@ TEST_F(ScheduleWindowCase, AMeaningAndUnitsSetByTheUserSizeTheRowsIntoTheWorkboo
     EXPECT_EQ(results.cell(0, 0), "6");
     EXPECT_EQ(results.cell(0, 1), "V-3");
     EXPECT_EQ(results.cell(0, 2), "数值有误");
+    EXPECT_EQ(results.cell(0, 3), "flow：\"abc\" 不是数");
     EXPECT_TRUE(fs::exists(resultsPath()));
     EXPECT_EQ(bytes(sheetPath()).rfind("%PDF-1.", 0), 0u);
     EXPECT_TRUE(leftOver().empty());

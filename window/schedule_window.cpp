@@ -245,6 +245,7 @@ int ScheduleWindow::runBatch(batch::ResultSink& sink, Run& run)
     }
     batch::RunSettings settings;
     settings.messages = &m_messages;
+    settings.chineseRowMessages = true;
     settings.units = unitOptions();
     settings.meanings = m_meanings;
     settings.read = [&run](const batch::ScheduleReading& reading) { run.reading = reading; };

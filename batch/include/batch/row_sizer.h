@@ -8,6 +8,9 @@
 #include "batch/output.h"
 #include "batch/schedule.h"
 #include "catalogue/catalogue.h"
+#include "text/messages.h"
+
+#include <string>
 
 namespace batch {
 
@@ -24,15 +27,20 @@ public:
     // one result for all its rows. An ok row's message says how a figure in
     // a unit the window has no entry for was sized (Entries::sizedAs).
     const RowResult& size(const Entries& entries);
-    // The same for a row that cannot be sized.
+    // The same for a row that cannot be sized, its message said in the row
+    // messages' language.
     const RowResult& invalidRow(const InvalidRow& row);
     // Whether the results have the catalogue's own DN (ModelTable::hasDn).
     bool catalogueHasDn() { return m_models.hasDn(); }
     void checksInChinese(bool chinese) { m_chinese = chinese; }
+    // The catalogue the row messages (why a row is invalid or rejected) are
+    // said from; none: English. It outlives the sizer's rows.
+    void rowMessagesFrom(const text::Messages* messages) { m_rowMessages = messages; }
     static RowResult invalid(const InvalidRow& row);
 
 private:
     void clear();
+    const text::Messages& said() const { return m_rowMessages ? *m_rowMessages : m_english; }
 
     RowResult m_row;
     ModelTable m_models;
@@ -40,6 +48,8 @@ private:
     bool m_chinese;
     UnitNames m_unitNames;  // for the IEC check's pressure units, made once
     IecMemo m_iecMemo;
+    const text::Messages* m_rowMessages = nullptr;
+    text::Messages m_english;
 };
 
 } // namespace batch

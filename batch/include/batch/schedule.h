@@ -270,7 +270,7 @@ struct Entries {
 
 struct InvalidRow {
     std::string tag;
-    std::string message;
+    text::Message message;  // said in the results' language (RowSizer::rowMessagesFrom)
 };
 
 // A row of a schedule that is no valve, passed over and kept in its place

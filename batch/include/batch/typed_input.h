@@ -126,7 +126,7 @@ std::optional<std::string> shiftedPoint(std::string_view number, int places);
 std::optional<std::string> multipliedText(std::string_view number, std::string_view times);
 
 struct Refusal {
-    std::string message;
+    text::Message message;
 };
 
 // A box's text as the window gets it: in ASCII forms and, for a scaled unit,

@@ -45,6 +45,10 @@ std::optional<text::Language> systemLanguage();
 // texts English; one that cannot be used does too, with a note on err that
 // names it, in English, as there is no other language then.
 text::Messages programMessages(std::string_view program, const std::filesystem::path& exe, std::ostream& err);
+// The same in the language given, whatever the environment asks for: the
+// results' own language.
+text::Messages programMessages(std::string_view program, const std::filesystem::path& exe, std::ostream& err,
+                               text::Language language);
 
 // The folders whose share/locale programMessages looks in, first to last.
 std::vector<std::filesystem::path> catalogueBases(const std::filesystem::path& exe);
