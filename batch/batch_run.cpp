@@ -331,7 +331,9 @@ int runSchedule(ScheduleSource& source, ResultSink& sink, std::ostream& err, cat
         if (m.language() != text::Language::Chinese) {
             chinese = cli::programMessages("kelbrin-batch", catalogue::executable(), err, text::Language::Chinese);
         }
-        sizer.rowMessagesFrom(chinese ? &*chinese : &m);
+        const text::Messages* said = chinese ? &*chinese : &m;
+        if (sink.chinese()) sizer.rowMessagesFrom(said);
+        else sizer.rowMessagesShownFrom(said);
     }
     if (const auto renamed = sink.renamed(); !renamed.empty()) {
         err << "kelbrin-batch: "

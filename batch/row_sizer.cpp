@@ -109,7 +109,7 @@ void RowSizer::clear()
     RowResult& r = m_row;
     for (std::string* text : {&r.tag, &r.status, &r.flow, &r.kv, &r.kv_standard, &r.dn, &r.dp_actual, &r.dp_unit,
                               &r.valve_body, &r.actuator, &r.message, &r.checks, &r.authority, &r.catalogue_dn,
-                              &r.iec_kv, &r.iec_regime, &r.iec_kvs}) {
+                              &r.iec_kv, &r.iec_regime, &r.iec_kvs, &r.shownMessage}) {
         text->clear();
     }
     if (!r.iec_inputs.empty() || r.iec_inputs.saturated) r.iec_inputs = {};
@@ -130,8 +130,12 @@ const RowResult& RowSizer::size(const Entries& e)
     if (outcome.end == End::Failed) {
         r.status = "error";
         // In Chinese, the words the window's own message box says.
-        if (said().language() == text::Language::Chinese) r.message = rt::errorMessage(outcome.error);
-        else r.message = rt::errorName(outcome.error);
+        const auto failure = [&](const text::Messages& m) {
+            return m.language() == text::Language::Chinese ? rt::errorMessage(outcome.error)
+                                                           : std::string(rt::errorName(outcome.error));
+        };
+        r.message = failure(said());
+        if (m_shownMessages) r.shownMessage = failure(*m_shownMessages);
         return r;
     }
     if (outcome.end != End::Finished) {
@@ -140,8 +144,12 @@ const RowResult& RowSizer::size(const Entries& e)
         for (const auto& [box, mark] : outcome.boxMarks()) {
             if (mark != engine::FieldMark::Red) continue;
             const auto& typed = e.cells[static_cast<std::size_t>(box)].typed;
+            const std::string_view shown = typed.empty() ? textOf(e, box) : typed;
             if (!r.message.empty()) r.message += ';';
-            r.message += whyMarked(columnText(e, box), textOf(e, box), typed.empty() ? textOf(e, box) : typed, said());
+            r.message += whyMarked(columnText(e, box), textOf(e, box), shown, said());
+            if (!m_shownMessages) continue;
+            if (!r.shownMessage.empty()) r.shownMessage += ';';
+            r.shownMessage += whyMarked(columnText(e, box), textOf(e, box), shown, *m_shownMessages);
         }
         return r;
     }
@@ -188,6 +196,7 @@ const RowResult& RowSizer::invalidRow(const InvalidRow& row)
 {
     clear();
     markInvalid(m_row, row.tag, said().say(row.message));
+    if (m_shownMessages) m_row.shownMessage = m_shownMessages->say(row.message);
     return m_row;
 }
 

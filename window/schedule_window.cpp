@@ -91,7 +91,8 @@ public:
         else if (result.status == "invalid") ++tally.invalid;
         else ++tally.error;
         if (result.status != "ok")
-            notSized.push_back({std::to_string(m_at), result.tag, std::string(statusName(result.status)), result.message});
+            notSized.push_back({std::to_string(m_at), result.tag, std::string(statusName(result.status)),
+                                result.shownMessage.empty() ? result.message : result.shownMessage});
     }
     bool good() const override { return m_inner.good(); }
     bool finish() override { return m_inner.finish(); }

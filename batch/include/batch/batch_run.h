@@ -67,9 +67,9 @@ struct RunSettings {
     std::string loadColumn;
     // The language of what the run says on err; none: English.
     const text::Messages* messages = nullptr;
-    // Why a row is not sized (its message) in Chinese whatever the results'
-    // language, for a reader whose window is Chinese; else it is Chinese
-    // only in Chinese results (ResultSink::chinese).
+    // Why a row is not sized said in Chinese too where the results are not
+    // (RowResult::shownMessage), for a window whose interface is Chinese; the
+    // results' own message stays in their language (ResultSink::chinese).
     bool chineseRowMessages = false;
     // The user's own word on what a header's field means, by field (from 0):
     // read as that column whatever its name. A field no longer in the header

@@ -42,6 +42,10 @@ struct RowResult {
     IecInputs iec_inputs;
     // For an ok row: what its figures were worked from, for the calculation sheet.
     std::optional<RowWorking> working;
+    // A row not sized: its message in Chinese where the results are not
+    // (RunSettings::chineseRowMessages), for a window to show; else empty.
+    // Never written.
+    std::string shownMessage;
 };
 
 // The column of the catalogue's DN, and its Chinese name.

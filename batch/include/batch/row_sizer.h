@@ -36,6 +36,9 @@ public:
     // The catalogue the row messages (why a row is invalid or rejected) are
     // said from; none: English. It outlives the sizer's rows.
     void rowMessagesFrom(const text::Messages* messages) { m_rowMessages = messages; }
+    // The catalogue a row not sized has its message said from once more, as
+    // RowResult::shownMessage; none: not said again.
+    void rowMessagesShownFrom(const text::Messages* messages) { m_shownMessages = messages; }
     static RowResult invalid(const InvalidRow& row);
 
 private:
@@ -49,6 +52,7 @@ private:
     UnitNames m_unitNames;  // for the IEC check's pressure units, made once
     IecMemo m_iecMemo;
     const text::Messages* m_rowMessages = nullptr;
+    const text::Messages* m_shownMessages = nullptr;
     text::Messages m_english;
 };
 
