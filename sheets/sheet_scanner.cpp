@@ -661,7 +661,14 @@ SheetScanner::Step SheetScanner::startTag()
             if (c == '<') return fail(XML_ERROR_INVALID_TOKEN, valueEnd), Step::Failed;
             if (c != '"' && c != '\'') decoded = true;
         }
-        m_attributes.push_back({name, attributeNameEnd, i + 1, valueEnd, decoded});
+        // Written field by field where it is kept: a whole one built aside and
+        // copied in is read back before its stores are done, a stall a tag.
+        Attribute& a = m_attributes.emplace_back();
+        a.name = name;
+        a.nameEnd = attributeNameEnd;
+        a.value = i + 1;
+        a.valueEnd = valueEnd;
+        a.decoded = decoded;
         i = valueEnd + 1;
     }
     const std::size_t tagEnd = i + 1;
