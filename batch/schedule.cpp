@@ -552,7 +552,13 @@ std::optional<InvalidRow> readRow(const Header& header, const std::vector<std::s
             return a.entry == b.entry && a.shift == b.shift && a.times == b.times;
         };
         if (const auto v = choice(c)) {
-            const auto u = unitNames.find(list, *v);
+            auto& seen = e.unitSeen[static_cast<std::size_t>(list)];
+            if (!seen.valid || seen.typed != *v) {
+                seen.typed.assign(*v);
+                seen.found = unitNames.find(list, *v);
+                seen.valid = true;
+            }
+            const auto& u = seen.found;
             if (!u) {
                 fault(text::msg("{0}: {1}", {named(c), unknownUnit(unitNames, list, *v)}));
                 return;

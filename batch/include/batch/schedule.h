@@ -264,6 +264,16 @@ struct Entries {
     };
     std::optional<IecCells> iecCells;
 
+    // The last unit cell of each list and the unit it names: a schedule's rows
+    // mostly repeat one unit, and its lookup is a pure function of the text.
+    // Not an entry: clear() keeps it.
+    struct UnitSeen {
+        std::string typed;
+        std::optional<UnitChoice> found;
+        bool valid = false;
+    };
+    std::array<UnitSeen, 4> unitSeen;
+
     // As made without a schedule, the texts' capacity kept (iecCells aside).
     void clear();
 };
