@@ -22,8 +22,9 @@ std::string faultText(sheets::Fault fault)
 
 } // namespace
 
-CsvSchedule::CsvSchedule(std::istream& in, sheets::Encoding encoding, sheets::Delimiter delimiter)
-    : m_encoding(encoding), m_buffer(in, encoding), m_decoded(&m_buffer),
+CsvSchedule::CsvSchedule(std::istream& in, sheets::Encoding encoding, sheets::Delimiter delimiter,
+                         sheets::EncodingFrom from)
+    : m_encoding(encoding), m_buffer(in, encoding, from), m_decoded(&m_buffer),
       m_reader(m_decoded, sheets::Recovery::RowFaults, delimiter), m_found(delimiter == sheets::Delimiter::Found)
 {
 }

@@ -19,7 +19,7 @@ std::size_t buildCatalogue(const BuildList& list, const std::filesystem::path& t
     } else if (list.listing) {
         reader.emplace(*list.csv, hooks.warn, CatalogueCsvReader::Listing{});
     } else {
-        reader.emplace(*list.csv, hooks.warn, list.encoding);
+        reader.emplace(*list.csv, hooks.warn, list.encoding, list.encodingFrom);
     }
     reader->setHeaderLine(list.headerRow);
     options.extraColumns = [&reader] { return reader->extraColumns(); };

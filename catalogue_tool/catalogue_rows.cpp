@@ -70,8 +70,8 @@ std::optional<std::string> model(bool quoted, std::string& field, std::size_t li
 } // namespace
 
 CatalogueCsvReader::CatalogueCsvReader(std::istream& in, std::function<void(const Warning&)> warn,
-                                       sheets::Encoding encoding)
-    : m_encoding(encoding), m_decoding(std::make_unique<sheets::DecodingBuffer>(in, encoding)),
+                                       sheets::Encoding encoding, sheets::EncodingFrom from)
+    : m_encoding(encoding), m_decoding(std::make_unique<sheets::DecodingBuffer>(in, encoding, from)),
       m_decoded(std::make_unique<std::istream>(m_decoding.get())), m_reader(std::make_unique<sheets::Reader>(*m_decoded)),
       m_warn(std::move(warn))
 {
@@ -114,7 +114,8 @@ bool CatalogueCsvReader::nextRecord()
     if (const auto& e = m_reader->error(); e && e->fault == sheets::Fault::InvalidUtf8) {
         const auto line = static_cast<std::size_t>(e->line);
         // UTF-8 that looks like nothing else keeps the reader's own advice.
-        if (m_encoding == sheets::Encoding::Gb18030 || m_decoding->recentLooksLike()) {
+        if (m_encoding == sheets::Encoding::Gb18030 || m_decoding->from() == sheets::EncodingFrom::Found ||
+            m_decoding->recentLooksLike()) {
             throw BadLine(line, sheets::notDecoded(*m_decoding, m_encoding, "not UTF-8 text"));
         }
     }

@@ -2,7 +2,8 @@
 // a result line and the run ends with its count of the rows, or it stops with
 // exit 2 and a message naming a line inside the input (or saying that no line
 // is a header); nothing crashes or loops. In UTF-8 and in GB18030 alike, with
-// the header found and with it named.
+// the header found and with it named, and in the encoding the schedule
+// window finds from the bytes.
 
 #include "batch/batch_run.h"
 #include "batch/output.h"
@@ -38,13 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         sheets::Encoding encoding;
         long headerRow;
         bool withUnits;
+        sheets::EncodingFrom from = sheets::EncodingFrom::Asked;
     };
-    for (const auto& [format, encoding, headerRow, withUnits] :
+    std::istringstream whole(input);
+    const sheets::Encoding found = sheets::csvEncodingOf(whole);
+    for (const auto& [format, encoding, headerRow, withUnits, from] :
          {Run{batch::Format::Csv, sheets::Encoding::Utf8, 0, false}, Run{batch::Format::Json, sheets::Encoding::Utf8, 0, true},
-          Run{batch::Format::Csv, sheets::Encoding::Gb18030, 0, true}, Run{batch::Format::Csv, sheets::Encoding::Utf8, 2, true}}) {
+          Run{batch::Format::Csv, sheets::Encoding::Gb18030, 0, true}, Run{batch::Format::Csv, sheets::Encoding::Utf8, 2, true},
+          Run{batch::Format::Csv, found, 0, true, sheets::EncodingFrom::Found}}) {
         std::istringstream in(input);
         std::ostringstream out, err;
-        batch::CsvSchedule source(in, encoding);
+        batch::CsvSchedule source(in, encoding, sheets::Delimiter::Found, from);
         batch::ResultWriter writer(out, format);
         batch::RunSettings settings;
         settings.headerRow = headerRow;

@@ -87,7 +87,60 @@ bool decodesAsGb18030(std::string_view bytes, bool cutAtStart, bool cutAtEnd)
     return error == 0 || (error == EINVAL && cutAtEnd);
 }
 
-DecodingBuffer::DecodingBuffer(std::istream& in, Encoding encoding) : m_in(in), m_encoding(encoding)
+Encoding csvEncodingOf(std::istream& in)
+{
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::string chunk(kChunk, '\0');
+    in.read(chunk.data(), static_cast<std::streamsize>(kChunk));
+    std::size_t got = static_cast<std::size_t>(in.gcount());
+    bool utf8 = true;
+    // A byte-order mark says UTF-8 whatever follows, as it does to the reader.
+    bool gb18030 = !std::string_view(chunk.data(), got).starts_with("\xEF\xBB\xBF");
+    const iconv_t cd = gb18030 ? iconv_open("UTF-8", "GB18030") : kNoIconv;
+    if (cd == kNoIconv) gb18030 = false;
+    // The bytes of a sequence cut by the chunk's end wait for the next chunk.
+    std::string utf8Rest, gbRest, converted;
+    for (;;) {
+        const bool end = got < kChunk;
+        const std::string_view bytes(chunk.data(), got);
+        if (utf8) {
+            utf8Rest.append(bytes);
+            const std::size_t bad = firstBadUtf8(utf8Rest);
+            if (bad == std::string_view::npos) {
+                utf8Rest.clear();
+            } else if (!end && utf8Rest.size() - bad < 4) {
+                utf8Rest.erase(0, bad);
+            } else {
+                utf8 = false;
+            }
+        }
+        if (gb18030) {
+            gbRest.append(bytes);
+            std::string_view rest = gbRest;
+            converted.clear();
+            const int error = convert(cd, rest, converted);
+            if (error == 0 || (error == EINVAL && !end)) {
+                gbRest.assign(rest);
+            } else {
+                gb18030 = false;
+            }
+        }
+        if (end || !(utf8 || gb18030)) break;
+        in.read(chunk.data(), static_cast<std::streamsize>(kChunk));
+        got = static_cast<std::size_t>(in.gcount());
+    }
+    if (cd != kNoIconv) iconv_close(cd);
+    return utf8 || !gb18030 ? Encoding::Utf8 : Encoding::Gb18030;
+}
+
+std::optional<text::Message> foundNote(Encoding found)
+{
+    if (found == Encoding::Gb18030) return text::msg("read as GB18030 (GBK) text");
+    return std::nullopt;
+}
+
+DecodingBuffer::DecodingBuffer(std::istream& in, Encoding encoding, EncodingFrom from)
+    : m_in(in), m_encoding(encoding), m_from(from)
 {
     if (m_encoding == Encoding::Gb18030) m_iconv = iconv_open("UTF-8", "GB18030");
     setg(nullptr, nullptr, nullptr);
@@ -115,6 +168,10 @@ std::optional<Encoding> DecodingBuffer::recentLooksLike() const
 
 text::Message notDecoded(const DecodingBuffer& buffer, Encoding asked, std::string_view utf8Fault)
 {
+    // A text found to be in neither encoding: no option can help.
+    if (buffer.from() == EncodingFrom::Found && asked == Encoding::Utf8) {
+        return text::msg("{0}; the file is neither UTF-8 nor GBK (GB18030) text", {std::string(utf8Fault)});
+    }
     const Encoding looksLike = buffer.recentLooksLike().value_or(asked);
     if (asked == Encoding::Gb18030) {
         if (looksLike == Encoding::Utf8) return text::msg("not GB18030 text; this looks like UTF-8: leave out --encoding gb18030");

@@ -298,6 +298,81 @@ TEST_F(ScheduleWindowCase, TheSheetIsTheOneTheBatchWritesOfTheSameSchedule)
     for (const std::string& expected : named) EXPECT_NE(said.find(expected), std::string::npos) << expected;
 }
 
+// Excel on a Chinese Windows saves "CSV" in GBK, "CSV UTF-8" with a
+// byte-order mark: the window finds which from the bytes, says so, and sizes
+// what kelbrin-batch sizes when told the encoding; openpyxl reads both.
+TEST_F(ScheduleWindowCase, AScheduleInGbkOrMarkedUtf8IsSizedAsTheBatchSizesIt)
+{
+    struct Case {
+        std::string bytes;
+        const char* encoding;
+        bool gbk;  // and so told
+    };
+    const Case cases[] = {
+        {"\xBF\xD5\xB5\xF7\xCB\xAE\xCF\xB5\xCD\xB3\xB7\xA7\xC3\xC5\xB1\xED,,,\r\n"
+         "\xB1\xE0\xBA\xC5,\xBD\xE9\xD6\xCA,\xC1\xF7\xC1\xBF,\xD1\xB9\xB2\xEE\r\n"
+         "\xBF\xD5\xB5\xF7-1,\xC0\xE4/\xC8\xC8\xCB\xAE,10,30\r\n"
+         "\xBF\xD5\xB5\xF7-2,\xC0\xE4/\xC8\xC8\xCB\xAE,25,40\r\n",
+         "gb18030", true},
+        {"\xEF\xBB\xBF空调水系统阀门表,,,\r\n编号,介质,流量,压差\r\n空调-1,冷/热水,10,30\r\n空调-2,冷/热水,25,40\r\n",
+         "utf-8", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const fs::path schedule = m_dir / (std::string(c.encoding) + ".csv");
+        std::ofstream(schedule, std::ios::binary) << c.bytes;
+        auto ui = makeScheduleUi(m_catalogue, utf8(schedule));
+        rt::Controls& controls = ui->controls();
+        EXPECT_EQ(controls.label("lblHeader").caption(), "表头在第 2 行；其上 1 行略过；表头下共 2 行。");
+        EXPECT_EQ(column(*ui, 0, 1), "编号");
+        EXPECT_EQ(column(*ui, 2, 1), "流量");
+        const rt::RowTable& read = controls.rowTable("tblRead");
+        ASSERT_GE(read.rowCount(), 1);
+        EXPECT_EQ(read.cell(0, 1), "表头之上，略过：空调水系统阀门表");
+        bool told = false;
+        for (int r = 0; r < read.rowCount(); ++r) told = told || read.cell(r, 1) == "read as GB18030 (GBK) text";
+        EXPECT_EQ(told, c.gbk);
+
+        ui->pick("cboFlowUnit", 1);
+        ui->pick("cboDpUnit", 1);
+        ui->click("cmdSize");
+        ASSERT_TRUE(ui->form().lastTally());
+        EXPECT_EQ(ui->form().lastTally()->ok, 2u);
+
+        // Under Wine there is neither the Linux batch nor Python: the Linux run compares.
+        if (std::string(KELBRIN_PYTHON).empty()) continue;
+        const fs::path batchBook = m_dir / "batch.xlsx";
+        const auto quoted = [](const std::string& s) { return "'" + s + "'"; };
+        const std::string batch = "LC_ALL=C LANG=C LANGUAGE= " + quoted(KELBRIN_BATCH_TOOL) + " --encoding " +
+                                  c.encoding + " " + quoted(utf8(schedule)) + " --catalogue " +
+                                  quoted(KELBRIN_SAMPLE_CATALOGUE) + " --flow-unit " +
+                                  quoted(controls.pickList("cboFlowUnit").entry(1)) + " --dp-unit " +
+                                  quoted(controls.pickList("cboDpUnit").entry(1)) + " -o " + quoted(utf8(batchBook)) +
+                                  " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(batch.c_str()) >> 8, batch::kExitOk) << batch;
+        const std::string compare = std::string(KELBRIN_PYTHON) + " " KELBRIN_SOURCE_DIR "/tests/spreadsheets/same_cells.py " +
+                                    quoted(utf8(m_dir / fs::path(c.encoding).concat(u8"-选型结果.xlsx"))) + " " + quoted(utf8(batchBook));
+        EXPECT_EQ(std::system(compare.c_str()), 0) << compare;
+    }
+}
+
+// Bytes that are neither UTF-8 nor GB18030 are read as UTF-8, each faulty
+// row told why, with no advice of an option the window has not got.
+TEST_F(ScheduleWindowCase, AScheduleInNeitherEncodingShowsWhereItFails)
+{
+    std::ofstream(m_dir / u8"阀门表.csv", std::ios::binary | std::ios::trunc)
+        << "编号,介质,流量,压差\r\n"
+           "\xBF\xD5\xB5\xF7-1,\xC0\xE4/\xC8\xC8\xCB\xAE,10,30\r\n"
+           "V-2,\xFF,25,40\r\n";
+    auto ui = open();
+    const rt::RowTable& read = ui->controls().rowTable("tblRead");
+    ASSERT_EQ(read.rowCount(), 1);
+    const std::string said = read.cell(0, 1);
+    EXPECT_TRUE(said.starts_with("line 2:")) << said;
+    EXPECT_NE(said.find("the file is neither UTF-8 nor GBK (GB18030) text"), std::string::npos) << said;
+    EXPECT_EQ(said.find("--encoding"), std::string::npos) << said;
+}
+
 TEST_F(ScheduleWindowCase, TheFileDialogAndADropOpenASchedule)
 {
     auto ui = makeScheduleUi(m_catalogue);

@@ -15,7 +15,7 @@ kelbrin_suite(text_tests SOURCES text_quoting_test.cpp text_messages_test.cpp te
 
 kelbrin_suite(cli_tests SOURCES cli_options_test.cpp cli_help_test.cpp LIBS cli)
 
-kelbrin_suite(sheets_tests SOURCES sheets_csv_test.cpp sheets_formula_guard_test.cpp sheets_number_format_test.cpp
+kelbrin_suite(sheets_tests SOURCES sheets_csv_test.cpp sheets_encoding_test.cpp sheets_formula_guard_test.cpp sheets_number_format_test.cpp
   sheets_xlsx_writer_test.cpp LIBS sheets)
 
 # The worksheet's scanner against expat, through the layer's private headers.

@@ -123,8 +123,9 @@ void ScheduleWindow::onImportCatalogueClicked()
         }
         warnings.push_back((w.line ? "第 " + std::to_string(w.line) + " 行：" : std::string()) + m_messages.say(w.message));
     };
-    // A FIFO named as a workbook would hold the window waiting.
-    if (const auto why = workbook ? sheets::unseekable(utf8(list)) : std::nullopt) {
+    // A FIFO would hold the window waiting; and a list is read twice, once
+    // for its encoding.
+    if (const auto why = sheets::unseekable(utf8(list))) {
         window.messageBox("无法打开 " + utf8(list) + "：" + m_messages.tr(*why) + "\n" + unchanged);
         return;
     }
@@ -133,15 +134,19 @@ void ScheduleWindow::onImportCatalogueClicked()
         return;
     }
     // A staged file left by an import that did not finish goes (force).
-    const auto build = [&](sheets::Encoding encoding) {
+    const auto build = [&] {
         catalogue_tool::BuildList source;
         std::ifstream csv;
         if (workbook) {
             source.workbook = utf8(list);
         } else {
+            // Excel on a Chinese Windows saves "CSV" in GBK.
             csv.open(list, std::ios::binary);
+            source.encoding = sheets::csvEncodingOf(csv);
+            source.encodingFrom = sheets::EncodingFrom::Found;
+            csv.clear();
+            csv.seekg(0);
             source.csv = &csv;
-            source.encoding = encoding;
         }
         warnings.clear();
         moreWarnings = 0;
@@ -149,24 +154,7 @@ void ScheduleWindow::onImportCatalogueClicked()
     };
     std::size_t rows = 0;
     try {
-        std::optional<catalogue_tool::BadLine> fault;
-        try {
-            rows = build(sheets::Encoding::Utf8);
-        } catch (const catalogue_tool::BadLine& e) {
-            if (workbook) throw;
-            fault = e;
-        }
-        // Excel on a Chinese Windows saves "CSV" in GBK: a list that does not
-        // read as UTF-8 is tried as GB18030, and the UTF-8 fault told when
-        // that fails too.
-        if (fault) {
-            try {
-                rows = build(sheets::Encoding::Gb18030);
-                fault.reset();
-            } catch (const catalogue_tool::BadLine&) {
-            }
-        }
-        if (fault) throw *fault;
+        rows = build();
     } catch (const catalogue_tool::BadLine& e) {
         window.messageBox("未导入：" + utf8(list.filename()) +
                           (e.line() ? " 第 " + std::to_string(e.line()) + " 行：" : "：") + m_messages.say(e.message()) +

@@ -128,6 +128,7 @@ struct ScheduleWindow::Run {
     long at = 0;  // the record being sized
     std::vector<std::string> notes;
     std::function<void()> eachRecord;
+    sheets::Encoding encoding = sheets::Encoding::Utf8;  // of a CSV schedule, found from its bytes
 };
 
 ScheduleWindow::ScheduleWindow(rt::Controls& controls, catalogue::Catalogue& catalogue, const text::Messages& messages,
@@ -239,10 +240,19 @@ int ScheduleWindow::runBatch(batch::ResultSink& sink, Run& run)
         if (const auto why = sheets::unseekable(name)) return fail(m_messages.tr(*why));
         source = std::make_unique<batch::XlsxSchedule>(sheets::XlsxReader::openFile(name), text::escaped(name));
     } else {
+        // A schedule is read twice, once for its encoding; a FIFO would
+        // hold the window waiting.
+        if (const auto why = sheets::unseekable(name)) return fail(m_messages.tr(*why));
         auto opened = cli::openInput(name);
         if (const auto* why = std::get_if<std::string>(&opened)) return fail(m_messages.tr(*why));
         input.emplace(std::move(std::get<cli::Input>(opened)));
-        source = std::make_unique<batch::CsvSchedule>(input->stream(), sheets::Encoding::Utf8);
+        std::istream& in = input->stream();
+        // Excel on a Chinese Windows saves "CSV" in GBK.
+        run.encoding = sheets::csvEncodingOf(in);
+        in.clear();
+        in.seekg(0);
+        source = std::make_unique<batch::CsvSchedule>(input->stream(), run.encoding, sheets::Delimiter::Found,
+                                                      sheets::EncodingFrom::Found);
     }
     batch::RunSettings settings;
     settings.messages = &m_messages;
@@ -260,6 +270,7 @@ int ScheduleWindow::runBatch(batch::ResultSink& sink, Run& run)
     };
     const int exit = batch::runSchedule(*source, sink, said, m_catalogue, settings);
     run.notes = notesOf(said.str());
+    if (const auto note = sheets::foundNote(run.encoding)) run.notes.insert(run.notes.begin(), m_messages.say(*note));
     return exit;
 }
 

@@ -58,7 +58,8 @@ public:
 
 class CsvSchedule final : public ScheduleSource {
 public:
-    CsvSchedule(std::istream& in, sheets::Encoding encoding, sheets::Delimiter delimiter = sheets::Delimiter::Found);
+    CsvSchedule(std::istream& in, sheets::Encoding encoding, sheets::Delimiter delimiter = sheets::Delimiter::Found,
+                sheets::EncodingFrom from = sheets::EncodingFrom::Asked);
     bool next(std::vector<std::string>& fields) override { return m_reader.next(fields); }
     long at() const override { return m_reader.recordLine(); }
     long following() const override { return m_reader.line(); }

@@ -24,6 +24,7 @@ struct BuildList {
     std::istream* csv = nullptr;
     bool listing = false;
     sheets::Encoding encoding = sheets::Encoding::Utf8;
+    sheets::EncodingFrom encodingFrom = sheets::EncodingFrom::Asked;
     std::size_t headerRow = 0;  // 0: found
 };
 

@@ -66,7 +66,8 @@ public:
     // CSV text in the given encoding; for UTF-8 that looks like GBK, the
     // fault says so.
     CatalogueCsvReader(std::istream& in, std::function<void(const Warning&)> warn,
-                       sheets::Encoding encoding = sheets::Encoding::Utf8);
+                       sheets::Encoding encoding = sheets::Encoding::Utf8,
+                       sheets::EncodingFrom from = sheets::EncodingFrom::Asked);
     // The rows of a worksheet: lines are then sheet rows, an empty cell is a
     // missing model, and a cell holding an error value (#N/A) is a bad row.
     CatalogueCsvReader(sheets::XlsxReader sheet, std::function<void(const Warning&)> warn);

@@ -18,6 +18,20 @@ namespace sheets {
 
 enum class Encoding { Utf8, Gb18030 };
 
+// Whether the encoding was asked for (--encoding) or found from the text's
+// own bytes (csvEncodingOf): a text found in neither gets no advice to ask.
+enum class EncodingFrom { Asked, Found };
+
+// The encoding a CSV text reads cleanly in: UTF-8 (with or without its
+// byte-order mark) when all of it is well-formed UTF-8, else GB18030 when all
+// of it decodes as GB18030, else UTF-8, whose reader then shows where it
+// fails. A fault anywhere counts, so `in` is read to its end, a chunk at a
+// time; the caller rewinds it.
+Encoding csvEncodingOf(std::istream& in);
+// What the user is told of an encoding found so: "read as GB18030 (GBK)
+// text"; nothing for UTF-8, which needs no word.
+std::optional<text::Message> foundNote(Encoding found);
+
 // "utf-8" / "utf8" / "gb18030" in any letter case; GBK and GB2312 are taken as
 // GB18030, which holds them both.
 std::optional<Encoding> encodingNamed(std::string_view name);
@@ -43,7 +57,7 @@ bool decodesAsGb18030(std::string_view bytes, bool cutAtStart, bool cutAtEnd);
 // reader's check stops on the line it stands on.
 class DecodingBuffer : public std::streambuf {
 public:
-    DecodingBuffer(std::istream& in, Encoding encoding);
+    DecodingBuffer(std::istream& in, Encoding encoding, EncodingFrom from = EncodingFrom::Asked);
     ~DecodingBuffer() override;
     DecodingBuffer(const DecodingBuffer&) = delete;
     DecodingBuffer& operator=(const DecodingBuffer&) = delete;
@@ -55,6 +69,7 @@ public:
     // Set when the input's first bytes say it is in another encoding than the
     // one asked for (foreignText); the reader is then given nothing.
     const std::optional<std::string>& refusal() const { return m_refusal; }
+    EncodingFrom from() const { return m_from; }
 
 protected:
     int_type underflow() override;
@@ -65,6 +80,7 @@ private:
     static constexpr std::size_t kChunk = 64 * 1024;
     std::istream& m_in;
     Encoding m_encoding;
+    EncodingFrom m_from;
     iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
     std::string m_raw;       // GB18030 bytes not yet converted
     std::string m_out;       // what the reader is given
