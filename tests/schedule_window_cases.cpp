@@ -580,6 +580,25 @@ TEST_F(CatalogueCase, ACsvListInGbkOrUtf8ComesInAsTheSameCatalogue)
     }
 }
 
+// A list in neither encoding is refused by the line it fails on, with no
+// advice of an option the window has not got.
+TEST_F(CatalogueCase, ACsvListInNeitherEncodingIsRefusedByItsLine)
+{
+    const fs::path file = m_dir / u8"清单.csv";
+    std::ofstream(file, std::ios::binary) << "\xC0\xE0\xD0\xCD,kv,\xB7\xA7\xC3\xC5\xB1\xE0\xBA\xC5,\xC7\xFD\xB6\xAF\r\n"
+                                             "\xB6\xFE\xCD\xA8\xB7\xA7,1,VB-1,\xFF\r\n";
+    const std::string before = bytes(m_catalogueFile);
+    auto ui = makeScheduleUi(m_inUse);
+    import(*ui, file, std::nullopt);
+    EXPECT_TRUE(ui->takeQuestions().empty());
+    const auto messages = ui->takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("第 1 行：not UTF-8 text; the file is neither UTF-8 nor GBK"), std::string::npos)
+        << messages[0];
+    EXPECT_EQ(messages[0].find("--encoding"), std::string::npos) << messages[0];
+    EXPECT_EQ(bytes(m_catalogueFile), before);
+}
+
 TEST_F(CatalogueCase, AltEExportsAndAltIImports)
 {
     auto ui = makeScheduleUi(m_inUse);
