@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -354,6 +358,22 @@ TEST_F(ScheduleWindowCase, AScheduleInGbkOrMarkedUtf8IsSizedAsTheBatchSizesIt)
                                     quoted(utf8(m_dir / fs::path(c.encoding).concat(u8"-选型结果.xlsx"))) + " " + quoted(utf8(batchBook));
         EXPECT_EQ(std::system(compare.c_str()), 0) << compare;
     }
+}
+
+// A CSV schedule is read twice, once for its encoding: a FIFO is refused,
+// not waited on.
+TEST_F(ScheduleWindowCase, AFifoNamedAsACsvScheduleIsRefused)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs";
+#else
+    const fs::path fifo = m_dir / "fifo.csv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto ui = makeScheduleUi(m_catalogue, utf8(fifo));
+    const std::string said = ui->controls().label("lblHeader").caption();
+    EXPECT_TRUE(said.starts_with("未能读取此设备表：")) << said;
+    EXPECT_FALSE(ui->controls().commandButton("cmdSize").enabled());
+#endif
 }
 
 // Bytes that are neither UTF-8 nor GB18030 are read as UTF-8, each faulty
