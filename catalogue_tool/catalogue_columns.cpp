@@ -1,8 +1,8 @@
 #include "catalogue_tool/catalogue_columns.h"
 
 #include "catalogue/catalogue.h"
-#include "text/quoting.h"
 #include "catalogue_tool/catalogue_rows.h"
+#include "text/quoting.h"
 
 namespace catalogue_tool {
 
@@ -48,14 +48,6 @@ CatalogueColumns catalogueColumns(const std::vector<std::string>& names, std::si
     return columns;
 }
 
-std::string sqlIdentifier(std::string_view name)
-{
-    std::string s = "\"";
-    for (const char c : name) {
-        if (c == '"') s += '"';
-        s += c;
-    }
-    return s + '"';
-}
+std::string sqlIdentifier(std::string_view name) { return text::insideDoubledQuotes(name, '"'); }
 
 } // namespace catalogue_tool

@@ -2,6 +2,8 @@
 
 #include "sheets/xlsx_writer.h"
 
+#include "text/quoting.h"
+
 #include "sheets/ooxml_text.h"
 #include "zip_writer.h"
 
@@ -81,16 +83,6 @@ void appendColumn(std::string& out, std::uint32_t column)
     while (n > 0) out.push_back(letters[--n]);
 }
 
-// The sheet's name as a formula quotes it.
-std::string quotedName(std::string_view name)
-{
-    std::string quoted = "'";
-    for (const char c : name) {
-        if (c == '\'') quoted += '\'';
-        quoted += c;
-    }
-    return quoted + "'";
-}
 
 // Excel keeps a width as whole pixels of a 7-pixel digit with 5 pixels of
 // padding, in 256ths of a digit: the width given is stored as Excel would
@@ -270,7 +262,7 @@ struct XlsxWriter::Book {
         x += "\" sheetId=\"1\" r:id=\"rId1\"/></sheets>";
         if (layout.printedOnEveryPage) {
             x += "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">";
-            std::string range = quotedName(layout.name) + "!$";
+            std::string range = text::insideDoubledQuotes(layout.name, '\'') + "!$";
             appendNumber(range, std::uint64_t{*layout.printedOnEveryPage} + 1);
             range += ":$";
             appendNumber(range, std::uint64_t{*layout.printedOnEveryPage} + 1);

@@ -87,6 +87,16 @@ std::string quoted(std::string_view s, std::size_t maxChars) { return '"' + esca
 
 std::string escaped(std::string_view s) { return escapedText(s, std::string_view::npos, false); }
 
+std::string insideDoubledQuotes(std::string_view name, char quote)
+{
+    std::string s(1, quote);
+    for (const char c : name) {
+        if (c == quote) s += quote;
+        s += c;
+    }
+    return s + quote;
+}
+
 std::string forTerminal(std::string_view s, EscapeStyle style)
 {
     std::string out;

@@ -38,6 +38,10 @@ inline std::string_view trimmed(std::string_view s)
 // and end in "…".
 std::string quoted(std::string_view s, std::size_t maxChars = kMaxQuotedChars);
 
+// A name between two quote characters, each one inside doubled: how SQL
+// writes an identifier ("a""b") and a formula a sheet's name ('a''b').
+std::string insideDoubledQuotes(std::string_view name, char quote);
+
 // The same escapes, unquoted and uncut: file names in messages.
 std::string escaped(std::string_view s);
 
